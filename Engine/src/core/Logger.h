@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdio>
+#include <string>
+
+namespace QVX {
+
+// The engine's log: every message goes to the console and, once a file is open,
+// to an HTML file as one styled line, flushed at once so a crash loses nothing.
+class CLogger {
+public:
+    CLogger() = default;
+    ~CLogger();
+    CLogger(const CLogger&) = delete;
+    CLogger& operator=(const CLogger&) = delete;
+
+    // Opens (truncating) the HTML log and writes its head; a second Open closes the first file.
+    bool Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return m_file != nullptr; }
+
+    // Writes the text to the file only, unchanged.
+    void WriteRaw(const std::string& text);
+    void Write(const std::string& message);
+    void WriteInfo(const std::string& message);
+    void WriteSuccess(const std::string& message);
+    void WriteError(const std::string& message);
+
+private:
+    std::FILE* m_file = nullptr;
+};
+
+// The application's logger, shared by every subsystem.
+CLogger& GetLog();
+
+}  // namespace QVX

@@ -1,0 +1,3 @@
+#include "frontend/ProgramEntry.h"
+
+int main() { return ProgramEntry(); }

@@ -1,0 +1,16 @@
+# Every outside library the project links, found once here.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)
+
+pkg_check_modules(PNG     REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(JPEG    REQUIRED IMPORTED_TARGET libjpeg)
+pkg_check_modules(OGG     REQUIRED IMPORTED_TARGET ogg)
+pkg_check_modules(VORBIS  REQUIRED IMPORTED_TARGET vorbisfile vorbis)
+pkg_check_modules(THEORA  REQUIRED IMPORTED_TARGET theoradec)
+pkg_check_modules(LUA     REQUIRED IMPORTED_TARGET lua5.2-c++)
+pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+pkg_check_modules(OPENAL  REQUIRED IMPORTED_TARGET openal)
+pkg_check_modules(SDL2    REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(EPOXY   REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
