@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,9 @@ public:
     // False when the path does not fit an index name (254 bytes) or is empty.
     bool AddFile(const std::string& path, std::vector<uint8_t> bytes);
     bool AddFile(const std::string& path, const std::string& bytes);
-    // Adds every regular file under the folder, by "/"-separated relative path, sorted by name.
-    bool AddFolder(const std::string& folder, std::string& error);
+    // Adds every regular file under the folder, by "/"-separated relative path, sorted by name,
+    // except the relative paths in skip.
+    bool AddFolder(const std::string& folder, std::string& error, const std::set<std::string>& skip = {});
     // Replaces the directory table made from the paths (tests and special packs).
     void SetDirectoryTable(std::string xml) { m_table = std::move(xml); }
     void SetVersion(uint32_t version) { m_version = version; }

@@ -23,8 +23,12 @@ std::string AsText(const SFileData& d) {
 }
 
 // A resource folder "Resources/" with the pack, when written, beside it as "game.pack".
+// The test runs inside its folder, so the pack fallback in the current folder sees no other pack.
 class FileSystemTest : public ::testing::Test {
 protected:
+    FileSystemTest() : startFolder(std::filesystem::current_path()) { std::filesystem::current_path(dir.Path()); }
+    ~FileSystemTest() override { std::filesystem::current_path(startFolder); }
+
     std::string Folder() const { return (dir.Path() / "Resources").string() + "/"; }
     void Loose(const std::string& path, const std::string& content) { dir.Write("Resources/" + path, content); }
     void WritePack(const CPackWriter& writer) {
@@ -42,6 +46,7 @@ protected:
     }
 
     TempDir dir;
+    std::filesystem::path startFolder;
     CEditionMap editions;
 };
 
@@ -131,6 +136,22 @@ TEST_F(FileSystemTest, SampleDataRemapsTheEditionInfo) {
     info.GetString("edition_title", title);
     EXPECT_FALSE(title.empty());
     EXPECT_TRUE(fs.FileExists("xml/edition_info.xml"));
+}
+
+// The build packs the sample game into game.pack in the build folder, where the tests run.
+TEST_F(FileSystemTest, ConfigurationReadsFromTheBuiltSamplePack) {
+    const auto built = startFolder / "game.pack";
+    if (!std::filesystem::is_regular_file(built)) GTEST_SKIP() << "sample pack not built";
+    std::filesystem::copy_file(built, dir.Path() / "game.pack");
+    auto fs = Open();
+    ASSERT_TRUE(fs->GetPack().IsOpen());
+    EXPECT_EQ(AsText(fs->ReadFile("xml/config.xml")),
+              ReadWholeFile(std::string(MORVANE_SOURCE_DIR) + "/Resources/xml/config.xml"));
+    EXPECT_FALSE(fs->FileExists("CMakeLists.txt"));
+    CResourceManager cache(*fs);
+    CValuesStore config;
+    config.LoadFromFile("xml/config.xml", cache);
+    EXPECT_TRUE(config.HasBool("use_log"));
 }
 
 TEST_F(FileSystemTest, ListingsComeFromThePackElseFromDiskSorted) {

@@ -1,5 +1,6 @@
 #include "core/ResourceManager.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <atomic>
 #include <cstdio>
@@ -54,9 +55,13 @@ public:
     int released = 0;
 };
 
+// Runs inside its folder, so no pack in the starting folder is picked up.
 class ResourceManagerTest : public ::testing::Test {
 protected:
-    ResourceManagerTest() : fs(nullptr, dir.Path().string()), cache(fs, &textures) {}
+    ResourceManagerTest() : fs(nullptr, dir.Path().string()), cache(fs, &textures) {
+        std::filesystem::current_path(dir.Path());
+    }
+    ~ResourceManagerTest() override { std::filesystem::current_path(startFolder); }
     // Runs the call and returns what it printed.
     template <typename F>
     std::string Printed(F&& f) {
@@ -70,6 +75,7 @@ protected:
         return n;
     }
 
+    std::filesystem::path startFolder = std::filesystem::current_path();
     TempDir dir;
     CFakeTextures textures;
     CFileSystem fs;
