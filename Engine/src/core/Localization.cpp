@@ -4,7 +4,12 @@
 #include <pugixml.hpp>
 #include <set>
 
+#include "core/FileSystem.h"
+#include "core/ResourceManager.h"
 #include "core/StringUtils.h"
+#include "core/ValuesStore.h"
+#include "core/XMLResource.h"
+#include "platform/Console.h"
 
 namespace QVX {
 
@@ -20,6 +25,31 @@ std::string CellText(const pugi::xml_node& cell) {
 }
 
 }  // namespace
+
+void CLocalization::Init(CResourceManager* cache, IFileSystem* fs, const CValuesStore* config) {
+    m_cache = cache;
+    m_fs = fs;
+    m_config = config;
+}
+
+void CLocalization::Load(const std::string& path) {
+    if (!m_localeRead && m_config) {
+        m_config->GetString("locale", m_locale);
+        m_localeRead = true;
+    }
+    ChooseLanguage(m_locale, [this](const std::string& folder) { return m_fs && m_fs->DirectoryExists(folder); });
+    Clear();
+
+    IResource* resource = m_cache ? m_cache->GetResource(path) : nullptr;
+    auto* xml = dynamic_cast<CXMLResource*>(resource);
+    pugi::xml_node root = xml ? xml->GetRoot() : pugi::xml_node();
+    if (!root) {
+        platform::ConsolePrint(platform::ConsoleKind::Plain, "Error: no such file - " + path);
+    } else {
+        LoadDocument(root);
+    }
+    if (resource) m_cache->ReleaseResource(resource);
+}
 
 void CLocalization::Clear() {
     m_texts.clear();

@@ -9,11 +9,21 @@ class xml_node;
 
 namespace QVX {
 
+class CResourceManager;
+class CValuesStore;
+class IFileSystem;
+
 // The string table: every text shown to the player, by string id, in the current language.
 // Texts are UTF-16, ready for the bitmap fonts.
 class CLocalization {
 public:
     CLocalization() = default;
+
+    // The services Load reads through: the cache for the file, the file system for the
+    // language folders, the configuration for "locale".
+    void Init(CResourceManager* cache, IFileSystem* fs, const CValuesStore* config);
+    // Chooses the language and replaces the table with the file's texts.
+    void Load(const std::string& path);
 
     // The language to answer in: the locale, or "en" when the locale has no
     // "localization/<locale>" folder (folderExists tells).
@@ -41,6 +51,13 @@ public:
     void LoadSpreadsheet(const pugi::xml_node& root);
 
 private:
+    CResourceManager* m_cache = nullptr;
+    IFileSystem* m_fs = nullptr;
+    const CValuesStore* m_config = nullptr;
+    // "locale" is read from the configuration once; reloads keep the first value.
+    bool m_localeRead = false;
+    std::string m_locale;
+
     std::string m_language;
     std::u16string m_defaultText = u"default_text";
     std::map<std::string, std::vector<std::u16string>> m_texts;

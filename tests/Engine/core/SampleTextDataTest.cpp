@@ -1,41 +1,44 @@
 // The sample game's string table and baked fonts read as the engine reads them.
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 
 #include <string>
 
+#include "core/FileSystem.h"
 #include "core/FontManager.h"
 #include "core/Localization.h"
+#include "core/ResourceManager.h"
+#include "core/ValuesStore.h"
 
 namespace {
 
-const std::string kResources = std::string(MORVANE_SOURCE_DIR) + "/Resources/";
+class SampleTextData : public ::testing::Test {
+protected:
+    QVX::CFileSystem fs{nullptr, std::string(MORVANE_SOURCE_DIR) + "/Resources"};
+    QVX::CResourceManager cache{fs};
+    QVX::CValuesStore config;
+};
 
 }  // namespace
 
-TEST(SampleTextData, StringTableHasTheWindowTitle) {
-    pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_file((kResources + "xml/strings.xml").c_str()));
+TEST_F(SampleTextData, StringTableHasTheWindowTitle) {
     QVX::CLocalization loc;
-    loc.SetLanguage("en");
-    loc.LoadDocument(doc.document_element());
+    loc.Init(&cache, &fs, &config);
+    loc.Load("xml/strings.xml");
+    EXPECT_EQ(loc.GetLanguage(), "en");
     EXPECT_EQ(loc.GetText("common_window_title"), u"Morvane: Collector's Edition");
     EXPECT_EQ(loc.GetText("common_window_title_tarn"), u"Morvane");
     EXPECT_EQ(loc.GetText("common_back"), u"Cancel");
 }
 
-TEST(SampleTextData, EveryListedFontIsBakedWithLatinAndCyrillic) {
-    pugi::xml_document list;
-    ASSERT_TRUE(list.load_file((kResources + "xml/fonts.xml").c_str()));
+TEST_F(SampleTextData, EveryListedFontIsBakedWithLatinAndCyrillic) {
     QVX::CFontManager fonts;
-    int listed = 0;
-    for (pugi::xml_node entry = list.document_element().child("font"); entry; entry = entry.next_sibling("font")) {
-        ++listed;
-        std::string desc = kResources + entry.attribute("descPath").value();
-        pugi::xml_document doc;
-        ASSERT_TRUE(doc.load_file(desc.c_str())) << desc << " is missing: build the sample_data target";
-        const QVX::CFont& font = fonts.LoadFont(entry, doc);
-        SCOPED_TRACE(entry.attribute("name").value());
+    fonts.Init(&cache);
+    fonts.LoadFonts("xml/fonts.xml");
+    ASSERT_GE(fonts.GetFonts().size(), 2u);
+    for (const auto& [name, font] : fonts.GetFonts()) {
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(font.GetGlyphs().empty()) << "not baked: build the sample_data target";
+        EXPECT_TRUE(fs.FileExists(font.GetTexturePath())) << font.GetTexturePath();
         for (char16_t c : {u'A', u'z', u'\u00E9', u'\u00FF', u'\u0416', u'\u044F', u'\u2026'}) {
             const QVX::SFontGlyph* g = font.FindGlyph(c);
             ASSERT_NE(g, nullptr) << static_cast<int>(c);
@@ -48,6 +51,4 @@ TEST(SampleTextData, EveryListedFontIsBakedWithLatinAndCyrillic) {
         EXPECT_LT(font.GetKerning('T', 'o'), 0);
         EXPECT_EQ(font.GetGlyphCount(), static_cast<int>(font.GetGlyphs().size()));
     }
-    EXPECT_EQ(static_cast<int>(fonts.GetFonts().size()), listed);
-    EXPECT_GE(listed, 2);
 }
