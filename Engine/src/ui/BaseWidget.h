@@ -174,6 +174,14 @@ public:
     virtual bool IsLoading() const { return m_loading; }
     virtual void SetLoading(bool value) { m_loading = value; }
 
+    // ---- layout files ----
+    // Applies the file's first top-level element to this widget; a missing file loads nothing.
+    void LoadFromXML(const std::string& path);
+    // Without a container applies the element to this widget (attributes, then children); with
+    // one creates the widgets of the "object" elements among the node and its following
+    // siblings and attaches them to the container.
+    void LoadFromXMLNode(const pugi::xml_node& node, CBaseWidget* container);
+
     // ---- tree ----
     // Attaches a child; while this widget walks its children the child waits as a pending child.
     void AddChild(CBaseWidget* child);

@@ -1,0 +1,36 @@
+#include "ui/WidgetTypeFactory.h"
+
+#include "core/Logger.h"
+#include "ui/BaseWidget.h"
+
+namespace QVX::stratum::ui {
+
+CWidgetTypeFactory& CWidgetTypeFactory::GetInstance() {
+    static CWidgetTypeFactory factory;
+    return factory;
+}
+
+CWidgetTypeFactory::CWidgetTypeFactory() {
+    Register("container", [] { return CBaseWidget::Create(); });
+}
+
+void CWidgetTypeFactory::Register(const std::string& name, Creator creator) {
+    if (!creator) {
+        m_creators.erase(name);
+        return;
+    }
+    m_creators[name] = std::move(creator);
+}
+
+bool CWidgetTypeFactory::IsRegistered(const std::string& name) const { return m_creators.count(name) != 0; }
+
+CBaseWidget* CWidgetTypeFactory::CreateByName(const std::string& name) const {
+    auto it = m_creators.find(name);
+    if (it == m_creators.end()) {
+        GetLog().WriteError("Unknown widget type \"" + name + "\" - nothing is created for it");
+        return nullptr;
+    }
+    return it->second();
+}
+
+}  // namespace QVX::stratum::ui

@@ -1,0 +1,52 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "TempDir.h"
+#include "WidgetTestSupport.h"
+#include "core/FileSystem.h"
+#include "core/ResourceManager.h"
+#include "ui/WidgetResources.h"
+
+namespace widget_test {
+
+inline std::string CaptureStdout(const std::function<void()>& action) {
+    testing::internal::CaptureStdout();
+    action();
+    return testing::internal::GetCapturedStdout();
+}
+
+// A resource folder in a temporary directory, read through a real cache.
+class LayoutTest : public WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        resources.cache = &cache;
+        QVX::stratum::ui::SWidgetResources::Set(&resources);
+    }
+    void TearDown() override {
+        WidgetTest::TearDown();
+        QVX::stratum::ui::SWidgetResources::Set(nullptr);
+    }
+    void WriteFile(const std::string& path, const std::string& text) { dir.Write(path, text); }
+    // A fresh container with the file loaded into it.
+    CBaseWidget* Load(const std::string& path) {
+        CBaseWidget* root = Make("root");
+        root->LoadFromXML(path);
+        return root;
+    }
+    // A fresh container with the text loaded into it as a file.
+    CBaseWidget* LoadText(const std::string& text) {
+        const std::string path = "xml/screens/t" + std::to_string(counter++) + ".xml";
+        WriteFile(path, text);
+        return Load(path);
+    }
+
+    TempDir dir;
+    QVX::CFileSystem fs{nullptr, dir.Path().string()};
+    QVX::CResourceManager cache{fs};
+    QVX::stratum::ui::SWidgetResources resources;
+    int counter = 0;
+};
+
+}  // namespace widget_test
