@@ -1,0 +1,115 @@
+// Layout trees built from the fuzzer's bytes, loaded through the real loader: a few files that
+// may name each other as templates (loops included), random attribute values, deep nesting, and
+// the raw bytes as one more file.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "../support/MemoryFileSystem.h"
+#include "core/ResourceManager.h"
+#include "managers/WidgetRegistry.h"
+#include "ui/BaseWidget.h"
+#include "ui/WidgetResources.h"
+
+namespace {
+
+constexpr int kFiles = 4;
+
+class ByteReader {
+public:
+    ByteReader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    bool Empty() const { return m_pos >= m_size; }
+    uint8_t Next() { return m_pos < m_size ? m_data[m_pos++] : 0; }
+
+private:
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_pos = 0;
+};
+
+const char* const kAttributes[] = {"template", "name", "tag", "x", "y", "z", "width", "height", "layer",
+                                   "angle", "scale", "sx", "sy", "sz", "color", "blend", "hide", "scale9",
+                                   "hot_spot", "anchor", "disable", "touch", "updatable", "cascade_opacity",
+                                   "debug", "texture", "mesh_warp"};
+const char* const kValues[] = {"0", "1", "-2", "0x10", "-0X7fffffff", "99999999999", "3.5", "-1e30", "nan",
+                               "inf", "abc", "", "yes", "True", "no", "add", "mod", "screen", "HS_UL", "HS_DR",
+                               "HS_BAD", "#80FF0000", "#12", "1 2 3 4", "xml/screens/missing.xml",
+                               "images/none.png", "1,2;3,4;5,6;7,8;9,9", ";;,", "%LOCALE%/x.png"};
+const char* const kTypes[] = {"container", "image", "", "unknown_type"};
+
+template <size_t N>
+const char* Pick(ByteReader& in, const char* const (&list)[N]) {
+    return list[in.Next() % N];
+}
+
+std::string Escape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '<' || c == '&' || c == '\'' || c == '"' || static_cast<unsigned char>(c) < 0x20) continue;
+        out.push_back(c);
+    }
+    return out;
+}
+
+void WriteElement(ByteReader& in, std::string& out, const char* tag, int depth) {
+    out += "<";
+    out += tag;
+    if (std::string(tag) == "object") out += std::string(" type='") + Pick(in, kTypes) + "'";
+    const int attributes = in.Next() % 5;
+    for (int i = 0; i < attributes; ++i) {
+        const char* name = Pick(in, kAttributes);
+        std::string value;
+        if (std::string(name) == "template") {
+            value = "xml/screens/f" + std::to_string(in.Next() % (kFiles + 1)) + ".xml";
+        } else if (in.Next() % 4 == 0) {
+            const int length = in.Next() % 12;
+            for (int k = 0; k < length; ++k) value.push_back(static_cast<char>(in.Next()));
+            value = Escape(value);
+        } else {
+            value = Pick(in, kValues);
+        }
+        // A repeated attribute makes the document invalid; that is input too.
+        out += std::string(" ") + name + "='" + value + "'";
+    }
+    // Byte 0xFF asks for a long chain, to reach the nesting limit.
+    const uint8_t shape = in.Next();
+    int children = shape % 4;
+    if (shape == 0xFF && depth < 400) children = 1;
+    if (depth > 400 || in.Empty()) children = 0;
+    out += ">";
+    for (int i = 0; i < children; ++i) {
+        if (in.Next() % 8 == 0) out += "<other/>";
+        WriteElement(in, out, "object", depth + 1);
+    }
+    out += "</";
+    out += tag;
+    out += ">";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace QVX::stratum;
+    MemoryFileSystem fs;
+    ByteReader in(data, size);
+    for (int f = 0; f < kFiles; ++f) {
+        std::string text;
+        WriteElement(in, text, "root", 0);
+        fs.files["xml/screens/f" + std::to_string(f) + ".xml"] = text;
+    }
+    fs.files["xml/screens/f4.xml"].assign(reinterpret_cast<const char*>(data), size);
+
+    QVX::CResourceManager cache(fs);
+    ui::SWidgetResources resources;
+    resources.cache = &cache;
+    ui::SWidgetResources::Set(&resources);
+
+    ui::CBaseWidget* root = ui::CBaseWidget::Create();
+    root->LoadFromXML("xml/screens/f0.xml");
+    root->LoadFromXML("xml/screens/f4.xml");
+    root->Destroy();
+    managers::CWidgetRegistry::GetInstance().Flush();
+
+    ui::SWidgetResources::Set(nullptr);
+    return 0;
+}
