@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <string>
+
+#include "TempDir.h"
+#include "core/Texture.h"
+#include "core/TextureManager.h"
+
+namespace {
+
+std::string Fixture(const std::string& name) { return ReadWholeFile(std::string(MORVANE_TEST_DATA) + "/images/" + name); }
+
+uint32_t PixelAt(const QVX::CTexture& t, int x, int y) {
+    const uint8_t* p = &t.GetPendingPixels()[(size_t(y) * t.GetWidth() + x) * 4];
+    return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
+
+TEST(TextureManager, PlaceholderIsRedOverYellowAndBlue) {
+    QVX::CTextureManager manager;
+    QVX::CTexture* t = manager.GetDefaultTexture();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->GetSize(), QVX::Vector(32, 32));
+    EXPECT_EQ(PixelAt(*t, 16, 0), 0xFFFF0000u);
+    EXPECT_EQ(PixelAt(*t, 12, 31), 0xFFFF0000u);
+    EXPECT_EQ(PixelAt(*t, 20, 16), 0xFFFF0000u);
+    EXPECT_EQ(PixelAt(*t, 0, 0), 0xFFFFFF00u);
+    EXPECT_EQ(PixelAt(*t, 11, 15), 0xFFFFFF00u);
+    EXPECT_EQ(PixelAt(*t, 21, 16), 0xFF0000FFu);
+    EXPECT_EQ(PixelAt(*t, 0, 31), 0xFF0000FFu);
+    // Releasing the shared placeholder must not delete it.
+    manager.ReleaseTexture(t);
+    EXPECT_EQ(manager.GetDefaultTexture()->GetWidth(), 32);
+}
+
+TEST(TextureManager, ExtensionChoosesTheDecoder) {
+    QVX::CTextureManager manager;
+    const std::string png = Fixture("rgba8.png"), jpeg = Fixture("solid.jpg"), garbage = Fixture("garbage.png");
+    const struct {
+        const std::string* bytes;
+        const char* path;
+        bool ok;
+    } cases[] = {
+        {&png, "images/a.png", true},   {&jpeg, "images/a.jpg", true},  {&png, "images/a.jpg", true},
+        {&jpeg, "images/a.png", false}, {&garbage, "images/a.png", false}, {&garbage, "images/a.bmp", false},
+    };
+    for (const auto& c : cases) {
+        QVX::CTexture* t = manager.CreateTextureFromMemory(reinterpret_cast<const uint8_t*>(c.bytes->data()),
+                                                           c.bytes->size(), c.path);
+        EXPECT_EQ(t != nullptr, c.ok) << c.path;
+        manager.ReleaseTexture(t);
+    }
+}
+
+TEST(Texture, AlphaMaskMarksOpaquePixelsAndLeavesLastRowAndColumn) {
+    QVX::CTextureManager manager;
+    const std::string png = Fixture("rgba8.png");  // alpha 255 128 / 0 40
+    std::unique_ptr<QVX::CTexture> t(
+        manager.CreateTextureFromMemory(reinterpret_cast<const uint8_t*>(png.data()), png.size(), "a.png"));
+    ASSERT_TRUE(t);
+    auto mask = manager.CreateAlphaMask(t.get(), 0, 0, 2, 2);
+    ASSERT_EQ(mask.size(), 3u);
+    ASSERT_EQ(mask[0].size(), 3u);
+    EXPECT_EQ(mask[0][0], 1);
+    EXPECT_EQ(mask[1][0], 1);
+    EXPECT_EQ(mask[0][1], 0);
+    EXPECT_EQ(mask[1][1], 1);
+    EXPECT_EQ(mask[2][0], 0);
+    EXPECT_EQ(mask[0][2], 0);
+    // A rectangle reaching outside the image skips those pixels; a negative x does not wrap rows.
+    auto shifted = t->CreateAlphaMask(-1, 0, 1, 2);
+    ASSERT_EQ(shifted.size(), 3u);
+    EXPECT_EQ(shifted[0][0], 0);
+    EXPECT_EQ(shifted[0][1], 0);
+    EXPECT_EQ(shifted[1][0], 1);
+    EXPECT_TRUE(t->CreateAlphaMask(1, 1, 1, 2).empty());
+    EXPECT_TRUE(t->CreateAlphaMask(2, 0, 1, 2).empty());
+}
+
+class AtlasTest : public ::testing::Test {
+protected:
+    void Parse(const char* xml, const char* name) {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(xml));
+        manager.ParseAtlasDescription(doc, "atlases", name);
+    }
+    QVX::CTextureManager manager;
+};
+
+TEST_F(AtlasTest, FirstFormatWidensByHalfATexel) {
+    Parse(R"(<QVXTexturePacker><texture width="512" height="256" id="atlas0.png"><images>
+            <image id="images/a.png" x="3" y="4" width="128" height="64" u1="0.25" v1="0.5" u2="0.5" v2="0.75"
+                   ox="2" oy="3" bwidth="130" bheight="70"/></images></texture></QVXTexturePacker>)",
+          "atlas0");
+    const QVX::SAtlasImage* a = manager.GetAtlasImage("images/a.png");
+    ASSERT_NE(a, nullptr);
+    EXPECT_FLOAT_EQ(a->uv.left, 0.2490234375f);
+    EXPECT_FLOAT_EQ(a->uv.right, 0.5009765625f);
+    EXPECT_FLOAT_EQ(a->uv.top, 0.5f - 0.5f / 256.0f);
+    EXPECT_FLOAT_EQ(a->uv.bottom, 0.75f + 0.5f / 256.0f);
+    EXPECT_EQ(a->texturePath, "atlases/atlas0.png");
+    EXPECT_EQ(a->atlasName, "atlas0");
+    EXPECT_EQ(a->size, QVX::Vector(128, 64));
+    EXPECT_EQ(a->baseSize, QVX::Vector(130, 70));
+    EXPECT_EQ(a->offset, QVX::Vector(2, 3));
+    EXPECT_EQ(a->cellSize, QVX::Vector(0, 0));
+}
+
+TEST_F(AtlasTest, SecondFormatTakesTheAtlasPerImageAndCellSize) {
+    Parse(R"(<sheet width="100" height="50"><image id="img/b" atlas="sheet.png" u1="0" u2="1" v1="0" v2="1"
+             cw="10" ch="5" width="100" height="50"/></sheet>)",
+          "sheet");
+    const QVX::SAtlasImage* b = manager.GetAtlasImage("img/b");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->texturePath, "atlases/sheet.png");
+    EXPECT_FLOAT_EQ(b->uv.left, -0.005f);
+    EXPECT_FLOAT_EQ(b->uv.bottom, 1.01f);
+    EXPECT_EQ(b->cellSize, QVX::Vector(10, 5));
+}
+
+TEST_F(AtlasTest, LaterDescriptionWinsAndSizelessAtlasIsSkipped) {
+    Parse(R"(<QVXTexturePacker><texture width="64" height="64" id="one.png"><images>
+             <image id="x" u1="0" u2="1" v1="0" v2="1"/></images></texture></QVXTexturePacker>)",
+          "one");
+    Parse(R"(<QVXTexturePacker><texture width="32" height="32" id="two.png"><images>
+             <image id="x" u1="0" u2="1" v1="0" v2="1"/></images></texture>
+             <texture height="32" id="bad.png"><images><image id="y"/></images></texture></QVXTexturePacker>)",
+          "two");
+    ASSERT_NE(manager.GetAtlasImage("x"), nullptr);
+    EXPECT_EQ(manager.GetAtlasImage("x")->texturePath, "atlases/two.png");
+    EXPECT_EQ(manager.GetAtlasImage("y"), nullptr);
+    Parse("<sheet width=\"0\" height=\"16\"><image id=\"z\" atlas=\"z.png\"/></sheet>", "zero");
+    EXPECT_EQ(manager.GetAtlasImage("z"), nullptr);
+}
+
+}  // namespace
