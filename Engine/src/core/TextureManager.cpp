@@ -3,9 +3,13 @@
 #include <pugixml.hpp>
 
 #include "core/ImageCodec.h"
+#include "core/FileSystem.h"
 #include "core/Logger.h"
+#include "core/ResourceManager.h"
 #include "core/StringUtils.h"
 #include "core/Texture.h"
+#include "core/TextureResource.h"
+#include "core/XMLResource.h"
 #include "platform/Console.h"
 
 namespace QVX {
@@ -49,6 +53,40 @@ CTexture* CTextureManager::CreateTextureFromMemory(const uint8_t* data, size_t s
     auto* texture = new CTexture();
     texture->SetPixels(image.width, image.height, std::move(image.bgra));
     return texture;
+}
+
+bool CTextureManager::LoadTexture(CTextureResource& resource) {
+    CTexture* texture = nullptr;
+    if (resource.GetData() && resource.GetSize() > 0)
+        texture = CreateTextureFromMemory(resource.GetData(), size_t(resource.GetSize()), resource.GetPath());
+    else
+        GetLog().WriteError("texture \"" + resource.GetPath() + "\": no data");
+    resource.FreeData();
+    if (!texture) {
+        resource.texture = m_placeholder.get();
+        resource.width = resource.height = kPlaceholderSize;
+        return false;
+    }
+    resource.texture = texture;
+    resource.width = texture->GetWidth();
+    resource.height = texture->GetHeight();
+    return true;
+}
+
+void CTextureManager::LoadAtlases(IFileSystem& fs, CResourceManager& cache, const std::string& folder) {
+    for (const std::string& name : fs.ListDirectory(folder)) {
+        const size_t dot = name.rfind('.');
+        if (dot == std::string::npos || name.compare(dot + 1, std::string::npos, "xml") != 0) continue;
+        IResource* resource = cache.GetResource(folder + "/" + name);
+        if (auto* xml = dynamic_cast<CXMLResource*>(resource)) {
+            if (xml->GetParseResult())
+                ParseAtlasDescription(xml->GetDocument(), folder, name.substr(0, dot));
+            else if (xml->GetParseResult().status != pugi::status_file_not_found)
+                GetLog().WriteError("atlas \"" + folder + "/" + name + "\" is not valid XML: " +
+                                    xml->GetParseResult().description());
+        }
+        cache.ReleaseResource(resource);
+    }
 }
 
 std::vector<std::vector<uint8_t>> CTextureManager::CreateAlphaMask(const CTexture* texture, int x1, int y1, int x2,

@@ -16,6 +16,8 @@ class xml_document;
 namespace QVX {
 
 class CTexture;
+class CResourceManager;
+class IFileSystem;
 
 // Turns image bytes into textures, keeps the shared placeholder and the atlas image table.
 // Decoding takes no lock and touches no device, so the loader thread may use it.
@@ -30,6 +32,9 @@ public:
 
     // Makes the placeholder (done by the constructor; a second call keeps the first).
     void Init();
+    // Decodes the resource's bytes into a new texture and frees them; on failure the resource
+    // gets the placeholder and the result is false.
+    bool LoadTexture(CTextureResource& resource) override;
     CTexture* GetDefaultTexture() override { return m_placeholder.get(); }
     void ReleaseTexture(CTexture* texture) override;
 
@@ -39,6 +44,8 @@ public:
     std::vector<std::vector<uint8_t>> CreateAlphaMask(const CTexture* texture, int x1, int y1, int x2, int y2) const;
 
     // Reads one atlas description into the table; returns the number of regions stored.
+    // Reads every description ("*.xml", case-sensitive) of the folder through the cache, in listing order.
+    void LoadAtlases(IFileSystem& fs, CResourceManager& cache, const std::string& folder);
     int ParseAtlasDescription(const pugi::xml_document& document, const std::string& folder,
                               const std::string& atlasName);
     const SAtlasImage* GetAtlasImage(const std::string& id) const;

@@ -84,12 +84,18 @@ TEST_F(RenderTest, FirstFlushAfterDeviceCreationIsDrawnOnce) {
 }
 
 TEST_F(RenderTest, FullBufferFlushesAndKeepsEveryQuad) {
+    // 60000 indices hold 9999 quads before the buffer counts as full.
     DrawFrame(20000, {a.get()});
     const auto& draws = device->GetDrawCalls();
-    ASSERT_EQ(draws.size(), 2u);
-    EXPECT_LT(draws[0].vertexCount, QVX::CRender::kMaxVertices);
-    EXPECT_EQ(draws[0].vertexCount + draws[1].vertexCount, 80000);
-    EXPECT_EQ(draws[1].indices[0], 0);
+    ASSERT_EQ(draws.size(), 3u);
+    int vertices = 0;
+    for (const auto& d : draws) {
+        EXPECT_LT(d.indexCount, QVX::CRender::kMaxIndices);
+        EXPECT_EQ(d.indices[0], 0);
+        vertices += d.vertexCount;
+    }
+    EXPECT_EQ(draws[0].indexCount, 9999 * 6);
+    EXPECT_EQ(vertices, 80000);
 }
 
 TEST_F(RenderTest, MeshTooLargeForTheBuffersIsRefused) {

@@ -5,8 +5,11 @@
 #include <string>
 
 #include "TempDir.h"
+#include "core/FileSystem.h"
+#include "core/ResourceManager.h"
 #include "core/Texture.h"
 #include "core/TextureManager.h"
+#include "core/TextureResource.h"
 
 namespace {
 
@@ -132,6 +135,59 @@ TEST_F(AtlasTest, LaterDescriptionWinsAndSizelessAtlasIsSkipped) {
     EXPECT_EQ(manager.GetAtlasImage("y"), nullptr);
     Parse("<sheet width=\"0\" height=\"16\"><image id=\"z\" atlas=\"z.png\"/></sheet>", "zero");
     EXPECT_EQ(manager.GetAtlasImage("z"), nullptr);
+}
+
+class CachedTexturesTest : public ::testing::Test {
+protected:
+    void SetUp() override { fs.Init(); }
+    TempDir dir;
+    QVX::CFileSystem fs{nullptr, dir.Path().string()};
+    QVX::CTextureManager manager;
+    QVX::CResourceManager cache{fs, &manager};
+};
+
+TEST_F(CachedTexturesTest, TexturesLoadThroughTheCacheAndBadFilesGetThePlaceholder) {
+    dir.Write("images/ok.png", Fixture("rgba16.png"));
+    dir.Write("images/photo.jpg", Fixture("solid.jpg"));
+    dir.Write("images/broken.png", Fixture("garbage.png"));
+    const struct {
+        const char* path;
+        bool placeholder;
+        int width, height;
+    } cases[] = {{"images/ok.png", false, 2, 2},
+                 {"images/photo.jpg", false, 16, 8},
+                 {"images/broken.png", true, 32, 32},
+                 {"images/missing.png", true, 32, 32}};
+    for (const auto& c : cases) {
+        auto* r = dynamic_cast<QVX::CTextureResource*>(cache.GetResource(c.path));
+        ASSERT_NE(r, nullptr) << c.path;
+        ASSERT_NE(r->texture, nullptr) << c.path;
+        EXPECT_EQ(r->texture == manager.GetDefaultTexture(), c.placeholder) << c.path;
+        EXPECT_EQ(r->width, c.width) << c.path;
+        EXPECT_EQ(r->height, c.height) << c.path;
+        EXPECT_EQ(r->GetData(), nullptr) << c.path;
+        cache.ReleaseResource(r);
+    }
+    cache.ReleaseUnused();
+    EXPECT_EQ(manager.GetDefaultTexture()->GetWidth(), 32);
+}
+
+TEST_F(CachedTexturesTest, AtlasFolderIsReadInListingOrderAndOnlyLowerCaseXml) {
+    const char* one = R"(<QVXTexturePacker><texture width="64" height="64" id="a.png"><images>
+        <image id="images/shared.png" u1="0" u2="1" v1="0" v2="1"/><image id="images/only_a.png"/></images></texture></QVXTexturePacker>)";
+    const char* two = R"(<atlas width="32" height="32"><image id="images/shared.png" atlas="b.png"/></atlas>)";
+    const char* caps = R"(<atlas width="32" height="32"><image id="images/caps.png" atlas="c.png"/></atlas>)";
+    dir.Write("atlases/a.xml", one);
+    dir.Write("atlases/b.xml", two);
+    dir.Write("atlases/C.XML", caps);
+    dir.Write("atlases/broken.xml", "<atlas width=");
+    manager.LoadAtlases(fs, cache, "atlases");
+    ASSERT_NE(manager.GetAtlasImage("images/shared.png"), nullptr);
+    EXPECT_EQ(manager.GetAtlasImage("images/shared.png")->texturePath, "atlases/b.png");
+    EXPECT_EQ(manager.GetAtlasImage("images/shared.png")->atlasName, "b");
+    EXPECT_NE(manager.GetAtlasImage("images/only_a.png"), nullptr);
+    EXPECT_EQ(manager.GetAtlasImage("images/caps.png"), nullptr);
+    EXPECT_EQ(manager.GetAtlasImages().size(), 2u);
 }
 
 }  // namespace
