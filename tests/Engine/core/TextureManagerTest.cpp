@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <filesystem>
 #include <string>
 
 #include "TempDir.h"
@@ -188,6 +189,24 @@ TEST_F(CachedTexturesTest, AtlasFolderIsReadInListingOrderAndOnlyLowerCaseXml) {
     EXPECT_NE(manager.GetAtlasImage("images/only_a.png"), nullptr);
     EXPECT_EQ(manager.GetAtlasImage("images/caps.png"), nullptr);
     EXPECT_EQ(manager.GetAtlasImages().size(), 2u);
+}
+
+TEST(SampleAtlas, BuiltAtlasLoadsWithItsTexture) {
+    const std::string resources = std::string(MORVANE_SOURCE_DIR) + "/Resources";
+    if (!std::filesystem::exists(resources + "/atlases/sample_atlas.xml")) GTEST_SKIP() << "sample data not built";
+    QVX::CFileSystem fs(nullptr, resources);
+    fs.Init();
+    QVX::CTextureManager manager;
+    QVX::CResourceManager cache(fs, &manager);
+    manager.LoadAtlases(fs, cache, "atlases");
+    const QVX::SAtlasImage* coin = manager.GetAtlasImage("images/samples/coin.png");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->size, QVX::Vector(32, 32));
+    auto* texture = dynamic_cast<QVX::CTextureResource*>(cache.GetResource(coin->texturePath));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_NE(texture->texture, manager.GetDefaultTexture());
+    EXPECT_GE(texture->width, 32);
+    cache.ReleaseResource(texture);
 }
 
 }  // namespace
