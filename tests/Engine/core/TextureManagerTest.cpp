@@ -140,7 +140,13 @@ TEST_F(AtlasTest, LaterDescriptionWinsAndSizelessAtlasIsSkipped) {
 
 class CachedTexturesTest : public ::testing::Test {
 protected:
-    void SetUp() override { fs.Init(); }
+    void SetUp() override {
+        // The file system falls back to a pack in the current folder; the build folder has one.
+        const auto cwd = std::filesystem::current_path();
+        std::filesystem::current_path(dir.Path());
+        fs.Init();
+        std::filesystem::current_path(cwd);
+    }
     TempDir dir;
     QVX::CFileSystem fs{nullptr, dir.Path().string()};
     QVX::CTextureManager manager;
