@@ -2,6 +2,7 @@
 
 #include "core/Logger.h"
 #include "ui/BaseWidget.h"
+#include "ui/ImageWidget.h"
 
 namespace QVX::stratum::ui {
 
@@ -12,6 +13,7 @@ CWidgetTypeFactory& CWidgetTypeFactory::GetInstance() {
 
 CWidgetTypeFactory::CWidgetTypeFactory() {
     Register("container", [] { return CBaseWidget::Create(); });
+    Register("image", [] { return CImageWidget::Create(); });
 }
 
 void CWidgetTypeFactory::Register(const std::string& name, Creator creator) {

@@ -6,6 +6,7 @@
 #include "WidgetTestSupport.h"
 #include "core/FileSystem.h"
 #include "core/ResourceManager.h"
+#include "core/TextureManager.h"
 #include "ui/WidgetResources.h"
 
 namespace widget_test {
@@ -44,7 +45,9 @@ protected:
 
     TempDir dir;
     QVX::CFileSystem fs{nullptr, dir.Path().string()};
-    QVX::CResourceManager cache{fs};
+    // Before the cache, which gives its textures back to it when destroyed.
+    QVX::CTextureManager textures;
+    QVX::CResourceManager cache{fs, &textures};
     QVX::stratum::ui::SWidgetResources resources;
     int counter = 0;
 };
