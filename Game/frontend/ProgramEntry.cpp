@@ -65,7 +65,7 @@ bool RunApplication() {
     app->GetConfigStore().GetInt("players_count", playersCount);
     bool useLog = false;
     app->GetConfigStore().GetBool("use_log", useLog);
-    if (useLog) app->GetLogger().Open("log.txt");
+    if (useLog && app->GetFileSystem()) app->GetLogger().Open(*app->GetFileSystem(), "log.txt");
 
     const bool ran = app->RunEngine();
     QVX::g_pApplication = nullptr;

@@ -1,10 +1,9 @@
 #include "core/GameApplication.h"
 
-#include <pugixml.hpp>
-
 #include "core/Random.h"
 #include "core/SineTable.h"
-#include "platform/Folders.h"
+#include "core/XMLResource.h"
+#include "platform/Files.h"
 #include "platform/Processes.h"
 
 namespace QVX {
@@ -30,6 +29,8 @@ CGameApplication::CGameApplication()
 
 CGameApplication::~CGameApplication() {
     if (g_pApplication == this) g_pApplication = nullptr;
+    // The cache reads through the file system, so it goes first.
+    m_resourceManager.reset();
 }
 
 CValuesStore* CGameApplication::GetConfig() { return g_pApplication ? &g_pApplication->m_config : nullptr; }
@@ -38,17 +39,29 @@ CLogger* CGameApplication::GetLog() { return g_pApplication ? &g_pApplication->m
 
 ITimeManager* CGameApplication::GetTimeManager() { return g_pApplication ? g_pApplication->m_timer.get() : nullptr; }
 
+CResourceManager* CGameApplication::GetResourceManager() {
+    return g_pApplication ? g_pApplication->m_resourceManager.get() : nullptr;
+}
+
 bool CGameApplication::InitEngine() {
     InitSineTable();
     m_screen.Init();
     const std::string resources = m_screen.GetResourceFolderUtf8();
     // Relative files of the run (the log) live in the resource folder.
-    if (!platform::IsFolder(resources) || !platform::ChangeFolder(resources))
+    if (!platform::IsDirectory(resources) || !platform::ChangeFolder(resources))
         m_log.WriteError("resource folder not found: " + resources);
-    m_config.LoadFromFile(resources + m_configPath);
+    auto files = std::make_unique<CFileSystem>(&m_editionMap, resources);
+    CFileSystem& fileSystem = *files;
+    m_fileSystem = std::move(files);
+    m_resourceManager = std::make_unique<CResourceManager>(*m_fileSystem);
+    // The edition comes first: the pack's own name may be remapped.
+    m_editionMap.Init(*m_resourceManager, m_editionFile, m_editionsFolder);
+    fileSystem.Init();
+    m_config.LoadFromFile(m_configPath, *m_resourceManager);
+    m_resourceManager->ReleaseUnused();
     bool useLog = false;
     m_config.GetBool("use_log", useLog);
-    if (useLog) m_log.Open("log.html");
+    if (useLog) m_log.Open(*m_fileSystem, "log.html");
     return true;
 }
 
@@ -118,13 +131,11 @@ void CGameApplication::QuitApplication() {
 }
 
 void CGameApplication::OpenSurveyLink() {
-    const std::string path = m_screen.GetResourceFolderUtf8() + "../link.xml";
-    pugi::xml_document doc;
-    if (!doc.load_file(path.c_str())) {
-        m_log.WriteError("cannot read the survey link file " + path);
-        return;
-    }
-    const std::string link = doc.document_element().attribute("link").as_string();
+    if (!m_resourceManager) return;
+    IResource* resource = m_resourceManager->GetResource("../link.xml");
+    auto* xml = dynamic_cast<CXMLResource*>(resource);
+    const std::string link = xml ? xml->GetRoot().attribute("link").as_string() : "";
+    if (resource) m_resourceManager->ReleaseResource(resource);
     if (link.empty()) return;
     if (!platform::IsOpenableLink(link)) {
         m_log.WriteError("survey link refused (only http and https links are opened): " + link);

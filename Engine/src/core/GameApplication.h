@@ -3,10 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "core/EditionMap.h"
+#include "core/FileSystem.h"
 #include "core/InputManager.h"
 #include "core/Logger.h"
 #include "core/OperatingSystem.h"
 #include "core/RenderState.h"
+#include "core/ResourceManager.h"
 #include "core/ScreenInfo.h"
 #include "core/TimeManager.h"
 #include "core/ValuesStore.h"
@@ -65,6 +68,7 @@ public:
     static CValuesStore* GetConfig();
     static CLogger* GetLog();
     static ITimeManager* GetTimeManager();
+    static CResourceManager* GetResourceManager();
 
     // Sizes and resource names, set by the program's run before InitEngine.
     void SetFullscreenSize(const Vector& size) { m_fullscreenSize = size; }
@@ -105,6 +109,10 @@ public:
     ITimeManager& GetTimer() { return *m_timer; }
     // Replaces the clock (a fake one in tests).
     void SetTimer(std::unique_ptr<ITimeManager> timer) { m_timer = std::move(timer); }
+    // The file system and the resource cache exist from InitEngine on (null before).
+    IFileSystem* GetFileSystem() { return m_fileSystem.get(); }
+    CResourceManager* GetResources() { return m_resourceManager.get(); }
+    CEditionMap& GetEditionMap() { return m_editionMap; }
     CScreenInfo& GetScreen() { return m_screen; }
     CInputManager& GetInput() { return m_input; }
     CRenderState& GetRenderState() { return m_renderState; }
@@ -148,9 +156,13 @@ private:
     CLogger& m_log;
     std::unique_ptr<IOperatingSystem> m_operatingSystem;
     std::unique_ptr<ITimeManager> m_timer;
+    // Made by InitEngine once the resource folder is known.
+    std::unique_ptr<IFileSystem> m_fileSystem;
     CScreenInfo m_screen;
     CInputManager m_input;
     CRenderState m_renderState;
+    CEditionMap m_editionMap;
+    std::unique_ptr<CResourceManager> m_resourceManager;
     double m_drawAccumulator = 0.0;
     float m_drawDue = 0.0f;
     int m_debugBatchLimit = -1;

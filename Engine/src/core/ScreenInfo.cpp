@@ -4,6 +4,8 @@
 
 #include "core/GameApplication.h"
 #include "core/StringUtils.h"
+#include "core/FileSystem.h"
+#include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/Window.h"
 
@@ -11,10 +13,10 @@ namespace QVX {
 
 void CScreenInfo::Init() {
     m_resourceFolder.clear();
-    const std::string programFolder = platform::ExecutableFolder();
+    const std::string programFolder = std::filesystem::path(platform::ExecutablePath()).parent_path().string();
     // Beside the program in an installed game; two levels up from a build tree (build/bin).
     std::string folder = programFolder + "/Resources/";
-    if (!platform::IsFolder(folder)) folder = programFolder + "/../../Resources/";
+    if (!platform::IsDirectory(folder)) folder = programFolder + "/../../Resources/";
     folder = std::filesystem::path(folder).lexically_normal().string();
     if (folder.empty() || folder.back() != '/') folder += '/';
     m_resourceFolder = Utf8ToUtf16(folder);
@@ -66,18 +68,17 @@ Vector GetBaseSize() {
 
 std::u16string GetUserDataFolder(const std::string& company, const std::string& product,
                                  const std::string& publisher) {
-    std::string folder = platform::AppDataFolder();
-    std::filesystem::path base(folder);
-    std::error_code ec;
-    std::filesystem::create_directories(base, ec);
-    auto append = [&folder](const std::string& name) {
-        folder += "/" + name;
-        platform::MakeFolder(folder);
+    IFileSystem* fs = g_pApplication ? g_pApplication->GetFileSystem() : nullptr;
+    std::u16string folder = fs ? fs->GetAppDataFolder() : Utf8ToUtf16(platform::UserDataFolder());
+    auto append = [&](const std::string& name) {
+        folder += u"/" + Utf8ToUtf16(name);
+        if (fs) fs->CreateDirectory(folder);
+        else platform::MakeDirectory(Utf16ToUtf8(folder));
     };
     if (!publisher.empty()) append(publisher);
     append(company);
     append(product);
-    return Utf8ToUtf16(folder + "/");
+    return folder + u"/";
 }
 
 std::u16string GetDocumentsFolder() { return Utf8ToUtf16(platform::DocumentsFolder()); }

@@ -1,6 +1,5 @@
 #include "platform/Folders.h"
 
-#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <pwd.h>
@@ -29,32 +28,6 @@ std::string StripTrailingSlash(std::string path) {
 }
 
 }  // namespace
-
-std::string ExecutableFolder() {
-    char buffer[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-    if (n <= 0) return {};
-    std::string path(buffer, static_cast<size_t>(n));
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-bool IsFolder(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool MakeFolder(const std::string& path) {
-    if (::mkdir(path.c_str(), 0755) == 0) return true;
-    return IsFolder(path);
-}
-
-bool ChangeFolder(const std::string& path) { return ::chdir(path.c_str()) == 0; }
-
-std::string AppDataFolder() {
-    if (std::string xdg = AbsoluteEnv("XDG_DATA_HOME"); !xdg.empty()) return StripTrailingSlash(xdg);
-    return HomeFolder() + "/.local/share";
-}
 
 std::string DocumentsFolder() {
     const std::string home = HomeFolder();
