@@ -57,10 +57,10 @@ void ResetSystemCursor() {
 CWindow::CWindow() = default;
 
 CWindow::~CWindow() {
+    // Only the socket goes: the window, its context and the video part stay until the process
+    // ends. Destroying them unloads the display and GL libraries, and the leak checker can then
+    // no longer tell their allocations from ours.
     m_raise.reset();
-    if (m_context) SDL_GL_DeleteContext(m_context);
-    if (m_window) SDL_DestroyWindow(m_window);
-    if (m_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool CWindow::Create(const std::string& className, const std::string& title, int width, int height,
@@ -70,7 +70,6 @@ bool CWindow::Create(const std::string& className, const std::string& title, int
         error = std::string("video start failed: ") + SDL_GetError();
         return false;
     }
-    m_videoStarted = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -70,7 +70,6 @@ private:
     void* m_context = nullptr;
     std::unique_ptr<CRaiseListener> m_raise;
     std::atomic<bool> m_hasFocus {false};
-    bool m_videoStarted = false;
 };
 
 }  // namespace QVX::platform
