@@ -39,6 +39,8 @@ CLogger* CGameApplication::GetLog() { return g_pApplication ? &g_pApplication->m
 
 ITimeManager* CGameApplication::GetTimeManager() { return g_pApplication ? g_pApplication->m_timer.get() : nullptr; }
 
+CLocalization* CGameApplication::GetLocalization() { return g_pApplication ? &g_pApplication->m_strings : nullptr; }
+
 CResourceManager* CGameApplication::GetResourceManager() {
     return g_pApplication ? g_pApplication->m_resourceManager.get() : nullptr;
 }
@@ -62,6 +64,8 @@ bool CGameApplication::InitEngine() {
     bool useLog = false;
     m_config.GetBool("use_log", useLog);
     if (useLog) m_log.Open(*m_fileSystem, "log.html");
+    m_strings.Init(m_resourceManager.get(), m_fileSystem.get(), &m_config);
+    m_strings.Load(m_stringsPath);
     return true;
 }
 
@@ -76,7 +80,17 @@ bool CGameApplication::RunEngine() {
     return true;
 }
 
+std::u16string CGameApplication::GetWindowTitle() {
+    bool lux = false;
+    m_config.GetBool("lux", lux);
+    return m_strings.GetText(lux ? "common_window_title" : "common_window_title_tarn");
+}
+
 void CGameApplication::LoadEngine() {
+    if (m_resourceManager) {
+        m_fonts.Init(m_resourceManager.get());
+        m_fonts.LoadFonts(m_fontsPath);
+    }
     m_log.WriteSuccess("Complete loading engine!");
     m_log.WriteInfo("Starting load game code!");
     if (InitCallback) InitCallback();

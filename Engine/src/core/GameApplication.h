@@ -5,7 +5,9 @@
 
 #include "core/EditionMap.h"
 #include "core/FileSystem.h"
+#include "core/FontManager.h"
 #include "core/InputManager.h"
+#include "core/Localization.h"
 #include "core/Logger.h"
 #include "core/OperatingSystem.h"
 #include "core/RenderState.h"
@@ -69,6 +71,7 @@ public:
     static CLogger* GetLog();
     static ITimeManager* GetTimeManager();
     static CResourceManager* GetResourceManager();
+    static CLocalization* GetLocalization();
 
     // Sizes and resource names, set by the program's run before InitEngine.
     void SetFullscreenSize(const Vector& size) { m_fullscreenSize = size; }
@@ -113,6 +116,10 @@ public:
     IFileSystem* GetFileSystem() { return m_fileSystem.get(); }
     CResourceManager* GetResources() { return m_resourceManager.get(); }
     CEditionMap& GetEditionMap() { return m_editionMap; }
+    CLocalization& GetStrings() { return m_strings; }
+    CFontManager& GetFonts() { return m_fonts; }
+    // The window title: "common_window_title", or its "_tarn" text unless "lux" is set.
+    std::u16string GetWindowTitle();
     CScreenInfo& GetScreen() { return m_screen; }
     CInputManager& GetInput() { return m_input; }
     CRenderState& GetRenderState() { return m_renderState; }
@@ -154,6 +161,8 @@ private:
     CValuesStore m_config;
     // The process-wide logger; the application only holds it.
     CLogger& m_log;
+    CFontManager m_fonts;
+    CLocalization m_strings;
     std::unique_ptr<IOperatingSystem> m_operatingSystem;
     std::unique_ptr<ITimeManager> m_timer;
     // Made by InitEngine once the resource folder is known.

@@ -42,8 +42,7 @@ bool COperatingSystem::CreateMainWindow() {
     }
     m_window = std::make_unique<platform::CWindow>();
     std::string error;
-    // The title comes from the string table once that is loaded.
-    if (!m_window->Create(kWindowClassName, "", static_cast<int>(size.x), static_cast<int>(size.y), fullscreen, error)) {
+    if (!m_window->Create(kWindowClassName, Utf16ToUtf8(m_app.GetWindowTitle()), static_cast<int>(size.x), static_cast<int>(size.y), fullscreen, error)) {
         ::QVX::GetLog().WriteError(error);
         m_window.reset();
         return false;

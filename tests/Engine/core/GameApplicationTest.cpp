@@ -148,4 +148,15 @@ TEST(GameApplication, StaticAccessorsGoThroughTheGlobalPointer) {
     EXPECT_EQ(QVX::g_pApplication, nullptr);
 }
 
+TEST(GameApplication, StartUpReadsTheSampleStringsAndFontsAndTitlesTheWindow) {
+    QVX::CGameApplication app;
+    ASSERT_TRUE(app.InitEngine());
+    // The sample has no "lux": the standard edition's title.
+    EXPECT_EQ(app.GetWindowTitle(), app.GetStrings().GetText("common_window_title_tarn"));
+    EXPECT_EQ(app.GetWindowTitle(), u"Morvane");
+    app.GetFonts().Init(app.GetResources());
+    app.GetFonts().LoadFonts(app.GetFontsPath());
+    EXPECT_NE(app.GetFonts().GetFont("dejavu_sans_20"), nullptr);
+}
+
 }  // namespace
