@@ -88,7 +88,11 @@ void CSoundManager::LoadSounds(const std::string& path) {
     pugi::xml_document doc;
     if (file.data && file.size > 0) {
         const pugi::xml_parse_result result = doc.load_buffer(file.data, file.size);
-        if (!result) GetLog().WriteError("Sound list " + path + " is not valid XML: " + result.description());
+        if (!result) {
+            // pugixml keeps what it read before the fault; a broken list adds nothing.
+            GetLog().WriteError("Sound list " + path + " is not valid XML: " + result.description());
+            doc.reset();
+        }
     }
     std::vector<std::pair<std::string, std::unique_ptr<CSound>>> added;
     for (pugi::xml_node node : doc.first_child().children("sound")) {
