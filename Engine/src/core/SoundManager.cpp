@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include "core/Logger.h"
+#include "core/ResourceManager.h"
 #include "platform/Console.h"
 #include "platform/OpenALAudioDevice.h"
 
@@ -43,6 +44,25 @@ void CSoundManager::Init(FileLoader loader, ForegroundTest isForeground, std::un
     platform::ConsolePrint(platform::ConsoleKind::Plain, "Sound Buffers count: " + std::to_string(m_pool.size()));
     m_loaded = false;
     if (m_isForeground) m_focusThread = std::thread(&CSoundManager::FocusLoop, this);
+}
+
+void CSoundManager::Init(CResourceManager* cache, ForegroundTest isForeground,
+                         std::unique_ptr<platform::IAudioDevice> device) {
+    FileLoader loader;
+    if (cache) {
+        loader = [cache](const std::string& path) -> SSoundFile {
+            IResource* resource = cache->GetResource(path);  // a missing file is logged by the cache
+            if (!resource) return {};
+            SSoundFile file;
+            file.data = resource->GetData();
+            file.size = file.data && resource->GetSize() > 0 ? static_cast<size_t>(resource->GetSize()) : 0;
+            file.holder = std::shared_ptr<void>(resource, [cache](void* r) {
+                cache->ReleaseResource(static_cast<IResource*>(r));
+            });
+            return file;
+        };
+    }
+    Init(std::move(loader), std::move(isForeground), std::move(device));
 }
 
 void CSoundManager::Shutdown() {

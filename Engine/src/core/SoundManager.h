@@ -15,6 +15,8 @@
 
 namespace QVX {
 
+class CResourceManager;
+
 struct SSoundSource {
     uint32_t source = 0;
     bool free = true;
@@ -42,6 +44,10 @@ public:
     // it says so once and everything stays silent. Without a foreground test there is no
     // focus thread.
     void Init(FileLoader loader, ForegroundTest isForeground, std::unique_ptr<platform::IAudioDevice> device = nullptr);
+    // The same, with sound lists and OGG files taken from the resource cache, which must
+    // outlive this manager: each sound keeps its file's reference until Shutdown.
+    void Init(CResourceManager* cache, ForegroundTest isForeground,
+              std::unique_ptr<platform::IAudioDevice> device = nullptr);
     // Ends the focus thread, frees every sound and source, then closes the device.
     void Shutdown();
 
