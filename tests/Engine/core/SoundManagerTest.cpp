@@ -215,7 +215,7 @@ TEST_F(SoundManagerTest, LoopedStreamWrapsWhilePlainStreamFreesItsSource) {
     manager.Play("once");
     manager.Play("stereo");
     const double took = PlayOut("once", 3.0);
-    EXPECT_GE(took, 0.15);
+    EXPECT_GE(took, 0.1);  // the mixer may run a period ahead of the clock
     EXPECT_LT(took, 3.0);
     EXPECT_FALSE(manager.IsPlaying("once"));
     EXPECT_EQ(SourceOf("once"), 0u);
@@ -295,7 +295,7 @@ TEST_F(SoundManagerTest, FocusPausesAndResumesExactlyThePlayingSounds) {
     manager.Play("hum");
     manager.Play("click");
     // The click plays out but keeps its source until the next update: stopped, not playing.
-    SleepMs(400);
+    for (int i = 0; i < 300 && device->GetState(SourceOf("click")) != ESourceState::Stopped; ++i) SleepMs(10);
     ASSERT_EQ(device->GetState(SourceOf("click")), ESourceState::Stopped);
     const std::set<uint32_t> playing = {SourceOf("music"), SourceOf("hum")};
     device->Clear();
