@@ -4,27 +4,9 @@
 #include <map>
 #include <vector>
 
-#include "core/Vector.h"
-
-namespace QVX::stratum::ui {
-class CBaseWidget;
-}
+#include "core/Event.h"
 
 namespace QVX {
-
-// One event delivered by a dispatcher; widgets fill type, sender, position and value.
-struct CEvent {
-    int type = 0;
-    stratum::ui::CBaseWidget* sender = nullptr;
-    Vector position;
-    int value = 0;
-    uint32_t words[2] = {0, 0};
-    float factor = 0.0f;
-    Vector mousePosition;
-
-    CEvent() = default;
-    explicit CEvent(int eventType) : type(eventType) {}
-};
 
 // Observers by event key; each key's listeners sit in groups called in group-key order.
 class CEventDispatcher {
