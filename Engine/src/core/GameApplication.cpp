@@ -29,6 +29,7 @@ CGameApplication::CGameApplication()
 
 CGameApplication::~CGameApplication() {
     if (g_pApplication == this) g_pApplication = nullptr;
+    m_sound.Shutdown();
     // The cache reads through the file system, so it goes first.
     m_resourceManager.reset();
 }
@@ -40,6 +41,8 @@ CLogger* CGameApplication::GetLog() { return g_pApplication ? &g_pApplication->m
 ITimeManager* CGameApplication::GetTimeManager() { return g_pApplication ? g_pApplication->m_timer.get() : nullptr; }
 
 CLocalization* CGameApplication::GetLocalization() { return g_pApplication ? &g_pApplication->m_strings : nullptr; }
+
+CSoundManager* CGameApplication::GetSoundManager() { return g_pApplication ? &g_pApplication->m_sound : nullptr; }
 
 CResourceManager* CGameApplication::GetResourceManager() {
     return g_pApplication ? g_pApplication->m_resourceManager.get() : nullptr;
@@ -77,6 +80,8 @@ bool CGameApplication::RunEngine() {
     SeedRand15(static_cast<unsigned>(static_cast<long long>(m_timer->GetTime())));
     LoadEngine();
     m_operatingSystem->Run();
+    // Sounds hold cache references, so they go before the cache does.
+    m_sound.Shutdown();
     return true;
 }
 
@@ -90,6 +95,9 @@ void CGameApplication::LoadEngine() {
     if (m_resourceManager) {
         m_fonts.Init(m_resourceManager.get());
         m_fonts.LoadFonts(m_fontsPath);
+        IOperatingSystem* os = m_operatingSystem.get();
+        m_sound.Init(m_resourceManager.get(), [os] { return os->IsForeground(); });
+        if (!m_soundsPath.empty()) m_sound.LoadSounds(m_soundsPath);
     }
     m_log.WriteSuccess("Complete loading engine!");
     m_log.WriteInfo("Starting load game code!");
@@ -118,6 +126,7 @@ void CGameApplication::UpdateFrame() {
         m_framesThisSecond = 1;
     }
     m_playTime += m_frameTime;
+    m_sound.Update();
     if (m_updateEnabled && UpdateCallback) UpdateCallback();
 }
 

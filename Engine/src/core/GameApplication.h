@@ -13,6 +13,7 @@
 #include "core/RenderState.h"
 #include "core/ResourceManager.h"
 #include "core/ScreenInfo.h"
+#include "core/SoundManager.h"
 #include "core/TimeManager.h"
 #include "core/ValuesStore.h"
 #include "core/Vector.h"
@@ -72,6 +73,7 @@ public:
     static ITimeManager* GetTimeManager();
     static CResourceManager* GetResourceManager();
     static CLocalization* GetLocalization();
+    static CSoundManager* GetSoundManager();
 
     // Sizes and resource names, set by the program's run before InitEngine.
     void SetFullscreenSize(const Vector& size) { m_fullscreenSize = size; }
@@ -118,6 +120,7 @@ public:
     CEditionMap& GetEditionMap() { return m_editionMap; }
     CLocalization& GetStrings() { return m_strings; }
     CFontManager& GetFonts() { return m_fonts; }
+    CSoundManager& GetSound() { return m_sound; }
     // The window title: "common_window_title", or its "_tarn" text unless "lux" is set.
     std::u16string GetWindowTitle();
     CScreenInfo& GetScreen() { return m_screen; }
@@ -163,6 +166,7 @@ private:
     CLogger& m_log;
     CFontManager m_fonts;
     CLocalization m_strings;
+    CSoundManager m_sound;
     std::unique_ptr<IOperatingSystem> m_operatingSystem;
     std::unique_ptr<ITimeManager> m_timer;
     // Made by InitEngine once the resource folder is known.
