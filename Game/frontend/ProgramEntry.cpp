@@ -5,7 +5,11 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "core/EditionMap.h"
+#include "core/FileSystem.h"
 #include "core/Logger.h"
+#include "core/ResourceManager.h"
+#include "core/ResourcePack.h"
 #include "core/SineTable.h"
 #include "core/ValuesStore.h"
 
@@ -40,12 +44,21 @@ int ProgramEntry() {
         return 1;
     }
     QVX::InitSineTable();
+    std::error_code ec;
+    // The edition map comes first: the pack's own name may be remapped.
+    QVX::CEditionMap editions;
+    QVX::CFileSystem files(&editions, std::filesystem::current_path(ec).string());
+    QVX::CResourceManager cache(files);
+    editions.Init(cache, "edition.xml", "xml/editions");
+    files.Init();
     QVX::CValuesStore config;
-    config.LoadFromFile("xml/config.xml");
+    config.LoadFromFile("xml/config.xml", cache);
+    cache.ReleaseUnused();
     bool useLog = false;
     config.GetBool("use_log", useLog);
-    if (useLog) log.Open("log.txt");
-    log.WriteInfo("configuration read from xml/config.xml");
+    if (useLog) log.Open(files, "log.txt");
+    log.WriteInfo(files.GetPack().IsOpen() ? "configuration read from xml/config.xml in game.pack"
+                                           : "configuration read from xml/config.xml");
     log.Write("no window is shown yet: the game starts here once the window exists");
     return 0;
 }

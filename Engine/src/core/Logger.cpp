@@ -1,5 +1,6 @@
 #include "core/Logger.h"
 
+#include "core/FileSystem.h"
 #include "platform/Console.h"
 
 namespace QVX {
@@ -11,7 +12,16 @@ CLogger::~CLogger() { Close(); }
 
 bool CLogger::Open(const std::string& path) {
     Close();
-    m_file = std::fopen(path.c_str(), "wb");
+    return Start(std::fopen(path.c_str(), "wb"));
+}
+
+bool CLogger::Open(IFileSystem& fs, const std::string& path) {
+    Close();
+    return Start(fs.OpenResourceFile(path, "wb"));
+}
+
+bool CLogger::Start(std::FILE* file) {
+    m_file = file;
     if (!m_file) return false;
     WriteRaw("<html><head><title>Zenthra - Log File</title><style TYPE='text/css'>");
     WriteRaw(".normal{color: #000000; font-size: 16px;} ");

@@ -4,6 +4,8 @@
 
 namespace QVX {
 
+class IFileSystem;
+
 // The engine's log: every message goes to the console and, once a file is open,
 // to an HTML file as one styled line, flushed at once so a crash loses nothing.
 class CLogger {
@@ -15,6 +17,8 @@ public:
 
     // Opens (truncating) the HTML log and writes its head; a second Open closes the first file.
     bool Open(const std::string& path);
+    // Same, with the file opened through the file system (edition remap, current folder).
+    bool Open(IFileSystem& fs, const std::string& path);
     void Close();
     bool IsOpen() const { return m_file != nullptr; }
 
@@ -26,6 +30,8 @@ public:
     void WriteError(const std::string& message);
 
 private:
+    bool Start(std::FILE* file);
+
     std::FILE* m_file = nullptr;
 };
 

@@ -6,6 +6,8 @@
 #include <pugixml.hpp>
 
 #include "core/Logger.h"
+#include "core/ResourceManager.h"
+#include "core/XMLResource.h"
 
 namespace QVX {
 
@@ -39,6 +41,23 @@ bool CValuesStore::LoadFromFile(const std::string& path) {
         doc.reset();
     }
     Parse(doc.child("elements"));
+    return true;
+}
+
+bool CValuesStore::LoadFromFile(const std::string& path, CResourceManager& cache) {
+    m_name = path;
+    IResource* resource = cache.GetResource(path);
+    auto* xml = dynamic_cast<CXMLResource*>(resource);
+    if (xml && xml->GetParseResult()) {
+        Parse(xml->GetDocument().child("elements"));
+    } else {
+        // A broken file yields no values at all rather than whatever parsed before the fault.
+        if (xml && xml->GetParseResult().status != pugi::status_file_not_found)
+            GetLog().WriteError("values file " + path + " is not valid XML: " + xml->GetParseResult().description() +
+                                " at offset " + std::to_string(xml->GetParseResult().offset));
+        Clear();
+    }
+    cache.ReleaseResource(resource);
     return true;
 }
 

@@ -8,6 +8,8 @@ class xml_node;
 
 namespace QVX {
 
+class CResourceManager;
+
 // Typed key-value store read from an "elements" file. A getter leaves the caller's
 // value untouched when the id is absent, so the caller's initial value is the default.
 class CValuesStore {
@@ -16,6 +18,9 @@ public:
     ~CValuesStore();
 
     // Replaces the content with the file's values; a missing or broken file leaves the store empty.
+    // Reads through the cache (edition remap, pack, resource folder); the resource is released at once.
+    bool LoadFromFile(const std::string& path, CResourceManager& cache);
+    // Reads a file from disk directly, for tools and tests that have no cache.
     bool LoadFromFile(const std::string& path);
     // Replaces the content with the "element" children of the node.
     bool Parse(const pugi::xml_node& elements);

@@ -1,0 +1,9 @@
+#pragma once
+#include "core/IResource.h"
+
+namespace QVX {
+
+// The raw bytes of an OGG sound; the sound manager decodes them itself.
+class COGGResource : public IResource {};
+
+}  // namespace QVX

@@ -1,0 +1,35 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace QVX::platform {
+
+// Thin POSIX layer for the file system. Paths are UTF-8 and passed to the system unchanged.
+
+// Opens a file for reading; -1 when it cannot be opened.
+int OpenForReading(const std::string& path);
+void CloseFile(int fd);
+// Size of an open regular file; -1 for anything else (a folder, a pipe) or on error.
+int64_t RegularFileSize(int fd);
+// Reads exactly size bytes at offset without moving any shared position, so two threads
+// may read one descriptor at once. False on an error or a short read.
+bool ReadAt(int fd, void* buffer, size_t size, int64_t offset);
+
+bool IsRegularFile(const std::string& path);
+bool IsDirectory(const std::string& path);
+// Entry names of a folder (files and subfolders, without "." and ".."), sorted by name;
+// empty when the folder cannot be read.
+std::vector<std::string> ListFolder(const std::string& path);
+// Creates one folder (no parents).
+bool MakeDirectory(const std::string& path);
+bool RemoveFile(const std::string& path);
+std::string CurrentFolder();
+bool ChangeFolder(const std::string& path);
+// $XDG_DATA_HOME, else ~/.local/share (not created).
+std::string UserDataFolder();
+// Full path of the running program, from /proc/self/exe.
+std::string ExecutablePath();
+
+}  // namespace QVX::platform
