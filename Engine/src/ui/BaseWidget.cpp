@@ -72,6 +72,14 @@ void CBaseWidget::WalkChildren(bool lastToFirst, Visit&& visit) {
             if (index < 0 || index >= count) break;
             child = m_children[static_cast<size_t>(index)];
             index += lastToFirst ? -1 : 1;
+            // Widgets lie in memory in creation order; walking backwards defeats the hardware
+            // prefetcher, so ask for the next sibling ahead of time.
+            if (index >= 0 && index < count) {
+                const CBaseWidget* next = m_children[static_cast<size_t>(index)];
+                __builtin_prefetch(next);
+                __builtin_prefetch(&next->m_released);
+                __builtin_prefetch(&next->m_walkMark);
+            }
         } else {
             // A callback changed the list (removal, sort, destruction of this widget): go on with
             // the first child in walk order that this walk has not visited, so none is skipped or

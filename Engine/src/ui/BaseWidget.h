@@ -331,6 +331,15 @@ protected:
     Vector m_worldToLocalPoint;
     // A depth rather than a flag, so a nested walk of the same widget does not end the outer one.
     int32_t m_walking = 0;
+
+private:
+    // Bookkeeping of the walks, kept beside the children list so a walk touches one line less.
+    // Bumped on every change of the children list, so a walk notices changes made by callbacks.
+    uint32_t m_childrenVersion = 0;
+    // The walk that visited this widget last, stamped by its parent.
+    uint64_t m_walkMark = 0;
+
+protected:
     std::vector<CBaseWidget*> m_children;
     std::vector<CBaseWidget*> m_pendingChildren;
     CBaseWidget* m_parent = nullptr;
@@ -368,10 +377,6 @@ private:
     ReturnCodes CallListener(CBaseWidget_EventType kind, const CBaseWidget_EventData& data, ReturnCodes fallback);
     void RaiseEvent(int key, const Vector& position, int value);
 
-    // Bumped on every change of the children list, so a walk notices changes made by callbacks.
-    uint32_t m_childrenVersion = 0;
-    // The walk that visited this widget last, stamped by its parent.
-    uint64_t m_walkMark = 0;
     bool m_drawCacheValid = false;
 };
 
