@@ -98,29 +98,38 @@ struct SResult {
     double median = 0, p90 = 0, cpu = 0, draws = 0;
 };
 
-template <typename DrawFn>
-SResult Time(int frames, std::vector<SSprite> sprites, DrawFn draw) {
-    std::vector<double> wall;
-    double cpu = 0, draws = 0;
-    for (int f = 0; f < kWarmup + frames; ++f) {
+// Alternates frames of the two modes, so a machine whose load changes during the run weighs on both alike.
+template <typename DrawA, typename DrawB>
+void Time(int frames, const std::vector<SSprite>& start, DrawA drawA, DrawB drawB, SResult& a, SResult& b) {
+    std::vector<SSprite> spritesA = start, spritesB = start;
+    std::vector<double> wallA, wallB;
+    double cpuA = 0, cpuB = 0, drawsA = 0, drawsB = 0;
+    auto one = [](std::vector<SSprite>& sprites, auto& draw, std::vector<double>& wall, double& cpu, double& draws,
+                  bool keep) {
         const double t0 = NowMs(), c0 = ThreadCpuMs();
         Move(sprites);
         const int calls = draw(sprites);
         glFinish();
         const double t1 = NowMs(), c1 = ThreadCpuMs();
-        if (f >= kWarmup) {
+        if (keep) {
             wall.push_back(t1 - t0);
             cpu += c1 - c0;
             draws += calls;
         }
+    };
+    for (int f = 0; f < kWarmup + frames; ++f) {
+        one(spritesA, drawA, wallA, cpuA, drawsA, f >= kWarmup);
+        one(spritesB, drawB, wallB, cpuB, drawsB, f >= kWarmup);
     }
-    std::sort(wall.begin(), wall.end());
-    SResult r;
-    r.median = wall[wall.size() / 2];
-    r.p90 = wall[std::min(wall.size() - 1, wall.size() * 9 / 10)];
-    r.cpu = cpu / frames;
-    r.draws = draws / frames;
-    return r;
+    auto finish = [frames](std::vector<double>& wall, double cpu, double draws, SResult& r) {
+        std::sort(wall.begin(), wall.end());
+        r.median = wall[wall.size() / 2];
+        r.p90 = wall[std::min(wall.size() - 1, wall.size() * 9 / 10)];
+        r.cpu = cpu / frames;
+        r.draws = draws / frames;
+    };
+    finish(wallA, cpuA, drawsA, a);
+    finish(wallB, cpuB, drawsB, b);
 }
 
 // The same vertices CMesh::SetQuadFromTransform makes, written straight into one array.
@@ -219,8 +228,7 @@ void main() { oColor = vColor * texture(uTexture, vUV); })";
         glBindVertexArray(m_vao);
         glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
         const GLsizeiptr bytes = GLsizeiptr(m_vertices.size() * sizeof(QVX::SVertex));
-        glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_vertices.data());
+        glBufferData(GL_ARRAY_BUFFER, bytes, m_vertices.data(), GL_STREAM_DRAW);
         glDrawElements(GL_TRIANGLES, GLsizei(sprites.size() * 6), GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);
         return 1;
@@ -322,14 +330,15 @@ int main(int argc, char** argv) {
                     "cpu ms", "draws", "ratio");
         for (int n : {1000, 10000, 50000}) {
             const std::vector<SSprite> sprites = MakeSprites(n);
-            const SResult ours = Time(frames, sprites, [&](const std::vector<SSprite>& s) {
-                return DrawThroughRender(render, &atlas, mesh, s);
-            });
-            const SResult base = Time(frames, sprites, [&](const std::vector<SSprite>& s) {
-                return baseline.Draw(s, render.GetTransform());
-            });
-            // The baseline leaves its own program bound; the device re-applies its state next frame.
-            render.CreateDevice(QVX::SRenderViewport{kWidth, kHeight, 1, 1, kHeight});
+            SResult ours, base;
+            Time(
+                frames, sprites,
+                [&](const std::vector<SSprite>& s) {
+                    // The baseline leaves its own program and buffers bound; the device puts its state back.
+                    render.CreateDevice(QVX::SRenderViewport{kWidth, kHeight, 1, 1, kHeight});
+                    return DrawThroughRender(render, &atlas, mesh, s);
+                },
+                [&](const std::vector<SSprite>& s) { return baseline.Draw(s, render.GetTransform()); }, ours, base);
             std::printf("%8d %10.3f / %9.3f %10.3f / %9.3f %10.3f %8.1f %7.3fx\n", n, ours.median, ours.p90, base.median,
                         base.p90, ours.cpu, ours.draws, ours.median / base.median);
             std::printf("%8s %22s %22s %10.3f %8.1f   (baseline)\n", "", "", "", base.cpu, base.draws);
