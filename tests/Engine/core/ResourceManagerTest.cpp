@@ -13,19 +13,12 @@
 #include "core/OGGResource.h"
 #include "core/PackWriter.h"
 #include "core/ResourcePack.h"
+#include "core/Texture.h"
 #include "core/TextureResource.h"
 #include "core/ValuesStore.h"
 #include "core/XMLResource.h"
 
 using namespace QVX;
-
-namespace QVX {
-// The tests' stand-in texture: only its size matters here.
-class CTexture {
-public:
-    int32_t w, h;
-};
-}  // namespace QVX
 
 namespace {
 
@@ -40,7 +33,7 @@ public:
             r.width = r.height = 32;
             return false;
         }
-        r.texture = new CTexture{w, h};
+        r.texture = new CTexture();
         r.width = w;
         r.height = h;
         r.FreeData();
@@ -51,7 +44,7 @@ public:
         ++released;
         if (t != &placeholder) delete t;
     }
-    CTexture placeholder{32, 32};
+    CTexture placeholder;
     int released = 0;
 };
 

@@ -1,0 +1,59 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/AtlasImage.h"
+#include "core/ITextureManager.h"
+
+namespace pugi {
+class xml_document;
+}
+
+namespace QVX {
+
+class CTexture;
+class CResourceManager;
+class IFileSystem;
+
+// Turns image bytes into textures, keeps the shared placeholder and the atlas image table.
+// Decoding takes no lock and touches no device, so the loader thread may use it.
+class CTextureManager : public ITextureManager {
+public:
+    static constexpr int kPlaceholderSize = 32;
+
+    CTextureManager();
+    ~CTextureManager() override;
+    CTextureManager(const CTextureManager&) = delete;
+    CTextureManager& operator=(const CTextureManager&) = delete;
+
+    // Makes the placeholder (done by the constructor; a second call keeps the first).
+    void Init();
+    // Decodes the resource's bytes into a new texture and frees them; on failure the resource
+    // gets the placeholder and the result is false.
+    bool LoadTexture(CTextureResource& resource) override;
+    CTexture* GetDefaultTexture() override { return m_placeholder.get(); }
+    void ReleaseTexture(CTexture* texture) override;
+
+    // A new texture from PNG ("png" extension) or other image bytes; none, with a message, when undecodable.
+    CTexture* CreateTextureFromMemory(const uint8_t* data, size_t size, const std::string& path);
+
+    std::vector<std::vector<uint8_t>> CreateAlphaMask(const CTexture* texture, int x1, int y1, int x2, int y2) const;
+
+    // Reads one atlas description into the table; returns the number of regions stored.
+    // Reads every description ("*.xml", case-sensitive) of the folder through the cache, in listing order.
+    void LoadAtlases(IFileSystem& fs, CResourceManager& cache, const std::string& folder);
+    int ParseAtlasDescription(const pugi::xml_document& document, const std::string& folder,
+                              const std::string& atlasName);
+    const SAtlasImage* GetAtlasImage(const std::string& id) const;
+    const std::map<std::string, SAtlasImage>& GetAtlasImages() const { return m_atlas; }
+
+private:
+    std::unique_ptr<CTexture> m_placeholder;
+    std::map<std::string, SAtlasImage> m_atlas;
+};
+
+}  // namespace QVX

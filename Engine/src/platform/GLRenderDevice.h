@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/RenderDevice.h"
+
+namespace QVX::platform {
+
+// The render device on OpenGL 3.3 core (through libepoxy). It needs a current context on the
+// calling thread; the window that owns the context swaps the buffers through the present callback.
+class CGLRenderDevice : public IRenderDevice {
+public:
+    // Sizes of the streaming buffers, in vertices and 16-bit indices.
+    CGLRenderDevice(int maxVertices = 60000, int maxIndices = 60000);
+    ~CGLRenderDevice() override;
+    CGLRenderDevice(const CGLRenderDevice&) = delete;
+    CGLRenderDevice& operator=(const CGLRenderDevice&) = delete;
+
+    void SetPresentCallback(std::function<void()> present) { m_present = std::move(present); }
+
+    bool Create(int backBufferWidth, int backBufferHeight) override;
+    bool IsReady() const override { return m_ready; }
+    void SetTransform(const float matrix[16]) override;
+    void Clear(uint32_t argb, int stencil) override;
+    void BeginScene() override;
+    void EndScene() override {}
+    void Present() override;
+    TextureHandle CreateTexture(int width, int height, const uint8_t* bgra) override;
+    void UpdateTexture(TextureHandle texture, int width, int height, const uint8_t* bgra) override;
+    void DestroyTexture(TextureHandle texture) override;
+    ProgramHandle CreateProgram(const char* vertexSource, const char* fragmentSource) override;
+    void DestroyProgram(ProgramHandle program) override;
+    void UseProgram(ProgramHandle program) override;
+    void SetBlend(BlendFactor source, BlendFactor dest) override;
+    void SetAlphaTest(bool enabled) override;
+    void SetStencil(StencilMode mode) override;
+    void DrawIndexed(TextureHandle texture, const void* vertices, int vertexCount, const uint16_t* indices,
+                     int indexCount) override;
+    bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba) override;
+
+private:
+    struct SProgram {
+        uint32_t name = 0;
+        int transform = -1, useTexture = -1, alphaTest = -1, sampler = -1;
+    };
+    bool BuildProgram(const char* vs, const char* fs, SProgram& out);
+    void ApplyProgramState();
+    void DrainDeadTextures();
+    void Release();
+
+    int m_maxVertices, m_maxIndices;
+    bool m_ready = false;
+    int m_width = 0, m_height = 0;
+    uint32_t m_vao = 0, m_vbo = 0, m_ibo = 0;
+    SProgram m_sprite;
+    std::vector<SProgram> m_programs;  // handle = index + 1
+    const SProgram* m_current = nullptr;
+    float m_transform[16] = {};
+    bool m_alphaTest = false;
+    bool m_stateDirty = true;
+    std::function<void()> m_present;
+    std::thread::id m_owner;
+    std::mutex m_deadMutex;
+    std::vector<uint32_t> m_deadTextures;
+};
+
+}  // namespace QVX::platform

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GLTestContext.h"
+#include "core/ImageCodec.h"
+#include "core/Mesh.h"
+#include "core/Render.h"
+#include "core/Texture.h"
+#include "platform/GLRenderDevice.h"
+
+namespace {
+
+// A 200 x 100 window showing a 160 x 100 canvas at scale 1: 20-pixel black bands left and right.
+constexpr int kW = 200, kH = 100;
+
+class GLRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        context = std::make_unique<GLTestContext>(kW, kH);
+        if (!context->IsReady()) GTEST_SKIP() << "no OpenGL 3.3 context: " << context->GetError();
+        device = std::make_shared<QVX::platform::CGLRenderDevice>();
+        ASSERT_TRUE(render.Create(device, QVX::SRenderViewport{kW, kH, 1, 1, kH}));
+    }
+    void TearDown() override {
+        if (HasFailure() && !pixels.empty()) {
+            const std::string name = std::string("gl_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
+            QVX::WritePngFile(name, kW, kH, pixels.data());
+            std::printf("frame written to %s\n", name.c_str());
+        }
+    }
+    // Canvas coordinates: origin at the window centre.
+    void Quad(QVX::CTexture* texture, float x, float y, float w, float h, uint32_t argb) {
+        QVX::CMesh m;
+        m.SetQuad(QVX::SUVRect{}, QVX::Matrix3::Identity(), w, h, QVX::Color(argb), QVX::Vector(), false, x, y);
+        render.AddMesh(texture, m);
+    }
+    void BeginCanvas() {
+        render.BeginFrame();
+        render.BeginStencilMask();
+        QVX::CMesh mask;
+        mask.CreateQuad();
+        mask.DrawRect(render, nullptr, QVX::STransform{}, QVX::Vector(160, 100));
+        render.ApplyStencilMask();
+    }
+    void EndCanvas() {
+        render.EndStencilMask();
+        render.EndFrame();
+        ASSERT_TRUE(device->ReadPixels(kW, kH, pixels));
+    }
+    // Window pixel as 0xAARRGGBB.
+    uint32_t At(int x, int y) const {
+        const uint8_t* p = &pixels[(size_t(y) * kW + x) * 4];
+        return uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    }
+    static std::unique_ptr<QVX::CTexture> Texture(int w, int h, std::vector<uint32_t> argb) {
+        std::vector<uint8_t> bgra;
+        for (uint32_t c : argb)
+            bgra.insert(bgra.end(), {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), uint8_t(c >> 24)});
+        auto t = std::make_unique<QVX::CTexture>();
+        t->SetPixels(w, h, std::move(bgra));
+        return t;
+    }
+    std::unique_ptr<GLTestContext> context;
+    std::shared_ptr<QVX::platform::CGLRenderDevice> device;
+    QVX::CRender render;
+    std::vector<uint8_t> pixels;
+};
+
+::testing::AssertionResult Near(uint32_t got, uint32_t want, int tolerance = 2) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int g = int((got >> shift) & 0xFF), w = int((want >> shift) & 0xFF);
+        if (g - w > tolerance || w - g > tolerance)
+            return ::testing::AssertionFailure() << std::hex << "got 0x" << got << ", want 0x" << want;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(GLRenderTest, SceneInsideABlackLetterbox) {
+    auto red = Texture(1, 1, {0x80FF0000u});
+    auto halves = Texture(2, 1, {0xFFFF0000u, 0xFF00FF00u});
+    BeginCanvas();
+    Quad(nullptr, -200, -100, 400, 200, 0xFF0000FFu);  // blue everywhere the canvas shows
+    Quad(red.get(), -70, -40, 40, 30, 0xFFFFFFFFu);    // half-transparent red over blue
+    Quad(halves.get(), 20, -40, 40, 30, 0xFFFFFFFFu);  // red | green
+    Quad(halves.get(), 20, 10, -40, 30, 0xFFFFFFFFu);  // mirrored: green | red, covering x -20..20
+    EndCanvas();
+    QVX::WritePngFile("gl_sprite_scene.png", kW, kH, pixels.data());
+
+    EXPECT_EQ(At(0, 50), 0xFF000000u) << "left band";
+    EXPECT_EQ(At(19, 0), 0xFF000000u) << "left band";
+    EXPECT_EQ(At(199, 99), 0xFF000000u) << "right band";
+    EXPECT_EQ(At(180, 50), 0xFF000000u) << "right band";
+    EXPECT_TRUE(Near(At(20, 50), 0xFF0000FFu)) << "canvas edge";
+    EXPECT_TRUE(Near(At(179, 50), 0xFF0000FFu)) << "canvas edge";
+    // Alpha blending: 0x80 red over blue. The quad spans window x 30..69 and y 10..39 exactly.
+    EXPECT_TRUE(Near(At(30, 10), 0xFF80007Fu));
+    EXPECT_TRUE(Near(At(69, 39), 0xFF80007Fu));
+    EXPECT_TRUE(Near(At(29, 10), 0xFF0000FFu));
+    EXPECT_TRUE(Near(At(70, 39), 0xFF0000FFu));
+    EXPECT_TRUE(Near(At(30, 40), 0xFF0000FFu));
+    // Plain quad: red on its left, green on its right (window x 120..159).
+    EXPECT_TRUE(Near(At(122, 20), 0xFFFF0000u));
+    EXPECT_TRUE(Near(At(157, 20), 0xFF00FF00u));
+    // Mirrored quad (window x 80..119, y 60..89): green on its left, red on its right.
+    EXPECT_TRUE(Near(At(82, 70), 0xFF00FF00u));
+    EXPECT_TRUE(Near(At(117, 70), 0xFFFF0000u));
+    EXPECT_TRUE(Near(At(79, 70), 0xFF0000FFu));
+}
+
+TEST_F(GLRenderTest, BlendModesAndLinesReachThePixels) {
+    BeginCanvas();
+    Quad(nullptr, -80, -50, 160, 100, 0xFF404040u);
+    render.SetBlendMode(QVX::CRender::kBlendAdditive);
+    Quad(nullptr, -80, -50, 40, 100, 0x80FF0000u);  // adds half red: 0x40 + 0x80
+    render.SetBlendMode(QVX::CRender::kBlendNormal);
+    render.DrawLine(2, 0, 0, 60, 0, QVX::Color(0xFF00FF00u));  // y -2..2: window rows 48..51
+    EndCanvas();
+    EXPECT_TRUE(Near(At(30, 10), 0xFFC04040u));
+    EXPECT_TRUE(Near(At(130, 48), 0xFF00FF00u));
+    EXPECT_TRUE(Near(At(130, 51), 0xFF00FF00u));
+    EXPECT_TRUE(Near(At(130, 47), 0xFF404040u));
+    EXPECT_TRUE(Near(At(130, 52), 0xFF404040u));
+}
+
+TEST_F(GLRenderTest, ShaderPassDrawsWithTheEffect) {
+    const char* vs = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUV;
+uniform mat4 uTransform;
+out vec2 vUV;
+void main() { gl_Position = uTransform * vec4(aPosition, 1.0); vUV = aUV; })";
+    const char* fs = R"(#version 330 core
+in vec2 vUV;
+uniform sampler2D uTexture;
+out vec4 oColor;
+void main() { vec4 c = texture(uTexture, vUV); oColor = vec4(c.g, c.r, c.b, 1.0); })";
+    const auto effect = render.CreateEffect(vs, fs);
+    ASSERT_NE(effect, 0u);
+    auto red = Texture(1, 1, {0xFFFF0000u});
+    BeginCanvas();
+    render.BeginShaderPass(effect);
+    Quad(red.get(), -80, -50, 80, 100, 0xFFFFFFFFu);
+    render.EndShaderPass();
+    Quad(red.get(), 0, -50, 80, 100, 0xFFFFFFFFu);
+    EndCanvas();
+    EXPECT_TRUE(Near(At(40, 50), 0xFF00FF00u)) << "swizzled by the effect";
+    EXPECT_TRUE(Near(At(140, 50), 0xFFFF0000u)) << "sprite program again";
+}
+
+}  // namespace
