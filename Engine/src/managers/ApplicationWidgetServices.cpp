@@ -10,4 +10,10 @@ void CApplicationWidgetServices::DrawLine(float width, float x1, float y1, float
     m_app.GetRender().DrawLine(width, x1, y1, x2, y2, Color(color));
 }
 
+CFontManager* CApplicationWidgetServices::GetFonts() { return &m_app.GetFonts(); }
+
+CLocalization* CApplicationWidgetServices::GetStrings() { return &m_app.GetStrings(); }
+
+void CApplicationWidgetServices::PlaySound(const std::string& name) { m_app.GetSound().Play(name); }
+
 }  // namespace QVX::stratum::managers

@@ -90,6 +90,8 @@ public:
     const SAtlasImage* GetAtlasImage() const { return m_atlasImage; }
     bool IsFromAtlas() const { return m_fromAtlas; }
     const SUVRect& GetTextureRect() const { return m_textureRect; }
+    // Shows that part of the texture (texture units), as a glyph of a font atlas does.
+    void SetTextureRect(const SUVRect& rect) { m_textureRect = rect; m_dirty = true; }
     Vector GetQuadSize() const { return m_quadSize; }
     Vector GetDrawOffset() const { return m_drawOffset; }
     Vector GetCrop() const { return Vector(m_cropX, m_cropY, 0.0f); }

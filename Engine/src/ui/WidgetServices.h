@@ -1,7 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "core/Vector.h"
+
+namespace QVX {
+class CFontManager;
+class CLocalization;
+}  // namespace QVX
 
 namespace QVX::stratum::ui {
 
@@ -15,6 +21,13 @@ public:
     virtual Vector GetRequestedSize() const = 0;
     // An untextured band around the segment, twice the width wide, in normal blending.
     virtual void DrawLine(float width, float x1, float y1, float x2, float y2, uint32_t color) = 0;
+
+    // The fonts texts are drawn in; null when the application has none (texts then show nothing).
+    virtual CFontManager* GetFonts() { return nullptr; }
+    // The string table layouts' string ids are looked up in; null without one.
+    virtual CLocalization* GetStrings() { return nullptr; }
+    // A sound of the sound lists by name, as buttons play on a click; silent without a sound manager.
+    virtual void PlaySound(const std::string& name) { (void)name; }
 
     // Not owned; null removes the provider.
     static void Set(IWidgetServices* services);

@@ -3,6 +3,8 @@
 #include "core/Logger.h"
 #include "ui/BaseWidget.h"
 #include "ui/ImageWidget.h"
+#include "ui/TextButtonWidget.h"
+#include "ui/TextWidget.h"
 
 namespace QVX::stratum::ui {
 
@@ -14,6 +16,8 @@ CWidgetTypeFactory& CWidgetTypeFactory::GetInstance() {
 CWidgetTypeFactory::CWidgetTypeFactory() {
     Register("container", [] { return CBaseWidget::Create(); });
     Register("image", [] { return CImageWidget::Create(); });
+    Register("text", [] { return CTextWidget::Create(); });
+    Register("text_button", [] { return CTextButtonWidget::Create(); });
 }
 
 void CWidgetTypeFactory::Register(const std::string& name, Creator creator) {
