@@ -128,8 +128,12 @@ void CTextWidget::SetFont(const CFont* font, const std::u16string& text) {
     ReleaseFontTexture();
     m_fontTexture = texture;
 
-    // Glyph indices of the old font mean other glyphs in the new one: every image is set up anew.
-    for (CImageWidget* image : m_glyphImages) image->SetTag(-1);
+    // Glyph indices of the old font mean other glyphs in the new one: every image is set up anew,
+    // and the ones the new layout leaves unused hold no reference to the old texture.
+    for (CImageWidget* image : m_glyphImages) {
+        image->SetTag(-1);
+        image->SetTextureResource(nullptr);
+    }
 
     m_templateText = text;
     SetText(text);
@@ -355,6 +359,8 @@ void CTextWidget::SetText(const std::u16string& text) {
                 if (cjk) {
                     // The overflowing character begins the next line; a line never stays empty.
                     const bool alone = i == start;
+                    // The last character alone is the last line; cutting after it would add an empty one.
+                    if (alone && i == count - 1) break;
                     const int32_t end = alone ? i + 1 : i;
                     placeLine(start, end);
                     nextLine();
