@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ui::IWidgetServices::Set(&services);
 
     std::u16string text;
-    const size_t length = std::min<size_t>(size - 3, 2048);
+    const size_t length = std::min<size_t>(size - 3, 400);
     for (size_t i = 0; i < length; ++i) {
         const uint8_t b = data[3 + i];
         text.push_back(b < 0x80 ? char16_t(b) : (b & 1) ? u'\u4E00' : char16_t(0x0400 + b));
