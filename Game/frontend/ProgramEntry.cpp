@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/Logger.h"
+#include "managers/ApplicationWidgetServices.h"
 #include "platform/Signals.h"
 #include "platform/SingleInstance.h"
 
@@ -47,6 +48,8 @@ bool RunApplication() {
     app->SetEditionsFolder("xml/editions");
 
     app->InitEngine();
+    static QVX::stratum::managers::CApplicationWidgetServices widgetServices(*app);
+    QVX::stratum::ui::IWidgetServices::Set(&widgetServices);
 
     app->InitCallback = OnApplicationInit;
     app->MouseMoveCallback = OnApplicationMouseMove;

@@ -1,5 +1,7 @@
 #include "core/GameApplication.h"
 
+#include "platform/GLRenderDevice.h"
+
 #include "core/Random.h"
 #include "core/SineTable.h"
 #include "core/XMLResource.h"
@@ -29,6 +31,7 @@ CGameApplication::CGameApplication()
 
 CGameApplication::~CGameApplication() {
     if (g_pApplication == this) g_pApplication = nullptr;
+    m_sound.Shutdown();
     // The cache reads through the file system, so it goes first.
     m_resourceManager.reset();
 }
@@ -40,6 +43,12 @@ CLogger* CGameApplication::GetLog() { return g_pApplication ? &g_pApplication->m
 ITimeManager* CGameApplication::GetTimeManager() { return g_pApplication ? g_pApplication->m_timer.get() : nullptr; }
 
 CLocalization* CGameApplication::GetLocalization() { return g_pApplication ? &g_pApplication->m_strings : nullptr; }
+
+CSoundManager* CGameApplication::GetSoundManager() { return g_pApplication ? &g_pApplication->m_sound : nullptr; }
+
+CRender* CGameApplication::GetRenderer() { return g_pApplication ? &g_pApplication->m_render : nullptr; }
+
+CTextureManager* CGameApplication::GetTextureManager() { return g_pApplication ? &g_pApplication->m_textures : nullptr; }
 
 CResourceManager* CGameApplication::GetResourceManager() {
     return g_pApplication ? g_pApplication->m_resourceManager.get() : nullptr;
@@ -55,7 +64,7 @@ bool CGameApplication::InitEngine() {
     auto files = std::make_unique<CFileSystem>(&m_editionMap, resources);
     CFileSystem& fileSystem = *files;
     m_fileSystem = std::move(files);
-    m_resourceManager = std::make_unique<CResourceManager>(*m_fileSystem);
+    m_resourceManager = std::make_unique<CResourceManager>(*m_fileSystem, &m_textures);
     // The edition comes first: the pack's own name may be remapped.
     m_editionMap.Init(*m_resourceManager, m_editionFile, m_editionsFolder);
     fileSystem.Init();
@@ -75,8 +84,21 @@ bool CGameApplication::RunEngine() {
     if (!m_operatingSystem->CreateMainWindow()) return false;
     m_timer->Init();
     SeedRand15(static_cast<unsigned>(static_cast<long long>(m_timer->GetTime())));
+    if (platform::CWindow* window = m_operatingSystem->GetWindow()) {
+        auto device = std::make_shared<platform::CGLRenderDevice>();
+        device->SetPresentCallback([window] { window->Swap(); });
+        m_render.SetRenderChangeCallback([this](int type) {
+            if (RenderChangeCallback) RenderChangeCallback(static_cast<RenderChangeType>(type));
+        });
+        m_render.SetCheatsSource([this] { return IsCheats(); });
+        m_render.SetDebugBatchLimitSource([this] { return m_debugBatchLimit; });
+        m_deviceViewport = GetRenderViewport();
+        if (!m_render.Create(device, m_deviceViewport)) m_log.WriteError("the window has no usable GL 3.3 device");
+    }
     LoadEngine();
     m_operatingSystem->Run();
+    // Sounds hold cache references, so they go before the cache does.
+    m_sound.Shutdown();
     return true;
 }
 
@@ -86,10 +108,34 @@ std::u16string CGameApplication::GetWindowTitle() {
     return m_strings.GetText(lux ? "common_window_title" : "common_window_title_tarn");
 }
 
+SRenderViewport CGameApplication::GetRenderViewport() const {
+    SRenderViewport v;
+    int w = 0, h = 0;
+    if (platform::CWindow* window = m_operatingSystem->GetWindow()) window->GetDrawableSize(w, h);
+    if (w <= 0 || h <= 0) {
+        w = static_cast<int>(m_screen.GetSize().x);
+        h = static_cast<int>(m_screen.GetSize().y);
+    }
+    v.backBufferWidth = static_cast<float>(w);
+    v.backBufferHeight = static_cast<float>(h);
+    // A high-DPI drawable is larger than the window; the canvas scale follows it.
+    const float dpiX = m_screen.GetSize().x > 0 ? static_cast<float>(w) / m_screen.GetSize().x : 1.0f;
+    const float dpiY = m_screen.GetSize().y > 0 ? static_cast<float>(h) / m_screen.GetSize().y : 1.0f;
+    v.scaleX = m_screen.GetScale().x * dpiX;
+    v.scaleY = m_screen.GetScale().y * dpiY;
+    v.scaledCanvasHeight = m_screen.GetScaledCanvasSize().y * dpiY;
+    return v;
+}
+
 void CGameApplication::LoadEngine() {
+    m_textures.Init();
     if (m_resourceManager) {
         m_fonts.Init(m_resourceManager.get());
         m_fonts.LoadFonts(m_fontsPath);
+        m_textures.LoadAtlases(*m_fileSystem, *m_resourceManager, m_atlasesFolder);
+        IOperatingSystem* os = m_operatingSystem.get();
+        m_sound.Init(m_resourceManager.get(), [os] { return os->IsForeground(); });
+        if (!m_soundsPath.empty()) m_sound.LoadSounds(m_soundsPath);
     }
     m_log.WriteSuccess("Complete loading engine!");
     m_log.WriteInfo("Starting load game code!");
@@ -118,21 +164,36 @@ void CGameApplication::UpdateFrame() {
         m_framesThisSecond = 1;
     }
     m_playTime += m_frameTime;
+    m_sound.Update();
     if (m_updateEnabled && UpdateCallback) UpdateCallback();
 }
 
 void CGameApplication::DrawFrame() {
     if (m_drawDue == 0.0f || m_framesThisSecond > kMaxDrawsPerSecond) return;
     ++m_framesThisSecond;
-    platform::CWindow* window = m_operatingSystem->GetWindow();
-    if (window) window->ClearToBlack();
+    if (m_render.HasDevice()) {
+        // A resize or a mode switch changed the metrics: the device follows.
+        const SRenderViewport now = GetRenderViewport();
+        if (now.backBufferWidth != m_deviceViewport.backBufferWidth ||
+            now.backBufferHeight != m_deviceViewport.backBufferHeight || now.scaleX != m_deviceViewport.scaleX ||
+            now.scaleY != m_deviceViewport.scaleY) {
+            m_deviceViewport = now;
+            m_render.CreateDevice(now);
+        }
+    }
+    m_render.BeginFrame();
+    // Nothing outside the visible canvas is drawn: the letterbox stays black.
+    m_render.BeginStencilMask();
+    m_canvasMask.DrawRect(m_render, nullptr, STransform(), m_screen.GetCanvasSize());
+    m_render.ApplyStencilMask();
     if (DrawCallback) {
         m_renderState.SetDepth(0);
         m_renderState.LoadMatrix(Matrix3::Identity());
         m_renderState.PushMatrix();
         DrawCallback(m_renderState);
     }
-    if (window) window->Swap();
+    m_render.EndStencilMask();
+    m_render.EndFrame();
     if (AfterDrawCallback) AfterDrawCallback();
 }
 

@@ -10,9 +10,13 @@
 #include "core/Localization.h"
 #include "core/Logger.h"
 #include "core/OperatingSystem.h"
+#include "core/Mesh.h"
+#include "core/Render.h"
 #include "core/RenderState.h"
 #include "core/ResourceManager.h"
 #include "core/ScreenInfo.h"
+#include "core/SoundManager.h"
+#include "core/TextureManager.h"
 #include "core/TimeManager.h"
 #include "core/ValuesStore.h"
 #include "core/Vector.h"
@@ -72,6 +76,9 @@ public:
     static ITimeManager* GetTimeManager();
     static CResourceManager* GetResourceManager();
     static CLocalization* GetLocalization();
+    static CSoundManager* GetSoundManager();
+    static CRender* GetRenderer();
+    static CTextureManager* GetTextureManager();
 
     // Sizes and resource names, set by the program's run before InitEngine.
     void SetFullscreenSize(const Vector& size) { m_fullscreenSize = size; }
@@ -118,6 +125,11 @@ public:
     CEditionMap& GetEditionMap() { return m_editionMap; }
     CLocalization& GetStrings() { return m_strings; }
     CFontManager& GetFonts() { return m_fonts; }
+    CSoundManager& GetSound() { return m_sound; }
+    CTextureManager& GetTextures() { return m_textures; }
+    CRender& GetRender() { return m_render; }
+    // The renderer's metrics from the window's drawable and the screen's canvas scale.
+    SRenderViewport GetRenderViewport() const;
     // The window title: "common_window_title", or its "_tarn" text unless "lux" is set.
     std::u16string GetWindowTitle();
     CScreenInfo& GetScreen() { return m_screen; }
@@ -163,6 +175,11 @@ private:
     CLogger& m_log;
     CFontManager m_fonts;
     CLocalization m_strings;
+    CSoundManager m_sound;
+    CTextureManager m_textures;
+    CRender m_render;
+    CMesh m_canvasMask;
+    SRenderViewport m_deviceViewport;
     std::unique_ptr<IOperatingSystem> m_operatingSystem;
     std::unique_ptr<ITimeManager> m_timer;
     // Made by InitEngine once the resource folder is known.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Render.h"
+#include "core/SineTable.h"
 
 namespace QVX {
 
@@ -34,18 +35,32 @@ void CMesh::SetQuad(const SUVRect& uv, const Matrix3& matrix, float width, float
         r.right = textureSize.x != 0.0f ? std::abs(width) / textureSize.x : 0.0f;
         r.bottom = textureSize.y != 0.0f ? std::abs(height) / textureSize.y : 0.0f;
     }
-    FillQuad(r, matrix, matrix.m[0] < 0.0f, matrix.m[3] < 0.0f, width, height, color, x, y);
+    FillQuad(r.left, r.top, r.right, r.bottom, matrix, matrix.m[0] < 0.0f, matrix.m[3] < 0.0f, width, height,
+             color.packed, x, y);
 }
 
 void CMesh::SetQuadFromTransform(const SUVRect& uv, const STransform& transform, float width, float height,
                                  Color color, float x, float y) {
+    // Scale, then rotation, then position, without the anchor: Matrix3::SetFromTransform written out,
+    // because this runs for every sprite of every frame.
     Matrix3 m;
-    m.SetFromTransform(transform, false);
-    FillQuad(uv, m, transform.scale.x < 0.0f, transform.scale.y < 0.0f, width, height, color, x, y);
+    float sn = 0.0f, cs = 1.0f;
+    if (transform.angle != 0.0f) FastSinCos(transform.angle, sn, cs);
+    const float sx = transform.scale.x, sy = transform.scale.y;
+    m.m[0] = sx * cs;
+    m.m[1] = sx * sn;
+    m.m[2] = -sy * sn;
+    m.m[3] = sy * cs;
+    m.m[4] = transform.position.x;
+    m.m[5] = transform.position.y;
+    FillQuad(uv.left, uv.top, uv.right, uv.bottom, m, transform.scale.x < 0.0f, transform.scale.y < 0.0f, width, height,
+             color.packed, x, y);
 }
 
-void CMesh::FillQuad(SUVRect uv, const Matrix3& m, bool mirrorX, bool mirrorY, float width, float height, Color color,
-                     float x, float y) {
+// The UV rectangle comes as four floats: a rectangle passed by value is stored in pieces by the
+// caller and read back whole here, which stalls on every quad.
+void CMesh::FillQuad(float left, float top, float right, float bottom, const Matrix3& m, bool mirrorX, bool mirrorY,
+                     float width, float height, uint32_t color, float x, float y) {
     if (vertexCount < 4 || indexCount < 6) Create(4, 6);
     if (!quadIndicesSet) {
         static const uint16_t kQuad[6] = {0, 1, 2, 3, 2, 1};
@@ -55,12 +70,12 @@ void CMesh::FillQuad(SUVRect uv, const Matrix3& m, bool mirrorX, bool mirrorY, f
     dirty = true;
     if (width < 0.0f) {
         width = -width;
-        std::swap(uv.left, uv.right);
+        std::swap(left, right);
         x -= width;
     }
     if (height < 0.0f) {
         height = -height;
-        std::swap(uv.top, uv.bottom);
+        std::swap(top, bottom);
         y -= height;
     }
     const float cx[4] = {x, x + width, x, x + width};
@@ -75,21 +90,23 @@ void CMesh::FillQuad(SUVRect uv, const Matrix3& m, bool mirrorX, bool mirrorY, f
     } else if (mirrorY) {
         slot[0] = 2; slot[1] = 3; slot[2] = 0; slot[3] = 1;
     }
-    if (mirrorX) std::swap(uv.left, uv.right);
-    if (mirrorY) std::swap(uv.top, uv.bottom);
+    if (mirrorX) std::swap(left, right);
+    if (mirrorY) std::swap(top, bottom);
     const float a = m.m[0], b = m.m[1], c = m.m[2], d = m.m[3], tx = m.m[4], ty = m.m[5];
-    const uint32_t packed = color.packed;
+    // Slot 0 (left, top), 1 (right, top), 2 (left, bottom), 3 (right, bottom).
+    const float su[4] = {left, right, left, right};
+    const float sv[4] = {top, top, bottom, bottom};
     for (int i = 0; i < 4; ++i) {
-        SVertex& v = vertices[slot[i]];
+        // Built whole and stored at once, so the batch's copy right after reads it back without a stall.
+        SVertex v;
         v.x = a * cx[i] + c * cy[i] + tx + cornerOffsets[i].x;
         v.y = b * cx[i] + d * cy[i] + ty + cornerOffsets[i].y;
         v.z = 0.0f;
-        v.color = packed;
+        v.color = color;
+        v.u = su[slot[i]];
+        v.v = sv[slot[i]];
+        vertices[slot[i]] = v;
     }
-    vertices[0].u = uv.left;  vertices[0].v = uv.top;
-    vertices[1].u = uv.right; vertices[1].v = uv.top;
-    vertices[2].u = uv.left;  vertices[2].v = uv.bottom;
-    vertices[3].u = uv.right; vertices[3].v = uv.bottom;
 }
 
 void CMesh::DrawRect(CRender& render, CTexture* texture, const STransform& transform, const Vector& size) {

@@ -53,8 +53,8 @@ public:
     std::unique_ptr<SVertex[]> secondVertices;
 
 private:
-    void FillQuad(SUVRect uv, const Matrix3& matrix, bool mirrorX, bool mirrorY, float width, float height,
-                  Color color, float x, float y);
+    void FillQuad(float left, float top, float right, float bottom, const Matrix3& matrix, bool mirrorX, bool mirrorY,
+                  float width, float height, uint32_t color, float x, float y);
 };
 
 }  // namespace QVX

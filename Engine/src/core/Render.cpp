@@ -101,11 +101,22 @@ void CRender::AddMesh(CTexture* texture, const CMesh& mesh) {
         if (m_pendingIndices > 0) Flush(true);
         m_currentTexture = texture;
     }
-    std::memcpy(m_vertices.get() + m_pendingVertices, mesh.vertices.get(), size_t(vc) * sizeof(SVertex));
-    const uint16_t base = uint16_t(m_pendingVertices);
+    SVertex* out = m_vertices.get() + m_pendingVertices;
     uint16_t* dst = m_indices.get() + m_pendingIndices;
+    const SVertex* in = mesh.vertices.get();
     const uint16_t* src = mesh.indices.get();
-    for (int i = 0; i < ic; ++i) dst[i] = uint16_t(src[i] + base);
+    const uint16_t base = uint16_t(m_pendingVertices);
+    if (vc == 4 && ic == 6) {
+        // Quads are nearly everything drawn; fixed sizes let the copy stay in registers.
+        out[0] = in[0];
+        out[1] = in[1];
+        out[2] = in[2];
+        out[3] = in[3];
+        for (int i = 0; i < 6; ++i) dst[i] = uint16_t(src[i] + base);
+    } else {
+        std::memcpy(out, in, size_t(vc) * sizeof(SVertex));
+        for (int i = 0; i < ic; ++i) dst[i] = uint16_t(src[i] + base);
+    }
     m_pendingVertices += vc;
     m_pendingIndices += ic;
 }

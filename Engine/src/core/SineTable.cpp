@@ -46,9 +46,13 @@ float FastCos(float radians) {
     return SineTableEntry(static_cast<int32_t>(static_cast<uint32_t>(k) + 16384u) >> 4);
 }
 
+// The same entries as FastSin and FastCos, with one angle conversion and one table check:
+// every rotated sprite of every frame comes through here.
 void FastSinCos(float radians, float& s, float& c) {
-    s = FastSin(radians);
-    c = FastCos(radians);
+    InitSineTable();
+    const int32_t k = AngleUnits(radians);
+    s = g_table[(k >> 4) & (kSineTableSize - 1)];
+    c = g_table[(static_cast<int32_t>(static_cast<uint32_t>(k) + 16384u) >> 4) & (kSineTableSize - 1)];
 }
 
 }  // namespace QVX

@@ -301,12 +301,11 @@ void CGLRenderDevice::DrawIndexed(TextureHandle texture, const void* vertices, i
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(m_vao);
-    // Orphan the storage so the driver need not wait for the previous draw to finish reading it.
+    // Fresh storage of the batch's size each time: the driver need not wait for the previous draw
+    // still reading the old one, and allocation and copy are one call.
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_maxVertices) * kVertexStride, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertexCount) * kVertexStride, vertices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m_maxIndices) * 2, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indexCount) * 2, indices);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount) * kVertexStride, vertices, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount) * 2, indices, GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
 }
 
