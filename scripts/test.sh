@@ -22,7 +22,7 @@ if ls "$root"/tests/fuzz/*Fuzz.cpp >/dev/null 2>&1; then
     work="$(mktemp -d)"
     [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
     echo "fuzz: $name"
-    "$fuzz/bin/$name" -runs="${MORVANE_FUZZ_RUNS:-20000}" -max_len=65536 "$work" >/dev/null 2>"$work.log" \
+    "$fuzz/bin/$name" -runs="${MORVANE_FUZZ_RUNS:-100000}" -max_len=65536 "$work" >/dev/null 2>"$work.log" \
       || { tail -40 "$work.log"; exit 1; }
     rm -rf "$work" "$work.log"
   done

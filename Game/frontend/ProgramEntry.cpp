@@ -1,64 +1,91 @@
 #include "frontend/ProgramEntry.h"
 
-#include <climits>
-#include <filesystem>
-#include <system_error>
-#include <unistd.h>
+#include <memory>
 
-#include "core/EditionMap.h"
-#include "core/FileSystem.h"
 #include "core/Logger.h"
-#include "core/ResourceManager.h"
-#include "core/ResourcePack.h"
-#include "core/SineTable.h"
-#include "core/ValuesStore.h"
+#include "managers/ApplicationWidgetServices.h"
+#include "platform/Signals.h"
+#include "platform/SingleInstance.h"
+
+std::recursive_mutex SceneMutex;
 
 namespace {
 
-std::filesystem::path ExecutableFolder() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return std::filesystem::current_path(ec);
-    return exe.parent_path();
-}
-
-// The executable's folder + "Resources/", else two levels up (a build tree beside the data).
-bool EnterResourceFolder() {
-    std::error_code ec;
-    const auto exeDir = ExecutableFolder();
-    for (const auto& candidate : {exeDir / "Resources", exeDir / ".." / ".." / "Resources"}) {
-        if (std::filesystem::is_directory(candidate, ec)) {
-            std::filesystem::current_path(candidate, ec);
-            if (!ec) return true;
-        }
-    }
-    return false;
-}
+constexpr const char* kInstanceLockName = "QVX_MORVANE_PRESENT_GAME";
 
 }  // namespace
 
 int ProgramEntry() {
-    QVX::CLogger& log = QVX::GetLog();
-    if (!EnterResourceFolder()) {
-        log.WriteError("resource folder not found beside the executable");
-        return 1;
+    QVX::platform::InstallQuitSignalHandlers();
+    QVX::platform::CSingleInstanceLock instance;
+    switch (instance.Acquire(kInstanceLockName)) {
+        case QVX::platform::CSingleInstanceLock::Result::HeldElsewhere:
+            // Another copy runs: bring its window forward and leave.
+            QVX::platform::AskRunningInstanceToRaise(QVX::COperatingSystem::kWindowClassName);
+            QVX::GetLog().WriteInfo("the game is already running; its window was asked to come forward");
+            return 0;
+        case QVX::platform::CSingleInstanceLock::Result::Unavailable:
+            QVX::GetLog().WriteError("no private runtime folder for the single-instance lock; running without it");
+            break;
+        case QVX::platform::CSingleInstanceLock::Result::Acquired:
+            break;
     }
-    QVX::InitSineTable();
-    std::error_code ec;
-    // The edition map comes first: the pack's own name may be remapped.
-    QVX::CEditionMap editions;
-    QVX::CFileSystem files(&editions, std::filesystem::current_path(ec).string());
-    QVX::CResourceManager cache(files);
-    editions.Init(cache, "edition.xml", "xml/editions");
-    files.Init();
-    QVX::CValuesStore config;
-    config.LoadFromFile("xml/config.xml", cache);
-    cache.ReleaseUnused();
-    bool useLog = false;
-    config.GetBool("use_log", useLog);
-    if (useLog) log.Open(files, "log.txt");
-    log.WriteInfo(files.GetPack().IsOpen() ? "configuration read from xml/config.xml in game.pack"
-                                           : "configuration read from xml/config.xml");
-    log.Write("no window is shown yet: the game starts here once the window exists");
-    return 0;
+    return RunApplication() ? 0 : 1;
 }
+
+bool RunApplication() {
+    auto app = std::make_unique<QVX::CGameApplication>();
+    QVX::g_pApplication = app.get();
+
+    app->SetFullscreenSize(QVX::Vector(1366.0f, 768.0f, 0.0f));
+    app->SetBaseSize(QVX::Vector(1024.0f, 768.0f, 0.0f));
+    app->SetWindowedSize(QVX::Vector(1366.0f, 768.0f, 0.0f));
+    app->SetFontsPath("xml/fonts.xml");
+    app->SetStringsPath("xml/strings.xml");
+    app->SetConfigPath("xml/config.xml");
+    app->SetAtlasesFolder("atlases");
+    app->SetEditionFile("edition.xml");
+    app->SetEditionsFolder("xml/editions");
+
+    app->InitEngine();
+    static QVX::stratum::managers::CApplicationWidgetServices widgetServices(*app);
+    QVX::stratum::ui::IWidgetServices::Set(&widgetServices);
+
+    app->InitCallback = OnApplicationInit;
+    app->MouseMoveCallback = OnApplicationMouseMove;
+    app->MouseUpCallback = OnApplicationMouseUp;
+    app->MouseDownCallback = OnApplicationMouseDown;
+    app->SetMouseWheelCallback(OnApplicationMouseWheel);
+    app->SetKeyUpCallback(OnApplicationKeyUp);
+    app->SetKeyDownCallback(OnApplicationKeyDown);
+    app->SetRenderChangeCallback(OnApplicationRenderChange);
+    app->SetFocusChangeCallback(OnApplicationFocusChange);
+    app->SetUpdateCallback(OnApplicationUpdate);
+    app->SetDrawCallback(OnApplicationDraw);
+    app->SetAfterDrawCallback(OnApplicationAfterDraw);
+
+    int playersCount = 8;
+    app->GetConfigStore().GetInt("players_count", playersCount);
+    bool useLog = false;
+    app->GetConfigStore().GetBool("use_log", useLog);
+    if (useLog && app->GetFileSystem()) app->GetLogger().Open(*app->GetFileSystem(), "log.txt");
+
+    const bool ran = app->RunEngine();
+    QVX::g_pApplication = nullptr;
+    return ran;
+}
+
+// The handlers forward to the scenes manager and its root widget; until the init callback
+// has made them there is nothing to forward to, so input and frames of the load are dropped.
+void OnApplicationInit() {}
+void OnApplicationUpdate() {}
+void OnApplicationDraw(QVX::CRenderState&) {}
+void OnApplicationAfterDraw() {}
+void OnApplicationKeyDown(int) {}
+void OnApplicationKeyUp(int) {}
+void OnApplicationMouseMove() {}
+void OnApplicationMouseDown(int) {}
+void OnApplicationMouseUp(int) {}
+void OnApplicationMouseWheel(int) {}
+void OnApplicationRenderChange(QVX::RenderChangeType) {}
+void OnApplicationFocusChange(QVX::FocusChangeType) {}

@@ -1,4 +1,31 @@
 #pragma once
+#include <mutex>
 
-// The program's entry: finds the resource folder, reads the configuration, runs the game.
+#include "core/GameApplication.h"
+
+// The one lock around scene drawing, the scenes manager's request queue and the loader
+// thread's building. Recursive: a thread holding it may draw or queue through code that
+// takes it again.
+extern std::recursive_mutex SceneMutex;
+
+// The process entry: one copy only, then the application run. Returns the exit status:
+// 0 after a normal quit (or after handing over to the running copy), 1 when start-up fails.
 int ProgramEntry();
+
+// Builds the application, gives it the game's names, sizes and handlers, and runs it until
+// the window closes. False when the engine could not start.
+bool RunApplication();
+
+// The application's callbacks, in slot order.
+void OnApplicationInit();
+void OnApplicationUpdate();
+void OnApplicationDraw(QVX::CRenderState& state);
+void OnApplicationAfterDraw();
+void OnApplicationKeyDown(int key);
+void OnApplicationKeyUp(int key);
+void OnApplicationMouseMove();
+void OnApplicationMouseDown(int button);
+void OnApplicationMouseUp(int button);
+void OnApplicationMouseWheel(int step);
+void OnApplicationRenderChange(QVX::RenderChangeType type);
+void OnApplicationFocusChange(QVX::FocusChangeType type);

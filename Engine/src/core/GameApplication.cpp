@@ -1,0 +1,262 @@
+#include "core/GameApplication.h"
+
+#include "platform/GLRenderDevice.h"
+
+#include "core/Random.h"
+#include "core/SineTable.h"
+#include "core/XMLResource.h"
+#include "platform/Files.h"
+#include "platform/Processes.h"
+
+namespace QVX {
+
+CGameApplication* g_pApplication = nullptr;
+
+namespace {
+
+// The single-precision 0.1 widened, as the frame clamp has always used it.
+constexpr double kMaxFrameTime = static_cast<double>(0.1f);
+constexpr double kDrawInterval = 0.016;
+constexpr int kMaxDrawsPerSecond = 60;
+constexpr int kSpeedUpKey = 187;
+
+}  // namespace
+
+CGameApplication::CGameApplication()
+    : m_log(::QVX::GetLog()),
+      m_operatingSystem(std::make_unique<COperatingSystem>(*this)),
+      m_timer(std::make_unique<CTimeManager>()) {
+    m_input.SetScreen(&m_screen, &m_requestedSize);
+}
+
+CGameApplication::~CGameApplication() {
+    if (g_pApplication == this) g_pApplication = nullptr;
+    m_sound.Shutdown();
+    // The cache reads through the file system, so it goes first.
+    m_resourceManager.reset();
+}
+
+CValuesStore* CGameApplication::GetConfig() { return g_pApplication ? &g_pApplication->m_config : nullptr; }
+
+CLogger* CGameApplication::GetLog() { return g_pApplication ? &g_pApplication->m_log : nullptr; }
+
+ITimeManager* CGameApplication::GetTimeManager() { return g_pApplication ? g_pApplication->m_timer.get() : nullptr; }
+
+CLocalization* CGameApplication::GetLocalization() { return g_pApplication ? &g_pApplication->m_strings : nullptr; }
+
+CSoundManager* CGameApplication::GetSoundManager() { return g_pApplication ? &g_pApplication->m_sound : nullptr; }
+
+CRender* CGameApplication::GetRenderer() { return g_pApplication ? &g_pApplication->m_render : nullptr; }
+
+CTextureManager* CGameApplication::GetTextureManager() { return g_pApplication ? &g_pApplication->m_textures : nullptr; }
+
+CResourceManager* CGameApplication::GetResourceManager() {
+    return g_pApplication ? g_pApplication->m_resourceManager.get() : nullptr;
+}
+
+bool CGameApplication::InitEngine() {
+    InitSineTable();
+    m_screen.Init();
+    const std::string resources = m_screen.GetResourceFolderUtf8();
+    // Relative files of the run (the log) live in the resource folder.
+    if (!platform::IsDirectory(resources) || !platform::ChangeFolder(resources))
+        m_log.WriteError("resource folder not found: " + resources);
+    auto files = std::make_unique<CFileSystem>(&m_editionMap, resources);
+    CFileSystem& fileSystem = *files;
+    m_fileSystem = std::move(files);
+    m_resourceManager = std::make_unique<CResourceManager>(*m_fileSystem, &m_textures);
+    // The edition comes first: the pack's own name may be remapped.
+    m_editionMap.Init(*m_resourceManager, m_editionFile, m_editionsFolder);
+    fileSystem.Init();
+    m_config.LoadFromFile(m_configPath, *m_resourceManager);
+    m_resourceManager->ReleaseUnused();
+    bool useLog = false;
+    m_config.GetBool("use_log", useLog);
+    if (useLog) m_log.Open(*m_fileSystem, "log.html");
+    m_strings.Init(m_resourceManager.get(), m_fileSystem.get(), &m_config);
+    m_strings.Load(m_stringsPath);
+    return true;
+}
+
+bool CGameApplication::RunEngine() {
+    m_requestedSize = m_windowedSize;
+    m_screen.SetViewport(m_windowedSize, m_baseSize, m_requestedSize);
+    if (!m_operatingSystem->CreateMainWindow()) return false;
+    m_timer->Init();
+    SeedRand15(static_cast<unsigned>(static_cast<long long>(m_timer->GetTime())));
+    if (platform::CWindow* window = m_operatingSystem->GetWindow()) {
+        auto device = std::make_shared<platform::CGLRenderDevice>();
+        device->SetPresentCallback([window] { window->Swap(); });
+        m_render.SetRenderChangeCallback([this](int type) {
+            if (RenderChangeCallback) RenderChangeCallback(static_cast<RenderChangeType>(type));
+        });
+        m_render.SetCheatsSource([this] { return IsCheats(); });
+        m_render.SetDebugBatchLimitSource([this] { return m_debugBatchLimit; });
+        m_deviceViewport = GetRenderViewport();
+        if (!m_render.Create(device, m_deviceViewport)) m_log.WriteError("the window has no usable GL 3.3 device");
+    }
+    LoadEngine();
+    m_operatingSystem->Run();
+    // Sounds hold cache references, so they go before the cache does.
+    m_sound.Shutdown();
+    return true;
+}
+
+std::u16string CGameApplication::GetWindowTitle() {
+    bool lux = false;
+    m_config.GetBool("lux", lux);
+    return m_strings.GetText(lux ? "common_window_title" : "common_window_title_tarn");
+}
+
+SRenderViewport CGameApplication::GetRenderViewport() const {
+    SRenderViewport v;
+    int w = 0, h = 0;
+    if (platform::CWindow* window = m_operatingSystem->GetWindow()) window->GetDrawableSize(w, h);
+    if (w <= 0 || h <= 0) {
+        w = static_cast<int>(m_screen.GetSize().x);
+        h = static_cast<int>(m_screen.GetSize().y);
+    }
+    v.backBufferWidth = static_cast<float>(w);
+    v.backBufferHeight = static_cast<float>(h);
+    // A high-DPI drawable is larger than the window; the canvas scale follows it.
+    const float dpiX = m_screen.GetSize().x > 0 ? static_cast<float>(w) / m_screen.GetSize().x : 1.0f;
+    const float dpiY = m_screen.GetSize().y > 0 ? static_cast<float>(h) / m_screen.GetSize().y : 1.0f;
+    v.scaleX = m_screen.GetScale().x * dpiX;
+    v.scaleY = m_screen.GetScale().y * dpiY;
+    v.scaledCanvasHeight = m_screen.GetScaledCanvasSize().y * dpiY;
+    return v;
+}
+
+void CGameApplication::LoadEngine() {
+    m_textures.Init();
+    if (m_resourceManager) {
+        m_fonts.Init(m_resourceManager.get());
+        m_fonts.LoadFonts(m_fontsPath);
+        m_textures.LoadAtlases(*m_fileSystem, *m_resourceManager, m_atlasesFolder);
+        IOperatingSystem* os = m_operatingSystem.get();
+        m_sound.Init(m_resourceManager.get(), [os] { return os->IsForeground(); });
+        if (!m_soundsPath.empty()) m_sound.LoadSounds(m_soundsPath);
+    }
+    m_log.WriteSuccess("Complete loading engine!");
+    m_log.WriteInfo("Starting load game code!");
+    if (InitCallback) InitCallback();
+}
+
+void CGameApplication::UpdateFrame() {
+    m_frameTime = m_timer->GetDeltaSeconds();
+    // A clock read across a pause or a backward step must not move the game by much.
+    if (m_frameTime > kMaxFrameTime) m_frameTime = kMaxFrameTime;
+    if (!(m_frameTime >= 0.0)) m_frameTime = 0.0;
+
+    m_drawAccumulator += m_frameTime;
+    if (m_drawAccumulator < kDrawInterval) {
+        m_drawDue = 0.0f;
+    } else {
+        m_drawDue = 1.0f;
+        m_drawAccumulator = 0.0;
+    }
+    // The developer speed-up: play time only, the draw gate above has seen the real time.
+    if (IsCheats() && m_input.IsKeyDown(kSpeedUpKey)) m_frameTime *= 10.0;
+
+    m_secondAccumulator += static_cast<float>(m_frameTime);
+    if (m_secondAccumulator >= 1.0f) {
+        m_secondAccumulator = 0.0f;
+        m_framesThisSecond = 1;
+    }
+    m_playTime += m_frameTime;
+    m_sound.Update();
+    if (m_updateEnabled && UpdateCallback) UpdateCallback();
+}
+
+void CGameApplication::DrawFrame() {
+    if (m_drawDue == 0.0f || m_framesThisSecond > kMaxDrawsPerSecond) return;
+    ++m_framesThisSecond;
+    if (m_render.HasDevice()) {
+        // A resize or a mode switch changed the metrics: the device follows.
+        const SRenderViewport now = GetRenderViewport();
+        if (now.backBufferWidth != m_deviceViewport.backBufferWidth ||
+            now.backBufferHeight != m_deviceViewport.backBufferHeight || now.scaleX != m_deviceViewport.scaleX ||
+            now.scaleY != m_deviceViewport.scaleY) {
+            m_deviceViewport = now;
+            m_render.CreateDevice(now);
+        }
+    }
+    m_render.BeginFrame();
+    // Nothing outside the visible canvas is drawn: the letterbox stays black.
+    m_render.BeginStencilMask();
+    m_canvasMask.DrawRect(m_render, nullptr, STransform(), m_screen.GetCanvasSize());
+    m_render.ApplyStencilMask();
+    if (DrawCallback) {
+        m_renderState.SetDepth(0);
+        m_renderState.LoadMatrix(Matrix3::Identity());
+        m_renderState.PushMatrix();
+        DrawCallback(m_renderState);
+    }
+    m_render.EndStencilMask();
+    m_render.EndFrame();
+    if (AfterDrawCallback) AfterDrawCallback();
+}
+
+void CGameApplication::QuitApplication() {
+    if (m_quit) return;
+    m_quit = true;
+    bool survey = false;
+    m_config.GetBool("survey", survey);
+    if (survey) OpenSurveyLink();
+}
+
+void CGameApplication::OpenSurveyLink() {
+    if (!m_resourceManager) return;
+    IResource* resource = m_resourceManager->GetResource("../link.xml");
+    auto* xml = dynamic_cast<CXMLResource*>(resource);
+    const std::string link = xml ? xml->GetRoot().attribute("link").as_string() : "";
+    if (resource) m_resourceManager->ReleaseResource(resource);
+    if (link.empty()) return;
+    if (!platform::IsOpenableLink(link)) {
+        m_log.WriteError("survey link refused (only http and https links are opened): " + link);
+        return;
+    }
+    if (!platform::OpenLink(link)) m_log.WriteError("cannot start xdg-open for " + link);
+}
+
+void CGameApplication::SetWindowMode(bool fullscreen) {
+    m_fullscreen = fullscreen;
+    m_requestedSize = fullscreen ? m_fullscreenSize : m_windowedSize;
+    m_operatingSystem->SetFullscreen(fullscreen);
+}
+
+bool CGameApplication::IsCheats() const {
+    bool cheats = false;
+    m_config.GetBool("cheats", cheats);
+    return cheats;
+}
+
+void CGameApplication::HandleKeyUp(int key) {
+    // The batch limit keys work with or without cheats.
+    if (key == 116) m_debugBatchLimit = -1;
+    else if (key == 117) m_debugBatchLimit = m_debugBatchLimit > -1 ? m_debugBatchLimit - 1 : -1;
+    else if (key == 118) ++m_debugBatchLimit;
+    if (KeyUpCallback) KeyUpCallback(key);
+}
+
+void CGameApplication::RaiseMouseDown(int button) {
+    if (MouseDownCallback) MouseDownCallback(button);
+}
+
+void CGameApplication::RaiseMouseUp(int button) {
+    if (MouseUpCallback) MouseUpCallback(button);
+}
+
+void CGameApplication::RaiseMouseWheel(int notches) {
+    if (MouseWheelCallback) MouseWheelCallback(notches);
+}
+
+void CGameApplication::RaiseFocusLost() {
+    if (FocusChangeCallback) FocusChangeCallback(FOCUS_LOST);
+}
+
+void CGameApplication::RaiseFocusGained() {
+    if (FocusChangeCallback) FocusChangeCallback(FOCUS_GAINED);
+}
+
+}  // namespace QVX

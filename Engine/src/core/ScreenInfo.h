@@ -1,0 +1,56 @@
+#pragma once
+#include <string>
+
+#include "core/Vector.h"
+
+namespace QVX {
+
+// Screen metrics: how the logical canvas (centre origin, y downward) maps into the window,
+// the part of it that is visible, and the resource folder found at start.
+class CScreenInfo {
+public:
+    CScreenInfo() = default;
+
+    // Finds the resource folder and reads the desktop size.
+    void Init();
+    // Recomputes every metric for a window of that client size and writes the base size into
+    // canvasOut. A zero-sized (minimised) window leaves everything as it was.
+    void SetViewport(const Vector& window, Vector& canvasOut);
+    // As above with an explicit base size (the application's, normally).
+    void SetViewport(const Vector& window, const Vector& baseSize, Vector& canvasOut);
+
+    // The visible part of the canvas, in canvas units.
+    Vector GetCanvasSize() const { return m_visible; }
+    Vector GetSize() const { return m_windowSize; }
+    const Vector& GetScale() const { return m_scale; }
+    const Vector& GetScaledCanvasSize() const { return m_scaledCanvas; }
+    float GetOffsetX() const { return m_offsetX; }
+    float GetOffsetY() const { return m_offsetY; }
+    // Absolute, ending in "/".
+    const std::u16string& GetResourceFolder() const { return m_resourceFolder; }
+    std::string GetResourceFolderUtf8() const;
+    void SetResourceFolder(const std::u16string& folder) { m_resourceFolder = folder; }
+
+private:
+    Vector m_windowSize;
+    Vector m_scale;
+    Vector m_scaledCanvas;
+    Vector m_visible;
+    float m_offsetX = 0.0f;
+    float m_offsetY = 0.0f;
+    std::u16string m_resourceFolder;
+};
+
+// The application's base size (the logical canvas), 1024 x 768 when no application exists.
+Vector GetBaseSize();
+
+// The user's application-data folder, then [/publisher]/company/product, each level
+// created as it is appended; ends in "/".
+std::u16string GetUserDataFolder(const std::string& company, const std::string& product,
+                                 const std::string& publisher);
+// The user's documents folder, without a trailing separator.
+std::u16string GetDocumentsFolder();
+// Shows the system arrow cursor.
+void ResetSystemCursor();
+
+}  // namespace QVX

@@ -1,0 +1,194 @@
+#include "core/Sound.h"
+
+#include "core/Logger.h"
+#include "core/SoundManager.h"
+
+namespace QVX {
+
+using platform::ESourceState;
+
+CSound::CSound(CSoundManager& manager) : m_manager(manager) {}
+
+CSound::~CSound() {
+    Stop();
+    m_manager.GetDevice().DeleteBuffer(m_buffer);
+    m_decoder.Close();
+}
+
+bool CSound::Load(const std::string& path, bool looped, bool streamed, float volume) {
+    m_looped = looped;
+    m_streamed = streamed;
+    m_volume = volume;
+    m_path = path;
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.compare(dot + 1, std::string::npos, "ogg") != 0) return false;
+    return OpenOgg(path);
+}
+
+bool CSound::OpenOgg(const std::string& path) {
+    // Kept for the sound's life: a stream decodes from these bytes while it plays.
+    m_file = m_manager.LoadFile(path);
+    if (!m_file.data || m_file.size == 0) {
+        m_file = {};
+        return false;
+    }
+    if (!m_decoder.Open(m_file.data, m_file.size)) {
+        GetLog().Write("Error: this is not OGG file! " + path);
+        m_file = {};
+        return false;
+    }
+    m_channels = m_decoder.GetChannels();
+    m_frequency = m_decoder.GetFrequency();
+    if (m_channels > 2) {
+        // The output takes mono or stereo frames only; more channels would play as noise.
+        GetLog().WriteError("Sound " + path + " has " + std::to_string(m_channels) +
+                            " channels; only mono and stereo sounds play");
+        m_decoder.Close();
+        m_file = {};
+        return false;
+    }
+    if (!m_streamed) {
+        m_buffer = m_manager.GetDevice().CreateBuffer();
+        if (m_buffer != 0) {
+            const std::vector<uint8_t> pcm = m_decoder.ReadAll();
+            if (!pcm.empty()) m_manager.GetDevice().SetBufferData(m_buffer, m_channels, pcm.data(), pcm.size(), m_frequency);
+        }
+    }
+    m_loaded = true;
+    return true;
+}
+
+size_t CSound::FillBuffer(uint32_t buffer, size_t bytes) {
+    m_block.resize(bytes);
+    size_t done = m_decoder.Read(m_block.data(), bytes);
+    // A loop goes on from its first sample inside the same block, so even a file shorter
+    // than the queue keeps it full and the join has no gap.
+    while (done < bytes && m_looped) {
+        if (!m_decoder.Rewind()) break;
+        const size_t got = m_decoder.Read(m_block.data() + done, bytes - done);
+        if (got == 0) break;  // nothing decodable at all: give up rather than spin
+        done += got;
+    }
+    if (done < bytes) m_streamEnded = true;
+    if (done > 0) m_manager.GetDevice().SetBufferData(buffer, m_channels, m_block.data(), done, m_frequency);
+    return done;
+}
+
+void CSound::RewindStream() {
+    m_decoder.Rewind();
+    m_streamEnded = false;
+}
+
+void CSound::ApplyGain() { m_manager.GetDevice().SetGain(m_source, m_volume * m_groupVolume); }
+
+void CSound::SetGroupVolume(float gain) {
+    m_groupVolume = gain;
+    if (m_source != 0) ApplyGain();
+}
+
+void CSound::DeleteStreamBuffers() {
+    for (uint32_t& b : m_streamBuffers) {
+        m_manager.GetDevice().DeleteBuffer(b);
+        b = 0;
+    }
+}
+
+void CSound::Play() {
+    if (!m_loaded) return;
+    auto& device = m_manager.GetDevice();
+    m_pausedByFocus = false;
+    // A stream that ran to its end but was not yet given back would replay its tail only.
+    if (m_streamed && m_source != 0 && m_streamEnded && device.GetState(m_source) == ESourceState::Stopped) Stop();
+    if (m_source == 0) {
+        m_source = m_manager.AcquireSource();
+        if (m_source == 0) return;  // every source is busy: this sound stays silent
+        device.SetPitch(m_source, 1.0f);
+        ApplyGain();
+        if (m_streamed) {
+            device.SetLooping(m_source, false);
+            for (uint32_t& b : m_streamBuffers) {
+                b = device.CreateBuffer();
+                if (b != 0 && FillBuffer(b, kStreamBufferBytes) > 0) device.QueueBuffer(m_source, b);
+            }
+        } else {
+            device.SetLooping(m_source, m_looped);
+            device.AttachBuffer(m_source, m_buffer);
+        }
+    }
+    ApplyGain();
+    if (m_streamed) {
+        if (device.GetState(m_source) == ESourceState::Playing) return;
+        // Only the source is reset: the queued buffers stay, so the stream starts from them.
+        device.Stop(m_source);
+        device.Rewind(m_source);
+    }
+    device.Play(m_source);
+}
+
+void CSound::Stop() {
+    m_pausedByFocus = false;
+    if (m_source == 0) return;
+    auto& device = m_manager.GetDevice();
+    device.Stop(m_source);
+    if (m_streamed) {
+        // A stopped source counts every queued buffer as played, so all can be taken off.
+        for (int n = device.GetQueuedBuffers(m_source); n > 0; --n) {
+            if (device.UnqueueBuffer(m_source) == 0) break;
+        }
+        device.AttachBuffer(m_source, 0);
+        DeleteStreamBuffers();
+        RewindStream();
+    }
+    device.AttachBuffer(m_source, 0);
+    m_manager.ReleaseSource(m_source);
+    m_source = 0;
+}
+
+void CSound::Update() {
+    if (!m_loaded || m_source == 0) return;
+    auto& device = m_manager.GetDevice();
+    if (!m_streamed) {
+        // A paused sound keeps its source; a finished one gives it back.
+        const ESourceState state = device.GetState(m_source);
+        if (state == ESourceState::Stopped || state == ESourceState::Initial) {
+            device.AttachBuffer(m_source, 0);
+            m_manager.ReleaseSource(m_source);
+            m_source = 0;
+        }
+        return;
+    }
+    for (int processed = device.GetProcessedBuffers(m_source); processed > 0; --processed) {
+        const uint32_t b = device.UnqueueBuffer(m_source);
+        if (b == 0) break;
+        if (!m_streamEnded && FillBuffer(b, kStreamBufferBytes) > 0) device.QueueBuffer(m_source, b);
+    }
+    if (device.GetState(m_source) != ESourceState::Stopped) return;
+    if (device.GetQueuedBuffers(m_source) > 0) {
+        // The queue ran dry while the game was busy; go on with what is queued now.
+        device.Play(m_source);
+    } else {
+        Stop();
+    }
+}
+
+bool CSound::IsPlaying() const {
+    if (m_source == 0) return false;
+    const ESourceState state = m_manager.GetDevice().GetState(m_source);
+    return state == ESourceState::Playing || state == ESourceState::Paused;
+}
+
+void CSound::PauseForFocus() {
+    if (m_source == 0) return;
+    auto& device = m_manager.GetDevice();
+    if (device.GetState(m_source) != ESourceState::Playing) return;
+    m_pausedByFocus = true;
+    device.Pause(m_source);
+}
+
+void CSound::ResumeFromFocus() {
+    if (!m_pausedByFocus) return;
+    m_pausedByFocus = false;
+    if (m_source != 0) m_manager.GetDevice().Play(m_source);
+}
+
+}  // namespace QVX

@@ -1,0 +1,93 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/OggDecoder.h"
+
+namespace QVX {
+
+class CSoundManager;
+
+// The bytes of one file as the loader hands them out. The holder keeps them alive (the
+// resource cache's reference); dropping it gives them back.
+struct SSoundFile {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    std::shared_ptr<void> holder;
+};
+
+// One named sound: either decoded whole into one buffer, or a stream that keeps ten
+// buffers queued and refills them while it plays. Used under the manager's lock only.
+class CSound {
+public:
+    // Stream buffers and their size: about 0.73 s each of 44.1 kHz stereo.
+    static constexpr int kStreamBuffers = 10;
+    static constexpr size_t kStreamBufferBytes = 128000;
+
+    explicit CSound(CSoundManager& manager);
+    virtual ~CSound();
+    CSound(const CSound&) = delete;
+    CSound& operator=(const CSound&) = delete;
+
+    // Stores the flags and volume, then opens the file when its extension is "ogg".
+    bool Load(const std::string& path, bool looped, bool streamed, float volume);
+    void Play();
+    void Stop();
+    // Per frame: refills a stream's played buffers; gives back the source of a finished sound.
+    void Update();
+
+    // True while the sound holds a source that is playing or paused.
+    bool IsPlaying() const;
+    // Pauses a playing source and remembers it, for the focus pause.
+    void PauseForFocus();
+    // Starts again a source that PauseForFocus paused.
+    void ResumeFromFocus();
+
+    void SetGroup(const std::string& group) { m_group = group; }
+    const std::string& GetGroup() const { return m_group; }
+    // Stores the group's gain and applies volume x gain to the source at once.
+    void SetGroupVolume(float gain);
+    float GetVolume() const { return m_volume; }
+    float GetGroupVolume() const { return m_groupVolume; }
+
+    bool IsLoaded() const { return m_loaded; }
+    bool IsStreamed() const { return m_streamed; }
+    bool IsLooped() const { return m_looped; }
+    bool IsPausedByFocus() const { return m_pausedByFocus; }
+    // The source it plays on, 0 when it has none.
+    uint32_t GetSource() const { return m_source; }
+
+private:
+    bool OpenOgg(const std::string& path);
+    // Decodes up to `bytes` into the buffer; returns the bytes handed over.
+    size_t FillBuffer(uint32_t buffer, size_t bytes);
+    void RewindStream();
+    void ApplyGain();
+    void DeleteStreamBuffers();
+
+    CSoundManager& m_manager;
+    bool m_looped = false;
+    uint32_t m_streamBuffers[kStreamBuffers] = {};
+    uint32_t m_source = 0;
+    uint32_t m_buffer = 0;
+    int m_channels = 0;
+    int m_frequency = 0;
+    bool m_streamed = false;
+    bool m_loaded = false;
+    bool m_pausedByFocus = false;
+    // Set once a stream's decoder has given its last sample.
+    bool m_streamEnded = false;
+    std::string m_group;
+    float m_volume = 1.0f;
+    // Sounds of a group nobody has set play at their own volume.
+    float m_groupVolume = 1.0f;
+    std::string m_path;
+    SSoundFile m_file;
+    COggDecoder m_decoder;
+    std::vector<uint8_t> m_block;
+};
+
+}  // namespace QVX

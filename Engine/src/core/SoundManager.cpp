@@ -1,0 +1,232 @@
+#include "core/SoundManager.h"
+
+#include <chrono>
+#include <pugixml.hpp>
+
+#include "core/Logger.h"
+#include "core/ResourceManager.h"
+#include "platform/Console.h"
+#include "platform/OpenALAudioDevice.h"
+
+namespace QVX {
+
+namespace {
+
+// The XML truth test: the text begins with 1, T, Y, t or y.
+bool IsTrue(const pugi::xml_attribute& a) {
+    const char c = a.value()[0];
+    return c == '1' || c == 'T' || c == 'Y' || c == 't' || c == 'y';
+}
+
+}  // namespace
+
+CSoundManager::CSoundManager() : m_device(platform::CreateOpenALAudioDevice()) {}
+
+CSoundManager::~CSoundManager() { Shutdown(); }
+
+void CSoundManager::Init(FileLoader loader, ForegroundTest isForeground, std::unique_ptr<platform::IAudioDevice> device) {
+    Shutdown();
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_loader = std::move(loader);
+    m_isForeground = std::move(isForeground);
+    if (device) m_device = std::move(device);
+    m_stop = false;
+    m_active = true;
+    if (!m_device->Open()) {
+        platform::ConsolePrint(platform::ConsoleKind::Plain, "Default sound device not present");
+        return;
+    }
+    while (static_cast<int>(m_pool.size()) < kMaxSources) {
+        const uint32_t source = m_device->CreateSource();
+        if (source == 0) break;
+        m_pool.push_back({source, true});
+    }
+    platform::ConsolePrint(platform::ConsoleKind::Plain, "Sound Buffers count: " + std::to_string(m_pool.size()));
+    m_loaded = false;
+    if (m_isForeground) m_focusThread = std::thread(&CSoundManager::FocusLoop, this);
+}
+
+void CSoundManager::Init(CResourceManager* cache, ForegroundTest isForeground,
+                         std::unique_ptr<platform::IAudioDevice> device) {
+    FileLoader loader;
+    if (cache) {
+        loader = [cache](const std::string& path) -> SSoundFile {
+            IResource* resource = cache->GetResource(path);  // a missing file is logged by the cache
+            if (!resource) return {};
+            SSoundFile file;
+            file.data = resource->GetData();
+            file.size = file.data && resource->GetSize() > 0 ? static_cast<size_t>(resource->GetSize()) : 0;
+            file.holder = std::shared_ptr<void>(resource, [cache](void* r) {
+                cache->ReleaseResource(static_cast<IResource*>(r));
+            });
+            return file;
+        };
+    }
+    Init(std::move(loader), std::move(isForeground), std::move(device));
+}
+
+void CSoundManager::Shutdown() {
+    {
+        std::lock_guard<std::mutex> lock(m_wakeMutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    if (m_focusThread.joinable()) m_focusThread.join();
+    ResumeAll();
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    // Sounds hold buffers and sources of the context: free them before it goes.
+    m_sounds.clear();
+    for (const SSoundSource& s : m_pool) m_device->DeleteSource(s.source);
+    m_pool.clear();
+    m_device->Close();
+    m_loaded = false;
+}
+
+void CSoundManager::FocusLoop() {
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(m_wakeMutex);
+            if (m_wake.wait_for(lock, std::chrono::milliseconds(33), [this] { return m_stop.load(); })) return;
+        }
+        const bool front = m_isForeground();
+        if (m_active && !front) {
+            PauseAll();
+        } else if (!m_active && front) {
+            ResumeAll();
+        }
+    }
+}
+
+SSoundFile CSoundManager::LoadFile(const std::string& path) {
+    if (!m_loader) return {};
+    return m_loader(path);
+}
+
+void CSoundManager::LoadSounds(const std::string& path) {
+    // Parsed and decoded without the lock, so the frame and the focus thread go on meanwhile.
+    const SSoundFile file = LoadFile(path);
+    pugi::xml_document doc;
+    if (file.data && file.size > 0) {
+        const pugi::xml_parse_result result = doc.load_buffer(file.data, file.size);
+        if (!result) {
+            // pugixml keeps what it read before the fault; a broken list adds nothing.
+            GetLog().WriteError("Sound list " + path + " is not valid XML: " + result.description());
+            doc.reset();
+        }
+    }
+    std::vector<std::pair<std::string, std::unique_ptr<CSound>>> added;
+    for (pugi::xml_node node : doc.first_child().children("sound")) {
+        const std::string name = node.attribute("name").value();
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_mutex);
+            if (m_sounds.count(name)) continue;
+        }
+        bool seen = false;
+        for (const auto& a : added) seen = seen || a.first == name;
+        if (seen) continue;
+        auto sound = std::make_unique<CSound>(*this);
+        const pugi::xml_attribute volume = node.attribute("volume");
+        sound->Load(node.attribute("path").value(), IsTrue(node.attribute("looped")), IsTrue(node.attribute("streamed")),
+                    volume ? volume.as_float() : 1.0f);
+        sound->SetGroup(node.attribute("group").value());
+        added.emplace_back(name, std::move(sound));
+    }
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    for (auto& [name, sound] : added) {
+        auto group = m_groupVolumes.find(sound->GetGroup());
+        if (group != m_groupVolumes.end()) sound->SetGroupVolume(group->second);
+        m_sounds.emplace(name, std::move(sound));  // a name that came meanwhile keeps its first definition
+    }
+    m_loaded = true;
+}
+
+void CSoundManager::Play(const std::string& name) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    auto it = m_sounds.find(name);
+    if (it != m_sounds.end()) it->second->Play();
+}
+
+void CSoundManager::Stop(const std::string& name) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    auto it = m_sounds.find(name);
+    if (it != m_sounds.end()) it->second->Stop();
+}
+
+bool CSoundManager::IsPlaying(const std::string& name) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    auto it = m_sounds.find(name);
+    return it != m_sounds.end() && it->second->IsPlaying();
+}
+
+void CSoundManager::Update() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_loaded) return;
+    for (auto& [name, sound] : m_sounds) sound->Update();
+}
+
+void CSoundManager::SetGroupVolume(float gain, const std::string& group) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_groupVolumes[group] = gain;
+    if (!m_loaded) return;
+    for (auto& [name, sound] : m_sounds) {
+        if (sound->GetGroup() == group) sound->SetGroupVolume(gain);
+    }
+}
+
+void CSoundManager::StopGroup(const std::string& group) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_loaded) return;
+    for (auto& [name, sound] : m_sounds) {
+        if (sound->GetGroup() == group) sound->Stop();
+    }
+}
+
+void CSoundManager::PauseAll() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    for (auto& [name, sound] : m_sounds) sound->PauseForFocus();
+    m_active = false;
+}
+
+void CSoundManager::ResumeAll() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    for (auto& [name, sound] : m_sounds) sound->ResumeFromFocus();
+    m_active = true;
+}
+
+uint32_t CSoundManager::AcquireSource() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    for (SSoundSource& s : m_pool) {
+        if (s.free) {
+            s.free = false;
+            return s.source;
+        }
+    }
+    return 0;
+}
+
+void CSoundManager::ReleaseSource(uint32_t source) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    for (SSoundSource& s : m_pool) {
+        if (s.source == source) s.free = true;
+    }
+}
+
+int CSoundManager::GetSourceCount() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return static_cast<int>(m_pool.size());
+}
+
+int CSoundManager::GetFreeSourceCount() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    int n = 0;
+    for (const SSoundSource& s : m_pool) n += s.free ? 1 : 0;
+    return n;
+}
+
+CSound* CSoundManager::GetSound(const std::string& name) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    auto it = m_sounds.find(name);
+    return it == m_sounds.end() ? nullptr : it->second.get();
+}
+
+}  // namespace QVX

@@ -1,0 +1,108 @@
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/Sound.h"
+#include "platform/AudioDevice.h"
+
+namespace QVX {
+
+class CResourceManager;
+
+struct SSoundSource {
+    uint32_t source = 0;
+    bool free = true;
+};
+
+// Every sound of the program, played by name through one device and a pool of at most 16
+// sources (shared with the audio of videos). A thread pauses the playing sounds while the
+// window is not in front and resumes them when it comes back. All public operations lock,
+// so the main, loader and focus threads may call them.
+class CSoundManager {
+public:
+    static constexpr int kMaxSources = 16;
+
+    // Reads a resource (a sound list or an OGG file); null data when it is missing.
+    using FileLoader = std::function<SSoundFile(const std::string& path)>;
+    // True while the game's window is the one in front; called on the focus thread.
+    using ForegroundTest = std::function<bool()>;
+
+    CSoundManager();
+    ~CSoundManager();
+    CSoundManager(const CSoundManager&) = delete;
+    CSoundManager& operator=(const CSoundManager&) = delete;
+
+    // Opens the device (OpenAL when none is given) and makes the sources; with no device
+    // it says so once and everything stays silent. Without a foreground test there is no
+    // focus thread.
+    void Init(FileLoader loader, ForegroundTest isForeground, std::unique_ptr<platform::IAudioDevice> device = nullptr);
+    // The same, with sound lists and OGG files taken from the resource cache, which must
+    // outlive this manager: each sound keeps its file's reference until Shutdown.
+    void Init(CResourceManager* cache, ForegroundTest isForeground,
+              std::unique_ptr<platform::IAudioDevice> device = nullptr);
+    // Ends the focus thread, frees every sound and source, then closes the device.
+    void Shutdown();
+
+    // Adds the list's sounds; a name already known keeps its first definition.
+    void LoadSounds(const std::string& path);
+
+    void Play(const std::string& name);
+    void Stop(const std::string& name);
+    // True when the named sound holds a source that is playing or paused.
+    bool IsPlaying(const std::string& name);
+    // Per frame: stream refills and giving back the sources of finished sounds.
+    void Update();
+
+    // Sets volume x gain on every sound of the group; remembered for its later sounds too.
+    void SetGroupVolume(float gain, const std::string& group);
+    void StopGroup(const std::string& group);
+    // Pauses every playing sound (focus lost, window moved or sized).
+    void PauseAll();
+    // Starts again exactly the sounds PauseAll paused.
+    void ResumeAll();
+
+    // Marks the first free source busy and returns it; 0 when all are busy.
+    uint32_t AcquireSource();
+    void ReleaseSource(uint32_t source);
+
+    int GetSourceCount();
+    int GetFreeSourceCount();
+    // False while the sounds are paused for lost focus.
+    bool IsActive() const { return m_active.load(); }
+    // The named sound, null when unknown; valid until Shutdown.
+    CSound* GetSound(const std::string& name);
+
+    platform::IAudioDevice& GetDevice() { return *m_device; }
+    // Reads a file through the loader given to Init (empty without one).
+    SSoundFile LoadFile(const std::string& path);
+
+private:
+    void FocusLoop();
+
+    std::unique_ptr<platform::IAudioDevice> m_device;
+    std::atomic<bool> m_active{true};
+    bool m_loaded = false;
+    std::map<std::string, std::unique_ptr<CSound>> m_sounds;
+    std::vector<SSoundSource> m_pool;
+    std::atomic<bool> m_stop{false};
+
+    std::map<std::string, float> m_groupVolumes;
+    FileLoader m_loader;
+    ForegroundTest m_isForeground;
+    // Guards the sounds, the pool and the device; recursive because a sound takes its
+    // source from the pool while the manager already holds the lock.
+    std::recursive_mutex m_mutex;
+    std::thread m_focusThread;
+    std::mutex m_wakeMutex;
+    std::condition_variable m_wake;
+};
+
+}  // namespace QVX

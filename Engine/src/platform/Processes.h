@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+namespace QVX::platform {
+
+// True for an http or https link without control characters or spaces; links come from
+// files a user can edit, so nothing else is handed to the desktop's opener.
+bool IsOpenableLink(const std::string& url);
+// Starts xdg-open on the link with an argument vector (no shell); false when the link is
+// refused or the program cannot be started.
+bool OpenLink(const std::string& url);
+
+}  // namespace QVX::platform

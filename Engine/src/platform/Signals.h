@@ -1,0 +1,9 @@
+#pragma once
+
+namespace QVX::platform {
+
+// SIGTERM and SIGINT only raise a flag, which the main loop turns into a normal quit.
+void InstallQuitSignalHandlers();
+bool QuitSignalReceived();
+
+}  // namespace QVX::platform

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include "core/FakeTimeManager.h"
+#include "core/GameApplication.h"
+
+namespace {
+
+// An application on a fake clock, without a window.
+class FrameLoop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto clock = std::make_unique<QVX::CFakeTimeManager>();
+        m_clock = clock.get();
+        m_app.SetTimer(std::move(clock));
+        m_app.GetTimer().Init();
+        m_app.DrawCallback = [this](QVX::CRenderState&) { ++m_draws; };
+    }
+
+    // One update-and-draw turn that measured ms milliseconds.
+    void Turn(double ms) {
+        m_clock->Advance(ms);
+        m_app.UpdateFrame();
+        m_app.DrawFrame();
+    }
+
+    void SetCheats(bool on) {
+        pugi::xml_document doc;
+        auto element = doc.append_child("elements").append_child("element");
+        element.append_attribute("id") = "cheats";
+        element.append_attribute("type") = "bool";
+        element.append_attribute("value") = on ? "true" : "false";
+        m_app.GetConfigStore().Parse(doc.child("elements"));
+    }
+
+    QVX::CGameApplication m_app;
+    QVX::CFakeTimeManager* m_clock = nullptr;
+    int m_draws = 0;
+};
+
+TEST_F(FrameLoop, LongTurnIsClampedToTheSinglePrecisionTenth) {
+    Turn(500.0);
+    EXPECT_EQ(m_app.GetFrameTime(), 0.10000000149011612);
+    EXPECT_EQ(m_app.GetPlayTime(), 0.10000000149011612);
+}
+
+TEST_F(FrameLoop, ClockGoingBackwardGivesAZeroFrame) {
+    Turn(-30.0);
+    EXPECT_EQ(m_app.GetFrameTime(), 0.0);
+    EXPECT_EQ(m_app.GetPlayTime(), 0.0);
+}
+
+TEST_F(FrameLoop, DrawWaitsForSixteenMilliseconds) {
+    // 5 ms turns: 15 ms gathered is not enough, 20 ms is; then the gate starts again.
+    Turn(5); Turn(5); Turn(5);
+    EXPECT_EQ(m_draws, 0);
+    Turn(5);
+    EXPECT_EQ(m_draws, 1);
+    Turn(5); Turn(5); Turn(5);
+    EXPECT_EQ(m_draws, 1);
+    Turn(5);
+    EXPECT_EQ(m_draws, 2);
+}
+
+TEST_F(FrameLoop, DrawsAreCappedPerSecond) {
+    // 16 ms turns would draw 62 times before the first second ends: the cap allows 61
+    // in the first second (the counter starts at 0), 60 in every later one.
+    for (int i = 0; i < 62; ++i) Turn(16);
+    EXPECT_EQ(m_draws, 61);
+    m_draws = 0;
+    for (int i = 0; i < 63; ++i) Turn(16);
+    EXPECT_EQ(m_draws, 60);
+}
+
+TEST_F(FrameLoop, CheatKeySpeedsUpPlayTimeButNotTheDrawGate) {
+    SetCheats(true);
+    m_app.GetInput().SetKeyDown(187, true);
+    Turn(5); Turn(5); Turn(5);
+    EXPECT_NEAR(m_app.GetPlayTime(), 0.15, 1e-9);
+    EXPECT_EQ(m_draws, 0);
+    Turn(5);
+    EXPECT_EQ(m_draws, 1);
+}
+
+TEST_F(FrameLoop, CheatKeyDoesNothingWithoutCheats) {
+    SetCheats(false);
+    m_app.GetInput().SetKeyDown(187, true);
+    Turn(5);
+    EXPECT_NEAR(m_app.GetPlayTime(), 0.005, 1e-9);
+}
+
+TEST_F(FrameLoop, UpdateCallbackOnlyWhileEnabled) {
+    int updates = 0;
+    m_app.UpdateCallback = [&] { ++updates; };
+    Turn(5);
+    m_app.SetUpdateEnabled(false);
+    Turn(5);
+    EXPECT_EQ(updates, 1);
+}
+
+TEST_F(FrameLoop, AfterDrawFollowsEveryDrawnFrameWithAFreshMatrixStack) {
+    int afterDraws = 0;
+    int depthSeen = -1;
+    m_app.AfterDrawCallback = [&] { ++afterDraws; };
+    m_app.DrawCallback = [&](QVX::CRenderState& state) {
+        depthSeen = state.GetDepth();
+        state.PushMatrix();  // a draw that forgets to pop must not leak into the next frame
+    };
+    Turn(20);
+    Turn(20);
+    EXPECT_EQ(afterDraws, 2);
+    EXPECT_EQ(depthSeen, 1);
+}
+
+TEST(GameApplication, SecondQuitDoesNothing) {
+    QVX::CGameApplication app;
+    EXPECT_FALSE(app.IsQuit());
+    app.QuitApplication();
+    app.QuitApplication();
+    EXPECT_TRUE(app.IsQuit());
+}
+
+TEST(GameApplication, BatchLimitKeys) {
+    QVX::CGameApplication app;
+    std::vector<int> keysUp;
+    app.SetKeyUpCallback([&](int key) { keysUp.push_back(key); });
+    app.HandleKeyUp(117);  // F6 at -1 stays -1
+    EXPECT_EQ(app.GetDebugBatchLimit(), -1);
+    app.HandleKeyUp(118);  // F7
+    app.HandleKeyUp(118);
+    EXPECT_EQ(app.GetDebugBatchLimit(), 1);
+    app.HandleKeyUp(117);
+    EXPECT_EQ(app.GetDebugBatchLimit(), 0);
+    app.HandleKeyUp(116);  // F5 resets
+    EXPECT_EQ(app.GetDebugBatchLimit(), -1);
+    EXPECT_EQ(keysUp, (std::vector<int> {117, 118, 118, 117, 116}));
+}
+
+TEST(GameApplication, StaticAccessorsGoThroughTheGlobalPointer) {
+    EXPECT_EQ(QVX::CGameApplication::GetConfig(), nullptr);
+    {
+        QVX::CGameApplication app;
+        QVX::g_pApplication = &app;
+        EXPECT_EQ(QVX::CGameApplication::GetConfig(), &app.GetConfigStore());
+        EXPECT_EQ(QVX::CGameApplication::GetLog(), &QVX::GetLog());
+        EXPECT_EQ(QVX::CGameApplication::GetTimeManager(), &app.GetTimer());
+    }
+    EXPECT_EQ(QVX::g_pApplication, nullptr);
+}
+
+TEST(GameApplication, StartUpReadsTheSampleStringsAndFontsAndTitlesTheWindow) {
+    QVX::CGameApplication app;
+    ASSERT_TRUE(app.InitEngine());
+    // The sample has no "lux": the standard edition's title.
+    EXPECT_EQ(app.GetWindowTitle(), app.GetStrings().GetText("common_window_title_tarn"));
+    EXPECT_EQ(app.GetWindowTitle(), u"Morvane");
+    app.GetFonts().Init(app.GetResources());
+    app.GetFonts().LoadFonts(app.GetFontsPath());
+    EXPECT_NE(app.GetFonts().GetFont("dejavu_sans_20"), nullptr);
+}
+
+}  // namespace

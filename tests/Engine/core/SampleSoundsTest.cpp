@@ -1,0 +1,50 @@
+// The sample game's sound list read through the resource cache, as the game reads it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "core/FileSystem.h"
+#include "core/ResourceManager.h"
+#include "core/SoundManager.h"
+
+namespace {
+
+class SampleSounds : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("ALSOFT_DRIVERS", "null", 0); }
+
+    QVX::CFileSystem fs{nullptr, std::string(MORVANE_SOURCE_DIR) + "/Resources"};
+    QVX::CResourceManager cache{fs};
+};
+
+}  // namespace
+
+TEST_F(SampleSounds, WidgetSoundsAndLoopsAreListed) {
+    QVX::CSoundManager sounds;
+    sounds.Init(&cache, nullptr);
+    sounds.LoadSounds("xml/sounds.xml");
+    struct Case {
+        const char* name;
+        const char* group;
+        bool streamed;
+    } cases[] = {
+        {"button_click", "sounds", false}, {"checkbox_click", "sounds", false}, {"open_window", "sounds", false},
+        {"close_window", "sounds", false}, {"music_menu", "music", true},       {"ambience_wind", "ambience", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVX::CSound* s = sounds.GetSound(c.name);
+        ASSERT_NE(s, nullptr);
+        ASSERT_TRUE(s->IsLoaded()) << "not synthesised: build the sample_data target";
+        EXPECT_EQ(s->GetGroup(), c.group);
+        EXPECT_EQ(s->IsStreamed(), c.streamed);
+        EXPECT_EQ(s->IsLooped(), c.streamed);
+        sounds.Play(c.name);
+        EXPECT_TRUE(sounds.IsPlaying(c.name));
+    }
+    // Every sound holds its file in the cache; the list itself is given back.
+    sounds.Shutdown();
+    cache.ReleaseUnused();
+    EXPECT_EQ(cache.GetCount(), 0u);
+}

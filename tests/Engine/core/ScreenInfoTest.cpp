@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "core/InputManager.h"
+#include "core/ScreenInfo.h"
+
+namespace {
+
+struct ViewportCase {
+    float width, height;
+    float scaleX, scaleY;
+    float visibleX, visibleY;
+    float offsetX, offsetY;
+};
+
+class Viewport : public ::testing::TestWithParam<ViewportCase> {};
+
+TEST_P(Viewport, FitsTheCanvas) {
+    const ViewportCase& c = GetParam();
+    QVX::CScreenInfo screen;
+    QVX::Vector canvas(1366, 768);
+    screen.SetViewport(QVX::Vector(c.width, c.height), QVX::Vector(1024, 768), canvas);
+    EXPECT_EQ(canvas, QVX::Vector(1024, 768));
+    EXPECT_FLOAT_EQ(screen.GetScale().x, c.scaleX);
+    EXPECT_FLOAT_EQ(screen.GetScale().y, c.scaleY);
+    EXPECT_FLOAT_EQ(screen.GetCanvasSize().x, c.visibleX);
+    EXPECT_FLOAT_EQ(screen.GetCanvasSize().y, c.visibleY);
+    EXPECT_FLOAT_EQ(screen.GetOffsetX(), c.offsetX);
+    EXPECT_FLOAT_EQ(screen.GetOffsetY(), c.offsetY);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, Viewport, ::testing::Values(
+    ViewportCase {1366, 768, 1, 1, 1366, 768, -171, 0},             // wide: more canvas shows
+    ViewportCase {1280, 1024, 1.25f, 1024.0f / 768.0f, 1024, 768, 0, 0},  // 5:4 stretches
+    ViewportCase {800, 600, 0.78125f, 0.78125f, 1024, 768, 0, 0},   // 4:3 height fit
+    ViewportCase {1024, 1024, 1, 1, 1024, 768, 0, -128}));          // narrow: width fit, bands
+
+TEST(Viewport, ZeroSizedWindowKeepsTheMetrics) {
+    QVX::CScreenInfo screen;
+    QVX::Vector canvas;
+    screen.SetViewport(QVX::Vector(1366, 768), QVX::Vector(1024, 768), canvas);
+    screen.SetViewport(QVX::Vector(0, 0), QVX::Vector(1024, 768), canvas);
+    EXPECT_EQ(screen.GetSize(), QVX::Vector(1366, 768));
+    EXPECT_FLOAT_EQ(screen.GetOffsetX(), -171);
+    EXPECT_FLOAT_EQ(screen.GetScale().x, 1);
+}
+
+TEST(MouseToCanvas, CentreOriginAndClampedHeight) {
+    QVX::CScreenInfo screen;
+    QVX::Vector canvas;
+    screen.SetViewport(QVX::Vector(1366, 768), QVX::Vector(1024, 768), canvas);
+    QVX::CInputManager input;
+    input.SetScreen(&screen, &canvas);
+    input.SetMousePosition(683, 384, true);
+    EXPECT_FLOAT_EQ(input.GetMouseX(), 0);
+    EXPECT_FLOAT_EQ(input.GetMouseY(), 0);
+    input.SetMousePosition(0, 0, true);
+    EXPECT_FLOAT_EQ(input.GetMouseX(), -683);
+    EXPECT_FLOAT_EQ(input.GetMouseY(), -384);
+    input.SetMousePosition(10, 20, false);
+    EXPECT_FLOAT_EQ(input.GetMouseX(), 10);
+    EXPECT_FLOAT_EQ(input.GetMouseY(), 20);
+}
+
+TEST(MouseToCanvas, BelowTheLetterboxedCanvasClampsToItsEdge) {
+    QVX::CScreenInfo screen;
+    QVX::Vector canvas;
+    // 1024 x 1024: the canvas fills the width with 128-pixel bands above and below.
+    screen.SetViewport(QVX::Vector(1024, 1024), QVX::Vector(1024, 768), canvas);
+    const QVX::Vector below = QVX::CInputManager::WindowToCanvas(screen, canvas, 512, 1010);
+    EXPECT_FLOAT_EQ(below.x, 0);
+    EXPECT_FLOAT_EQ(below.y, 384);
+    const QVX::Vector above = QVX::CInputManager::WindowToCanvas(screen, canvas, 0, 5);
+    EXPECT_FLOAT_EQ(above.x, -512);  // x is not clamped, y is
+    EXPECT_FLOAT_EQ(above.y, -384);
+}
+
+}  // namespace

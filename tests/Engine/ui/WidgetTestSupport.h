@@ -1,0 +1,118 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "managers/WidgetRegistry.h"
+#include "ui/BaseWidget.h"
+#include "ui/WidgetServices.h"
+
+namespace widget_test {
+
+using QVX::Color;
+using QVX::CRenderState;
+using QVX::Matrix3;
+using QVX::Vector;
+using QVX::stratum::managers::CWidgetRegistry;
+using QVX::stratum::ui::CBaseWidget;
+using QVX::stratum::ui::ReturnCodes;
+
+// Stands in for the application and the renderer.
+struct RecordingServices : QVX::stratum::ui::IWidgetServices {
+    struct Line {
+        float width, x1, y1, x2, y2;
+        uint32_t color;
+    };
+    Vector requested{1024.0f, 768.0f, 0.0f};
+    std::vector<Line> lines;
+    Vector GetRequestedSize() const override { return requested; }
+    void DrawLine(float width, float x1, float y1, float x2, float y2, uint32_t color) override {
+        lines.push_back({width, x1, y1, x2, y2, color});
+    }
+};
+
+// A widget that tells what the walks did to it.
+class Probe : public CBaseWidget {
+public:
+    static Probe* Create(const std::string& name, std::vector<std::string>* log = nullptr) {
+        Probe* p = CreateWidget<Probe>();
+        p->SetName(name);
+        p->log = log;
+        return p;
+    }
+    std::vector<std::string>* log = nullptr;
+    std::function<ReturnCodes(Probe*)> onUpdate;
+    std::function<void(Probe*, CRenderState&)> onDraw;
+    std::function<void()> onAdded;
+    Matrix3 drawTop;
+    int addedCount = 0;
+
+    ReturnCodes Update(float seconds) override {
+        if (log) log->push_back("u:" + m_name);
+        const ReturnCodes base = CBaseWidget::Update(seconds);
+        return onUpdate ? onUpdate(this) : base;
+    }
+    ReturnCodes Draw(CRenderState& state) override {
+        if (log) log->push_back("d:" + m_name);
+        drawTop = state.Top();
+        if (onDraw) onDraw(this, state);
+        return QVX::stratum::ui::ReturnCodes_NotHandled;
+    }
+    ReturnCodes DrawAfterChildren(CRenderState&) override {
+        if (log) log->push_back("a:" + m_name);
+        return QVX::stratum::ui::ReturnCodes_NotHandled;
+    }
+    void OnAddedToParent() override {
+        ++addedCount;
+        if (onAdded) onAdded();
+    }
+};
+
+// Installs the recording services and deletes what a test left alive.
+class WidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override { QVX::stratum::ui::IWidgetServices::Set(&services); }
+    void TearDown() override {
+        auto& registry = CWidgetRegistry::GetInstance();
+        for (CBaseWidget* w : made)
+            if (registry.IsLive(w)) {
+                w->SetPersistent(false);
+                w->Destroy();
+            }
+        registry.Flush();
+        registry.SetFlushCallback(nullptr);
+        QVX::stratum::ui::IWidgetServices::Set(nullptr);
+    }
+    CBaseWidget* Make(const std::string& name = "", int tag = -1) {
+        CBaseWidget* w = CBaseWidget::Create();
+        w->SetName(name);
+        w->SetTag(tag);
+        made.push_back(w);
+        return w;
+    }
+    Probe* MakeProbe(const std::string& name, std::vector<std::string>* log = nullptr) {
+        Probe* p = Probe::Create(name, log);
+        made.push_back(p);
+        return p;
+    }
+    // One frame as the scenes manager runs it.
+    void Frame(CBaseWidget* root, float dt = 0.016f) {
+        root->Update(dt);
+        CRenderState state;
+        root->DrawTree(state);
+        root->ApplyPendingChanges();
+        CWidgetRegistry::GetInstance().Flush();
+    }
+    std::vector<std::string> Names(const CBaseWidget* parent) const {
+        std::vector<std::string> out;
+        for (const CBaseWidget* c : parent->GetChildren()) out.push_back(c->GetName());
+        return out;
+    }
+
+    RecordingServices services;
+    std::vector<CBaseWidget*> made;
+};
+
+}  // namespace widget_test

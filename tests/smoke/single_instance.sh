@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Two starts of the game: the second asks the first to raise its window and leaves with
+# status 0 without making a window; the first then quits on SIGTERM with status 0.
+set -u
+game="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export SDL_VIDEODRIVER=offscreen
+
+"$game" >"$work/first" 2>&1 &
+first=$!
+for _ in $(seq 1 300); do
+  grep -q "Complete loading engine!" "$work/first" 2>/dev/null && break
+  kill -0 "$first" 2>/dev/null || break
+  sleep 0.1
+done
+grep -q "Complete loading engine!" "$work/first" || { echo "first start failed:"; cat "$work/first"; kill "$first" 2>/dev/null; exit 1; }
+
+timeout 20 "$game" >"$work/second" 2>&1
+second=$?
+fail=0
+[ "$second" -eq 0 ] || { echo "second start: status $second, expected 0"; fail=1; }
+grep -q "Complete loading engine!" "$work/second" && { echo "the second start loaded the engine"; fail=1; }
+for _ in $(seq 1 50); do
+  grep -q "bringing the window forward" "$work/first" && break
+  sleep 0.1
+done
+grep -q "bringing the window forward" "$work/first" || { echo "the first start got no raise request"; fail=1; }
+
+kill -TERM "$first"
+wait "$first"
+status=$?
+[ "$status" -eq 0 ] || { echo "first start: status $status after SIGTERM, expected 0"; fail=1; }
+echo "--- first"; cat "$work/first"; echo "--- second"; cat "$work/second"
+exit "$fail"
