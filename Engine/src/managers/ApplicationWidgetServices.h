@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/WidgetResources.h"
 #include "ui/WidgetServices.h"
 
 namespace QVX {
@@ -8,16 +9,21 @@ class CGameApplication;
 
 namespace QVX::stratum::managers {
 
-// Widgets' view of the running application: its requested canvas size and its renderer.
+// Widgets' view of the running application: its canvas size, renderer, cache, edition remap,
+// strings and textures. Installed for the widget tree while it lives, removed when it goes.
 class CApplicationWidgetServices final : public ui::IWidgetServices {
 public:
-    explicit CApplicationWidgetServices(CGameApplication& app) : m_app(app) {}
+    explicit CApplicationWidgetServices(CGameApplication& app);
+    ~CApplicationWidgetServices() override;
+    CApplicationWidgetServices(const CApplicationWidgetServices&) = delete;
+    CApplicationWidgetServices& operator=(const CApplicationWidgetServices&) = delete;
 
     Vector GetRequestedSize() const override;
     void DrawLine(float width, float x1, float y1, float x2, float y2, uint32_t color) override;
 
 private:
     CGameApplication& m_app;
+    ui::SWidgetResources m_resources;
 };
 
 }  // namespace QVX::stratum::managers
