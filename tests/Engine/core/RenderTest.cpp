@@ -45,6 +45,23 @@ protected:
     std::unique_ptr<QVX::CTexture> a = MakeTexture(), b = MakeTexture();
 };
 
+TEST_F(RenderTest, AddressingChangeEndsTheBatchAndSurvivesDeviceRecreation) {
+    device->ResetRecords();
+    render.BeginFrame();
+    render.AddMesh(a.get(), quad);
+    render.SetTextureWrap(true);
+    render.AddMesh(a.get(), quad);
+    render.SetTextureWrap(true);  // no change: same batch
+    render.AddMesh(a.get(), quad);
+    render.EndFrame();
+    ASSERT_EQ(device->GetDrawCalls().size(), 2u);
+    EXPECT_FALSE(device->GetDrawCalls()[0].wrap);
+    EXPECT_TRUE(device->GetDrawCalls()[1].wrap);
+    EXPECT_EQ(device->GetDrawCalls()[1].vertexCount, 8);
+    ASSERT_TRUE(render.CreateDevice(viewport));
+    EXPECT_TRUE(device->GetTextureWrap());
+}
+
 TEST_F(RenderTest, SameTextureIsOneDrawCallAlternatingIsOneEach) {
     DrawFrame(50, {a.get()});
     ASSERT_EQ(device->GetDrawCalls().size(), 1u);
