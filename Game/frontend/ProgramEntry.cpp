@@ -48,8 +48,8 @@ bool RunApplication() {
     app->SetEditionsFolder("xml/editions");
 
     app->InitEngine();
-    static QVX::stratum::managers::CApplicationWidgetServices widgetServices(*app);
-    QVX::stratum::ui::IWidgetServices::Set(&widgetServices);
+    // Needs the cache made by InitEngine; goes before the application does.
+    QVX::stratum::managers::CApplicationWidgetServices widgetServices(*app);
 
     app->InitCallback = OnApplicationInit;
     app->MouseMoveCallback = OnApplicationMouseMove;

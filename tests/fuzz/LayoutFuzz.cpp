@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include <pugixml.hpp>
+
 #include "../support/MemoryFileSystem.h"
 #include "core/ResourceManager.h"
+#include "core/TextureManager.h"
 #include "managers/WidgetRegistry.h"
 #include "ui/BaseWidget.h"
 #include "ui/WidgetResources.h"
@@ -14,6 +17,18 @@
 namespace {
 
 constexpr int kFiles = 4;
+
+// A 4 x 4 RGBA PNG, transparent in its upper left quarter: the one real image layouts may show.
+const uint8_t kPng[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00,
+    0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x04, 0x08, 0x06, 0x00, 0x00, 0x00, 0xa9, 0xf1, 0x9e, 0x7e, 0x00,
+    0x00, 0x00, 0x19, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xdf, 0xc0, 0xc0, 0x00, 0xc5, 0xff,
+    0x41, 0x98, 0x01, 0x9b, 0xc0, 0x7f, 0x64, 0x8c, 0x21, 0x00, 0x00, 0x7b, 0x16, 0x23, 0xe5, 0xfa, 0xa2,
+    0xde, 0x51, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+const char* const kAtlas =
+    "<QVXTexturePacker><texture width='4' height='4' id='a.png'><images>"
+    "<image id='images/atlas_item.png' x='1' y='1' width='2' height='2' u1='0.25' v1='0.25' u2='0.75' v2='0.75' "
+    "ox='1' oy='1' bwidth='4' bheight='4'/></images></texture></QVXTexturePacker>";
 
 class ByteReader {
 public:
@@ -34,7 +49,7 @@ const char* const kAttributes[] = {"template", "name", "tag", "x", "y", "z", "wi
 const char* const kValues[] = {"0", "1", "-2", "0x10", "-0X7fffffff", "99999999999", "3.5", "-1e30", "nan",
                                "inf", "abc", "", "yes", "True", "no", "add", "mod", "screen", "HS_UL", "HS_DR",
                                "HS_BAD", "#80FF0000", "#12", "1 2 3 4", "xml/screens/missing.xml",
-                               "images/none.png", "1,2;3,4;5,6;7,8;9,9", ";;,", "%LOCALE%/x.png"};
+                               "images/none.png", "images/a.png", "images/atlas_item.png", "1,2;3,4;5,6;7,8;9,9", ";;,", "%LOCALE%/x.png"};
 const char* const kTypes[] = {"container", "image", "", "unknown_type"};
 
 template <size_t N>
@@ -98,10 +113,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fs.files["xml/screens/f" + std::to_string(f) + ".xml"] = text;
     }
     fs.files["xml/screens/f4.xml"].assign(reinterpret_cast<const char*>(data), size);
+    fs.files["images/a.png"].assign(reinterpret_cast<const char*>(kPng), sizeof(kPng));
+    fs.files["atlases/a.png"] = fs.files["images/a.png"];
 
-    QVX::CResourceManager cache(fs);
+    QVX::CTextureManager textures;
+    pugi::xml_document atlas;
+    atlas.load_string(kAtlas);
+    textures.ParseAtlasDescription(atlas, "atlases", "a");
+    QVX::CResourceManager cache(fs, &textures);
     ui::SWidgetResources resources;
     resources.cache = &cache;
+    resources.textures = &textures;
     ui::SWidgetResources::Set(&resources);
 
     ui::CBaseWidget* root = ui::CBaseWidget::Create();

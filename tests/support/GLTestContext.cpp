@@ -1,6 +1,24 @@
 #include "GLTestContext.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+namespace {
+
+// Keeps every library loaded so far (the GL driver among them) mapped until exit: the driver
+// keeps a few allocations for the process's life, and once unloaded the leak checker can no
+// longer name it to suppress them.
+void PinLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+}  // namespace
 
 GLTestContext::GLTestContext(int width, int height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -28,6 +46,7 @@ GLTestContext::GLTestContext(int width, int height) {
         return;
     }
     SDL_GL_MakeCurrent(window, context);
+    PinLoadedLibraries();
     SDL_GL_SetSwapInterval(0);
     m_window = window;
     m_context = context;

@@ -52,6 +52,7 @@ bool CRender::CreateDevice(const SRenderViewport& viewport) {
     m_renderMode = -1;
     // A re-created device starts in normal blending; the cached mode is put back on it.
     ApplyBlend();
+    m_device->SetTextureWrap(m_wrap);
     if (m_renderChange) m_renderChange(1);
     if (m_cheatsSource) m_debug = m_cheatsSource();
     return true;
@@ -162,6 +163,13 @@ void CRender::SetBlendMode(int mode) {
     Flush(true);
     m_blendMode = mode;
     if (m_ready) ApplyBlend();
+}
+
+void CRender::SetTextureWrap(bool wrap) {
+    if (wrap == m_wrap) return;
+    Flush(true);
+    m_wrap = wrap;
+    if (m_device) m_device->SetTextureWrap(wrap);
 }
 
 void CRender::DrawLine(float width, float x1, float y1, float x2, float y2, Color color) {

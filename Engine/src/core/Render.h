@@ -54,6 +54,9 @@ public:
     // 0 additive, 1 inverse-destination, 2 multiply-add, 3 normal alpha.
     void SetBlendMode(int mode);
     int GetBlendMode() const { return m_blendMode; }
+    // Repeat (true) or clamp addressing for what follows; a change ends the batch.
+    void SetTextureWrap(bool wrap);
+    bool GetTextureWrap() const { return m_wrap; }
 
     // An untextured band of twice the width around the segment, in normal blending.
     void DrawLine(float width, float x1, float y1, float x2, float y2, Color color);
@@ -107,6 +110,7 @@ private:
     bool m_debug = false;
     CTexture* m_currentTexture = nullptr;
     int m_blendMode = kBlendNormal;
+    bool m_wrap = false;
     int m_renderMode = -1;
     int m_pendingVertices = 0;
     int m_pendingIndices = 0;

@@ -4,6 +4,21 @@
 
 namespace QVX::stratum::managers {
 
+CApplicationWidgetServices::CApplicationWidgetServices(CGameApplication& app) : m_app(app) {
+    m_resources.cache = app.GetResources();
+    m_resources.editions = &app.GetEditionMap();
+    m_resources.strings = &app.GetStrings();
+    m_resources.textures = &app.GetTextures();
+    m_resources.render = &app.GetRender();
+    ui::IWidgetServices::Set(this);
+    ui::SWidgetResources::Set(&m_resources);
+}
+
+CApplicationWidgetServices::~CApplicationWidgetServices() {
+    if (ui::IWidgetServices::Get() == this) ui::IWidgetServices::Set(nullptr);
+    if (&ui::SWidgetResources::Get() == &m_resources) ui::SWidgetResources::Set(nullptr);
+}
+
 Vector CApplicationWidgetServices::GetRequestedSize() const { return m_app.GetRequestedSize(); }
 
 void CApplicationWidgetServices::DrawLine(float width, float x1, float y1, float x2, float y2, uint32_t color) {

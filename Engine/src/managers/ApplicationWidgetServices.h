@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/WidgetResources.h"
 #include "ui/WidgetServices.h"
 
 namespace QVX {
@@ -8,11 +9,15 @@ class CGameApplication;
 
 namespace QVX::stratum::managers {
 
-// Widgets' view of the running application: its requested canvas size, its renderer, fonts,
-// string table and sound manager.
+// Widgets' view of the running application: its canvas size, renderer, cache, edition remap,
+// strings, textures, fonts and sound manager. Installed for the widget tree while it lives,
+// removed when it goes.
 class CApplicationWidgetServices final : public ui::IWidgetServices {
 public:
-    explicit CApplicationWidgetServices(CGameApplication& app) : m_app(app) {}
+    explicit CApplicationWidgetServices(CGameApplication& app);
+    ~CApplicationWidgetServices() override;
+    CApplicationWidgetServices(const CApplicationWidgetServices&) = delete;
+    CApplicationWidgetServices& operator=(const CApplicationWidgetServices&) = delete;
 
     Vector GetRequestedSize() const override;
     void DrawLine(float width, float x1, float y1, float x2, float y2, uint32_t color) override;
@@ -22,6 +27,7 @@ public:
 
 private:
     CGameApplication& m_app;
+    ui::SWidgetResources m_resources;
 };
 
 }  // namespace QVX::stratum::managers

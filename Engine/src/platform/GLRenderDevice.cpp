@@ -300,6 +300,12 @@ void CGLRenderDevice::DrawIndexed(TextureHandle texture, const void* vertices, i
     if (m_current->useTexture >= 0) glUniform1i(m_current->useTexture, texture ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
+    if (texture) {
+        // Addressing belongs to the draw, not the texture: a shared atlas may be drawn both ways.
+        const GLint mode = m_wrap ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mode);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode);
+    }
     glBindVertexArray(m_vao);
     // Fresh storage of the batch's size each time: the driver need not wait for the previous draw
     // still reading the old one, and allocation and copy are one call.

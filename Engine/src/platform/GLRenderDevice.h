@@ -36,6 +36,7 @@ public:
     void UseProgram(ProgramHandle program) override;
     void SetBlend(BlendFactor source, BlendFactor dest) override;
     void SetAlphaTest(bool enabled) override;
+    void SetTextureWrap(bool wrap) override { m_wrap = wrap; }
     void SetStencil(StencilMode mode) override;
     void DrawIndexed(TextureHandle texture, const void* vertices, int vertexCount, const uint16_t* indices,
                      int indexCount) override;
@@ -60,6 +61,7 @@ private:
     const SProgram* m_current = nullptr;
     float m_transform[16] = {};
     bool m_alphaTest = false;
+    bool m_wrap = false;
     bool m_stateDirty = true;
     std::function<void()> m_present;
     std::thread::id m_owner;

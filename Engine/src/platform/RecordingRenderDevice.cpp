@@ -67,6 +67,7 @@ void CRecordingRenderDevice::DrawIndexed(TextureHandle texture, const void* vert
     d.dest = m_dest;
     d.stencil = m_stencil;
     d.alphaTest = m_alphaTest;
+    d.wrap = m_wrap;
     d.vertexCount = vertexCount;
     d.indexCount = indexCount;
     if (m_keepGeometry) {

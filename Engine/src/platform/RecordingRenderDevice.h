@@ -22,6 +22,7 @@ public:
         BlendFactor dest = BlendFactor::InvSrcAlpha;
         StencilMode stencil = StencilMode::Off;
         bool alphaTest = false;
+        bool wrap = false;
         int vertexCount = 0;
         int indexCount = 0;
         std::vector<SRecordedVertex> vertices;  // empty when geometry is not kept
@@ -50,6 +51,8 @@ public:
     void UseProgram(ProgramHandle program) override { m_program = program; }
     void SetBlend(BlendFactor source, BlendFactor dest) override;
     void SetAlphaTest(bool enabled) override { m_alphaTest = enabled; }
+    void SetTextureWrap(bool wrap) override { m_wrap = wrap; }
+    bool GetTextureWrap() const { return m_wrap; }
     void SetStencil(StencilMode mode) override;
     void DrawIndexed(TextureHandle texture, const void* vertices, int vertexCount, const uint16_t* indices,
                      int indexCount) override;
@@ -85,6 +88,7 @@ private:
     BlendFactor m_source = BlendFactor::SrcAlpha, m_dest = BlendFactor::InvSrcAlpha;
     StencilMode m_stencil = StencilMode::Off;
     bool m_alphaTest = false;
+    bool m_wrap = false;
     int m_blendChanges = 0;
     int m_clears = 0;
     uint32_t m_clearColor = 0;

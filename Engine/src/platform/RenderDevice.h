@@ -49,6 +49,8 @@ public:
 
     virtual void SetBlend(BlendFactor source, BlendFactor dest) = 0;
     virtual void SetAlphaTest(bool enabled) = 0;
+    // Texture addressing of the following draws: repeat (true) or clamp to the edge.
+    virtual void SetTextureWrap(bool wrap) = 0;
     virtual void SetStencil(StencilMode mode) = 0;
 
     // An indexed triangle list with the texture on sampler 0 (0: untextured, vertex colour only).

@@ -439,6 +439,7 @@ ReturnCodes CImageWidget::Draw(CRenderState& state) {
     CRender* render = SWidgetResources::Get().render;
     if (!render) return ReturnCodes_NotHandled;
     render->SetBlendMode(m_blendMode);
+    render->SetTextureWrap(m_wrap);
     // A nine-patch is drawn by its parts.
     if (m_scale9 || m_hiddenQuad) return ReturnCodes_NotHandled;
 

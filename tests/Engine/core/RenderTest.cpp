@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "core/Mesh.h"
@@ -43,6 +44,23 @@ protected:
     int limit = -1;
     std::unique_ptr<QVX::CTexture> a = MakeTexture(), b = MakeTexture();
 };
+
+TEST_F(RenderTest, AddressingChangeEndsTheBatchAndSurvivesDeviceRecreation) {
+    device->ResetRecords();
+    render.BeginFrame();
+    render.AddMesh(a.get(), quad);
+    render.SetTextureWrap(true);
+    render.AddMesh(a.get(), quad);
+    render.SetTextureWrap(true);  // no change: same batch
+    render.AddMesh(a.get(), quad);
+    render.EndFrame();
+    ASSERT_EQ(device->GetDrawCalls().size(), 2u);
+    EXPECT_FALSE(device->GetDrawCalls()[0].wrap);
+    EXPECT_TRUE(device->GetDrawCalls()[1].wrap);
+    EXPECT_EQ(device->GetDrawCalls()[1].vertexCount, 8);
+    ASSERT_TRUE(render.CreateDevice(viewport));
+    EXPECT_TRUE(device->GetTextureWrap());
+}
 
 TEST_F(RenderTest, SameTextureIsOneDrawCallAlternatingIsOneEach) {
     DrawFrame(50, {a.get()});
@@ -235,6 +253,24 @@ TEST_F(RenderTest, VideoTextureConvertsChannelsAndFollowsTheFrameSize) {
               (std::vector<uint8_t>{30, 20, 10, 200, 60, 50, 40, 99}));
     render.ReleaseVideoTexture(holder);
     EXPECT_EQ(holder, nullptr);
+}
+
+TEST_F(RenderTest, TextureDecodedOnAnotherThreadIsUploadedAtFirstDraw) {
+    std::unique_ptr<QVX::CTexture> loaded;
+    std::thread loader([&] { loaded = MakeTexture(7); });
+    loader.join();
+    EXPECT_EQ(loaded->GetHandle(), 0u);
+    const size_t before = device->GetTextures().size();
+    DrawFrame(2, {loaded.get()});
+    ASSERT_NE(loaded->GetHandle(), 0u);
+    EXPECT_EQ(device->GetTextures().size(), before + 1);
+    EXPECT_EQ(device->GetDrawCalls()[0].texture, loaded->GetHandle());
+    EXPECT_EQ(device->GetTextures()[loaded->GetHandle() - 1].bgra[3], 7);
+    EXPECT_TRUE(loaded->GetPendingPixels().empty());
+    EXPECT_EQ(loaded->GetAlpha().size(), 4u);  // kept for alpha masks
+    const auto handle = loaded->GetHandle();
+    loaded.reset();
+    EXPECT_FALSE(device->GetTextures()[handle - 1].alive);
 }
 
 TEST(RenderWithoutDevice, DrawingDoesNothing) {

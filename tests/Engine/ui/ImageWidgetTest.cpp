@@ -336,6 +336,21 @@ TEST_F(ImageTest, EffectWrapsOnlyThisImage) {
     EXPECT_EQ(device->GetDrawCalls()[1].program, 0u);
 }
 
+TEST_F(ImageTest, WrapFlagSwitchesTheAddressingOfItsOwnDraw) {
+    WriteSolidPng("images/a.png", 10, 10);
+    CImageWidget* tiled = MakeImage("images/a.png");
+    tiled->SetWrap(true);
+    CImageWidget* plain = MakeImage("images/a.png");
+    CRenderState state;
+    render.BeginFrame();
+    tiled->Draw(state);
+    plain->Draw(state);
+    render.EndFrame();
+    ASSERT_EQ(device->GetDrawCalls().size(), 2u);
+    EXPECT_TRUE(device->GetDrawCalls()[0].wrap);
+    EXPECT_FALSE(device->GetDrawCalls()[1].wrap);
+}
+
 TEST_F(ImageTest, FactoryMakesImagesFromLayouts) {
     WriteSolidPng("images/a.png", 12, 6);
     CBaseWidget* root = LoadText("<t><object type='image' name='i' texture='images/a.png' x='3'/></t>");

@@ -1,0 +1,151 @@
+// The sample screen, loaded from the sample game's resource folder: what the loader made of it,
+// and (with an OpenGL context) the picture it draws against the reference kept in the tests.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GLTestContext.h"
+#include "WidgetTestSupport.h"
+#include "core/FileSystem.h"
+#include "core/ImageCodec.h"
+#include "core/Localization.h"
+#include "core/Render.h"
+#include "core/ResourceManager.h"
+#include "core/TextureManager.h"
+#include "core/TextureResource.h"
+#include "platform/GLRenderDevice.h"
+#include "platform/RecordingRenderDevice.h"
+#include "ui/ImageWidget.h"
+#include "ui/WidgetResources.h"
+
+using namespace widget_test;
+using namespace QVX::stratum::ui;
+
+namespace {
+
+constexpr int kW = 320, kH = 240;
+const char* const kLayout = "xml/screens/layout_sample.xml";
+
+class SampleLayoutTest : public WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        services.requested = Vector(kW, kH, 0);
+        strings.SetLanguage("en");
+        textures.LoadAtlases(fs, cache, "atlases");
+        resources.cache = &cache;
+        resources.strings = &strings;
+        resources.textures = &textures;
+        resources.render = &render;
+        SWidgetResources::Set(&resources);
+    }
+    void TearDown() override {
+        WidgetTest::TearDown();
+        SWidgetResources::Set(nullptr);
+        cache.ReleaseUnused();
+    }
+    CBaseWidget* LoadSample() {
+        CBaseWidget* root = Make("root");
+        root->LoadFromXML(kLayout);
+        return root;
+    }
+    CImageWidget* Image(CBaseWidget* root, const std::string& name) {
+        return dynamic_cast<CImageWidget*>(root->GetChildByName(name, true));
+    }
+
+    // First, so it is gone last: textures and the device give their GL objects back in its context.
+    std::unique_ptr<GLTestContext> context;
+    QVX::CFileSystem fs{nullptr, std::string(MORVANE_SOURCE_DIR) + "/Resources"};
+    QVX::CTextureManager textures;
+    QVX::CResourceManager cache{fs, &textures};
+    QVX::CLocalization strings;
+    QVX::CRender render;
+    SWidgetResources resources;
+};
+
+TEST_F(SampleLayoutTest, LoaderBuildsTheScreen) {
+    CBaseWidget* root = LoadSample();
+    EXPECT_EQ(root->GetName(), "layout_sample");
+    // Layers: the panel (1) and the badges (4, 5) come after the layer-0 widgets.
+    const std::vector<std::string> names = Names(root);
+    ASSERT_EQ(names.size(), 7u);
+    EXPECT_EQ(names[4], "panel");
+    EXPECT_EQ(names[5], "badge_under");
+    EXPECT_EQ(names[6], "badge_top");
+
+    CImageWidget* photo = Image(root, "photo");
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->GetSize(), Vector(64, 48, 0));
+    CImageWidget* coin = Image(root, "panel_coin");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_TRUE(coin->IsFromAtlas());
+    CImageWidget* missing = Image(root, "missing");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->GetTextureResource()->texture, textures.GetDefaultTexture());
+    CImageWidget* panel = Image(root, "panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetSize(), Vector(150, 90, 0));
+    EXPECT_EQ(panel->GetScale9Container()->GetChildren().size(), 9u);
+    // The template gives the texture, tag and child; the element its own name and colour.
+    CImageWidget* badge = Image(root, "badge_under");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->GetTag(), 16);
+    EXPECT_EQ(badge->GetSize(), Vector(40, 40, 0));
+    EXPECT_EQ(badge->GetColor().packed, 0xFF80FF80u);
+    EXPECT_NE(badge->GetChildByName("badge_coin", false), nullptr);
+}
+
+// Per channel, a pixel may differ by a little (drivers filter and round differently); only a
+// few pixels may differ by more.
+size_t CountDifferentPixels(const std::vector<uint8_t>& rgba, const QVX::SDecodedImage& expected, int tolerance) {
+    size_t different = 0;
+    for (size_t i = 0; i < size_t(kW) * kH; ++i) {
+        const uint8_t* a = &rgba[i * 4];
+        const uint8_t* b = &expected.bgra[i * 4];
+        const int dr = std::abs(a[0] - b[2]), dg = std::abs(a[1] - b[1]), db = std::abs(a[2] - b[0]);
+        if (dr > tolerance || dg > tolerance || db > tolerance) ++different;
+    }
+    return different;
+}
+
+TEST_F(SampleLayoutTest, ScreenshotMatchesTheReference) {
+    context = std::make_unique<GLTestContext>(kW, kH);
+    if (!context->IsReady()) GTEST_SKIP() << "no OpenGL 3.3 context: " << context->GetError();
+    auto device = std::make_shared<QVX::platform::CGLRenderDevice>();
+    ASSERT_TRUE(render.Create(device, QVX::SRenderViewport{kW, kH, 1, 1, kH}));
+
+    CBaseWidget* root = LoadSample();
+    CRenderState state;
+    render.BeginFrame();
+    root->DrawTree(state);
+    render.EndFrame();
+    std::vector<uint8_t> pixels;
+    ASSERT_TRUE(device->ReadPixels(kW, kH, pixels));
+
+    const std::string reference = std::string(MORVANE_TEST_DATA) + "/layout/layout_sample.png";
+    if (std::getenv("MORVANE_WRITE_REFERENCE")) {
+        ASSERT_TRUE(QVX::WritePngFile(reference, kW, kH, pixels.data()));
+        GTEST_SKIP() << "reference written to " << reference;
+    }
+    std::ifstream in(reference, std::ios::binary);
+    ASSERT_TRUE(in) << "no reference picture " << reference;
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    QVX::SDecodedImage expected;
+    std::string error;
+    ASSERT_TRUE(QVX::DecodePng(bytes.data(), bytes.size(), expected, error)) << error;
+    ASSERT_EQ(expected.width, kW);
+    ASSERT_EQ(expected.height, kH);
+
+    const size_t different = CountDifferentPixels(pixels, expected, 10);
+    if (different > size_t(kW) * kH / 1000) {
+        QVX::WritePngFile("layout_sample_actual.png", kW, kH, pixels.data());
+        FAIL() << different << " pixels differ; the frame is in layout_sample_actual.png";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// Writes the sample layouts' images into a folder:
+//   sampleimages <folder>
+// badge.png (round, with alpha), frame.png (a nine-patch frame), photo.jpg (an opaque gradient).
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "core/ImageCodec.h"
+
+namespace {
+
+using Shader = std::function<uint32_t(int x, int y, int w, int h)>;  // 0xAARRGGBB
+
+std::vector<uint8_t> Shade(int w, int h, const Shader& shade, int channels) {
+    std::vector<uint8_t> bytes(size_t(w) * h * channels);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t c = shade(x, y, w, h);
+            uint8_t* p = &bytes[(size_t(y) * w + x) * channels];
+            p[0] = uint8_t(c >> 16);
+            p[1] = uint8_t(c >> 8);
+            p[2] = uint8_t(c);
+            if (channels == 4) p[3] = uint8_t(c >> 24);
+        }
+    return bytes;
+}
+
+bool WritePng(const std::filesystem::path& path, int w, int h, const Shader& shade) {
+    const std::vector<uint8_t> rgba = Shade(w, h, shade, 4);
+    return QVX::WritePngFile(path.string(), w, h, rgba.data());
+}
+
+bool WriteJpeg(const std::filesystem::path& path, int w, int h, const Shader& shade) {
+    std::vector<uint8_t> rgb = Shade(w, h, shade, 3);
+    std::FILE* file = std::fopen(path.string().c_str(), "wb");
+    if (!file) return false;
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, file);
+    cinfo.image_width = JDIMENSION(w);
+    cinfo.image_height = JDIMENSION(h);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 92, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = &rgb[size_t(cinfo.next_scanline) * size_t(w) * 3];
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return std::fclose(file) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: sampleimages <folder>\n");
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    std::filesystem::create_directories(folder);
+    bool ok = true;
+    ok &= WritePng(folder / "badge.png", 40, 40, [](int x, int y, int w, int h) -> uint32_t {
+        const float dx = x + 0.5f - w / 2.0f, dy = y + 0.5f - h / 2.0f, r = std::sqrt(dx * dx + dy * dy);
+        if (r > 19.0f) return 0;
+        if (r > 16.0f) return 0xFF203060u;
+        return (x / 10 + y / 10) % 2 ? 0xFF4080E0u : 0xFF80C0FFu;
+    });
+    // Dark 4-pixel border, light inside; only the one-texel centre lines are stretched.
+    ok &= WritePng(folder / "frame.png", 24, 24, [](int x, int y, int w, int h) -> uint32_t {
+        if (x < 4 || y < 4 || x >= w - 4 || y >= h - 4) return 0xFF603010u;
+        return 0xC0F0E0C0u;
+    });
+    ok &= WriteJpeg(folder / "photo.jpg", 64, 48, [](int x, int y, int w, int h) -> uint32_t {
+        const uint32_t r = uint32_t(255 * x / (w - 1)), g = uint32_t(255 * y / (h - 1)), b = 160;
+        return 0xFF000000u | r << 16 | g << 8 | b;
+    });
+    if (!ok) {
+        std::fprintf(stderr, "ERROR: cannot write the sample images into %s\n", folder.string().c_str());
+        return 1;
+    }
+    return 0;
+}
