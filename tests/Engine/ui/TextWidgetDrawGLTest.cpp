@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kWidth = 256;
 constexpr int kHeight = 128;
-const std::string kReference = std::string(MORVANE_TEST_DATA) + "/images/text_paragraph.png";
+const std::string kReference = std::string(MORVANE_TEST_DATA) + "/text/wrapped_paragraph.png";
 const char* const kFrameFile = "gl_text_paragraph.png";
 
 struct FontServices : RecordingServices {
