@@ -217,6 +217,18 @@ TEST_F(TextTest, WithoutAFontNothingIsShown) {
     EXPECT_EQ(t->GetTemplateText(), u"cd");
 }
 
+TEST_F(TextTest, ATextNeverGivenAFontEndsItsContainerWithIt) {
+    CTextWidget* t = CTextWidget::Create();
+    CBaseWidget* container = t->GetGlyphContainer();
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->GetParent(), nullptr);
+    auto& registry = CWidgetRegistry::GetInstance();
+    t->Destroy();
+    registry.Flush();
+    registry.Flush();
+    EXPECT_FALSE(registry.IsLive(container));
+}
+
 TEST_F(TextTest, LayoutAttributes) {
     QVX::CLocalization table;
     pugi::xml_document doc;
