@@ -465,7 +465,8 @@ void CTextWidget::ParseXMLAttributes(const pugi::xml_node& node) {
         SetFont(font, text);
     }
 
-    bool relayout = false;
+    // A text from a template has just had its size reset by the element's common attributes.
+    bool relayout = !fontAttribute && !textAttribute && m_font;
     if (const pugi::xml_attribute a = node.attribute("letter_spacing")) {
         m_letterSpacing = a.as_float();
         relayout = true;

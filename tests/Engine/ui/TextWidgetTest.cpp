@@ -254,6 +254,15 @@ TEST_F(TextTest, LayoutAttributes) {
     EXPECT_EQ(u->GetText(), u"a\u00E9");
     EXPECT_EQ(u->GetLineHeight(), 30);
 
+    // From a template: the element's common attributes do not leave the text without its size.
+    WriteFile("xml/screens/text_template.xml", "<t type='text' font='test' text='abc' hot_spot='HS_DL'/>");
+    CBaseWidget* templated =
+        LoadText("<root><object type='text' name='w' template='xml/screens/text_template.xml' hot_spot='HS_DL'/></root>");
+    auto* w = dynamic_cast<CTextWidget*>(templated->GetChildByName("w", false));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->GetText(), u"abc");
+    EXPECT_FLOAT_EQ(w->GetSize().x, 30);
+
     auto* v = dynamic_cast<CTextWidget*>(root->GetChildByName("v", false));
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->GetFont(), nullptr);
