@@ -26,6 +26,7 @@ bool CRender::Create(std::shared_ptr<platform::IRenderDevice> device, const SRen
     m_device = std::move(device);
     m_ready = false;
     m_currentTexture = nullptr;
+    m_currentHandle = 0;
     if (!m_device) {
         platform::ConsolePrint(platform::ConsoleKind::Plain, "Could not create the render device");
         return false;
@@ -65,6 +66,7 @@ void CRender::BeginFrame() {
     m_pendingVertices = m_pendingIndices = 0;
     m_batchesDrawn = 0;
     m_currentTexture = nullptr;
+    m_currentHandle = 0;
 }
 
 void CRender::Flush(bool) {
@@ -77,7 +79,7 @@ void CRender::Flush(bool) {
     if (m_renderMode != 0) ApplyRenderMode(0);
     const int limit = m_batchLimitSource ? m_batchLimitSource() : -1;
     if (!m_debug || limit == -1 || m_batchesDrawn - 1 < limit) {
-        const platform::TextureHandle handle = m_currentTexture ? m_currentTexture->Upload(m_device) : 0;
+        const platform::TextureHandle handle = m_currentHandle;
         const int indexCount = m_pendingIndices - m_pendingIndices % 3;
         m_device->DrawIndexed(handle, m_vertices.get(), m_pendingVertices, m_indices.get(), indexCount);
     }
@@ -101,6 +103,8 @@ void CRender::AddMesh(CTexture* texture, const CMesh& mesh) {
     if (texture != m_currentTexture) {
         if (m_pendingIndices > 0) Flush(true);
         m_currentTexture = texture;
+        // Taken now, so a batch never reads a texture that is freed before it is drawn.
+        m_currentHandle = texture ? texture->Upload(m_device) : 0;
     }
     SVertex* out = m_vertices.get() + m_pendingVertices;
     uint16_t* dst = m_indices.get() + m_pendingIndices;
@@ -126,6 +130,7 @@ void CRender::EndFrame() {
     if (!m_ready) return;
     Flush(false);
     m_currentTexture = nullptr;
+    m_currentHandle = 0;
     m_device->EndScene();
     m_device->Present();
 }
@@ -207,6 +212,7 @@ void CRender::BeginStencilMask() {
     if (!m_ready) return;
     Flush(true);
     m_currentTexture = nullptr;
+    m_currentHandle = 0;
     m_device->SetStencil(platform::StencilMode::WriteMask);
 }
 
@@ -214,6 +220,7 @@ void CRender::ApplyStencilMask() {
     if (!m_ready) return;
     Flush(true);
     m_currentTexture = nullptr;
+    m_currentHandle = 0;
     m_device->SetStencil(platform::StencilMode::TestMask);
 }
 
@@ -221,6 +228,7 @@ void CRender::EndStencilMask() {
     if (!m_ready) return;
     Flush(true);
     m_currentTexture = nullptr;
+    m_currentHandle = 0;
     m_device->SetStencil(platform::StencilMode::Off);
     m_device->SetAlphaTest(false);
 }
@@ -234,6 +242,7 @@ void CRender::BeginShaderPass(platform::ProgramHandle effect) {
     if (!m_ready) return;
     Flush(true);
     m_currentTexture = nullptr;
+    m_currentHandle = 0;
     if (effect) {
         m_device->UseProgram(effect);
         m_inPass = true;
@@ -244,12 +253,15 @@ void CRender::EndShaderPass() {
     if (!m_ready || !m_inPass) return;
     Flush(true);
     m_currentTexture = nullptr;
+    m_currentHandle = 0;
     m_device->UseProgram(0);
     m_inPass = false;
 }
 
 void CRender::UploadVideo(int width, int height, CTexture*& holder) {
     if (!holder) holder = new CTexture();
+    // The batch holds the device texture it was given; draw it before that texture changes.
+    if (holder == m_currentTexture && m_pendingIndices > 0) Flush(true);
     if (holder->GetHandle() == 0 || holder->GetWidth() != width || holder->GetHeight() != height) {
         // A frame of another size gets a texture of its own size; copying into the old one would overrun it.
         const platform::TextureHandle handle = m_device->CreateTexture(width, height, m_videoScratch.data());
@@ -297,6 +309,7 @@ void CRender::ReleaseVideoTexture(CTexture*& holder) {
     if (holder == m_currentTexture) {
         Flush(true);
         m_currentTexture = nullptr;
+        m_currentHandle = 0;
     }
     delete holder;
     holder = nullptr;

@@ -109,6 +109,7 @@ private:
     float m_canvasHeight = 0.0f;
     bool m_debug = false;
     CTexture* m_currentTexture = nullptr;
+    platform::TextureHandle m_currentHandle = 0;
     int m_blendMode = kBlendNormal;
     bool m_wrap = false;
     int m_renderMode = -1;

@@ -62,6 +62,19 @@ TEST_F(RenderTest, AddressingChangeEndsTheBatchAndSurvivesDeviceRecreation) {
     EXPECT_TRUE(device->GetTextureWrap());
 }
 
+TEST_F(RenderTest, TextureFreedWhileItsBatchWaitsIsNeverRead) {
+    auto doomed = MakeTexture();
+    device->ResetRecords();
+    render.BeginFrame();
+    render.AddMesh(doomed.get(), quad);
+    const QVX::platform::TextureHandle handle = doomed->GetHandle();
+    doomed.reset();  // e.g. a widget destroyed by a callback in the middle of the draw walk
+    render.AddMesh(a.get(), quad);
+    render.EndFrame();
+    ASSERT_EQ(device->GetDrawCalls().size(), 2u);
+    EXPECT_EQ(device->GetDrawCalls()[0].texture, handle);
+}
+
 TEST_F(RenderTest, SameTextureIsOneDrawCallAlternatingIsOneEach) {
     DrawFrame(50, {a.get()});
     ASSERT_EQ(device->GetDrawCalls().size(), 1u);
