@@ -5,13 +5,17 @@
 namespace QVX::stratum::helpers {
 
 CAlphaToAction::CAlphaToAction(float duration, float endOpacity, ui::CBaseWidget* widget, float delay)
+    : CAlphaToAction(duration, endOpacity, widget, Easing_Linear, delay, "CAlphaToAction") {}
+
+CAlphaToAction::CAlphaToAction(float duration, float endOpacity, ui::CBaseWidget* widget, int32_t modifier,
+                               float delay, const char* className)
     : m_widget(widget), m_end(endOpacity) {
     if (!widget) {
-        ReportMissingTarget("CAlphaToAction");
+        ReportMissingTarget(className);
         return;
     }
     InitTimes(duration, delay);
-    InitModifier(Easing_Linear);
+    InitModifier(modifier);
 }
 
 void CAlphaToAction::Start() {

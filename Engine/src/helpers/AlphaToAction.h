@@ -14,8 +14,14 @@ public:
     bool IsEnded() override { return IsTweenEnded(); }
     void Update(float seconds) override;
 
-private:
+protected:
+    // The fades of hide and show: a curve of their own, and their own name in messages.
+    CAlphaToAction(float duration, float endOpacity, ui::CBaseWidget* widget, int32_t modifier, float delay,
+                   const char* className);
+
     ui::CBaseWidget* m_widget = nullptr;
+
+private:
     float m_begin = 0.0f;
     float m_change = 0.0f;
     float m_end = 0.0f;

@@ -1,24 +1,13 @@
 #pragma once
-#include "helpers/BaseAction.h"
+#include "helpers/AlphaToAction.h"
 
 namespace QVX::stratum::helpers {
 
 // Brings a widget's opacity to 0; it never hides the widget itself.
-class CHideAction : public CBaseAction {
+class CHideAction : public CAlphaToAction {
 public:
     CHideAction(float duration, ui::CBaseWidget* widget, int32_t modifier, float delay);
     static CHideAction* Create(ui::CBaseWidget* widget, int32_t modifier, float duration, float delay);
-
-    void Start() override;
-    void Finish() override;
-    void Reset() override;
-    bool IsEnded() override { return IsTweenEnded(); }
-    void Update(float seconds) override;
-
-private:
-    ui::CBaseWidget* m_widget = nullptr;
-    float m_begin = 0.0f;
-    float m_change = 0.0f;
 };
 
 }  // namespace QVX::stratum::helpers
