@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "core/Color.h"
 #include "core/Logger.h"
-#include "ui/BaseWidget.h"
 
 namespace QVX::stratum::helpers {
 
@@ -51,20 +49,6 @@ bool CBaseAction::AdvanceElapsed(float seconds) {
 float CBaseAction::Ease(float begin, float change) const {
     if (m_easing) return m_easing(m_elapsed, begin, change, m_duration);
     return change * m_elapsed / m_duration + begin;
-}
-
-int CBaseAction::ToByte(float value) {
-    if (value >= 255.0f) return 255;
-    if (value > 0.0f) return static_cast<int>(value);
-    return 0;  // also NaN
-}
-
-void CBaseAction::ApplyOpacity(ui::CBaseWidget* widget, float opacity) {
-    Color own = widget->GetOwnColor();
-    own.SetA(ToByte(opacity));
-    // The first call stores the own colour; the second shows it without the parent's cascade.
-    widget->SetColor(own, true);
-    widget->SetColor(own, false);
 }
 
 void CBaseAction::ReportMissingTarget(const char* className) {

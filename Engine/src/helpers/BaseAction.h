@@ -3,10 +3,6 @@
 
 #include "helpers/Easing.h"
 
-namespace QVX::stratum::ui {
-class CBaseWidget;
-}
-
 namespace QVX::stratum::helpers {
 
 class CActionQueue;
@@ -55,10 +51,6 @@ protected:
     // The curve at the current time; a modifier without a curve runs linear.
     float Ease(float begin, float change) const;
 
-    // Alpha of both the own and the displayed colour, cascaded to the children.
-    static void ApplyOpacity(ui::CBaseWidget* widget, float opacity);
-    // Curves overshoot (elastic ones well beyond the ends): clamp before truncating to a byte.
-    static int ToByte(float value);
     // A tween without a target (a nil from a script) is reported and left with all times 0.
     static void ReportMissingTarget(const char* className);
 

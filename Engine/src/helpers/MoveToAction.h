@@ -1,25 +1,13 @@
 #pragma once
-#include "core/Vector.h"
-#include "helpers/BaseAction.h"
+#include "helpers/TweenAction.h"
+#include "helpers/TweenProperties.h"
 
 namespace QVX::stratum::helpers {
 
 // Moves a widget to a position.
-class CMoveToAction : public CBaseAction {
+class CMoveToAction : public CTweenAction<SWidgetPosition, STo> {
 public:
     CMoveToAction(float duration, ui::CBaseWidget* widget, const Vector& end, int32_t modifier, float delay);
-
-    void Start() override;
-    void Finish() override;
-    void Reset() override;
-    bool IsEnded() override { return IsTweenEnded(); }
-    void Update(float seconds) override;
-
-private:
-    ui::CBaseWidget* m_widget = nullptr;
-    Vector m_begin;
-    Vector m_change;
-    Vector m_end;
 };
 
 }  // namespace QVX::stratum::helpers

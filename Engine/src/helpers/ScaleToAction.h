@@ -1,26 +1,14 @@
 #pragma once
-#include "core/Vector.h"
-#include "helpers/BaseAction.h"
+#include "helpers/TweenAction.h"
+#include "helpers/TweenProperties.h"
 
 namespace QVX::stratum::helpers {
 
 // Scales a widget to a scale.
-class CScaleToAction : public CBaseAction {
+class CScaleToAction : public CTweenAction<SWidgetScale, STo> {
 public:
     CScaleToAction(float duration, ui::CBaseWidget* widget, const Vector& end, int32_t modifier, float delay);
     static CScaleToAction* Create(ui::CBaseWidget* widget, int32_t modifier, float duration, const Vector& end, float delay);
-
-    void Start() override;
-    void Finish() override;
-    void Reset() override;
-    bool IsEnded() override { return IsTweenEnded(); }
-    void Update(float seconds) override;
-
-private:
-    ui::CBaseWidget* m_widget = nullptr;
-    Vector m_begin;
-    Vector m_change;
-    Vector m_end;
 };
 
 }  // namespace QVX::stratum::helpers

@@ -13,13 +13,13 @@ CShowAction* CShowAction::Create(ui::CBaseWidget* widget, int32_t modifier, floa
 
 void CShowAction::Start() {
     CAlphaToAction::Start();
-    if (m_widget) m_widget->SetVisible(true);
+    if (m_property.target) m_property.target->SetVisible(true);
 }
 
 void CShowAction::Finish() {
     // The end state of a show is a visible widget, also when the show never started.
     CAlphaToAction::Finish();
-    if (m_widget) m_widget->SetVisible(true);
+    if (m_property.target) m_property.target->SetVisible(true);
 }
 
 }  // namespace QVX::stratum::helpers

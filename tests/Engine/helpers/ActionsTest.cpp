@@ -197,6 +197,31 @@ TEST_F(ActionsTest, FinishOfARelativeTweenAddsTheOffsetToTheCurrentValueOnce) {
     }
 }
 
+TEST_F(ActionsTest, ResetTweenRunsAgainFromWhereThePropertyIsThen) {
+    // As a repeating queue runs it: each pass begins at the value the last one left.
+    CBaseWidget* w = Make();
+    w->SetPosition(Vector(0, 0, 0));
+    w->SetRotation(10);
+    CMoveByAction move(1.0f, w, Vector(10, 0, 0), 0, 0);
+    CRotateByAction rotate(1.0f, w, 45, 0, 0);
+    CScaleToAction scale(1.0f, w, Vector(2, 2, 0), 0, 0);
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        const float scaleBegin = 4.0f * pass;  // moved between the passes
+        w->SetScale(Vector(scaleBegin, scaleBegin, 0));
+        for (CBaseAction* a : std::initializer_list<CBaseAction*>{&move, &rotate, &scale}) {
+            a->Reset();
+            a->Start();
+            a->Update(0.5f);
+        }
+        ExpectVector(w->GetPosition(), Vector(10.0f * pass - 5.0f, 0, 0));
+        EXPECT_FLOAT_EQ(w->GetRotation(), 10.0f + 45.0f * pass - 22.5f);
+        ExpectVector(w->GetScale(), Vector((scaleBegin + 2) / 2, (scaleBegin + 2) / 2, 0));
+        for (CBaseAction* a : std::initializer_list<CBaseAction*>{&move, &rotate, &scale}) a->Update(0.5f);
+        ExpectVector(w->GetPosition(), Vector(10.0f * pass, 0, 0));
+    }
+}
+
 TEST_F(ActionsTest, OpacityIsClampedAndTruncatedBeforeItBecomesAByte) {
     struct Case {
         const char* name;
