@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
 
     std::vector<SSprite> sprites;
     long long area = 0;
+    size_t skipped = 0;
     for (const auto& f : files) {
         std::ifstream in(f, std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
         std::string error;
         if (!QVX::DecodePng(bytes.data(), bytes.size(), s.image, error) || s.image.width == 0 || s.image.height == 0) {
             std::fprintf(stderr, "ERROR: %s: %s; skipped\n", f.string().c_str(), error.c_str());
+            ++skipped;
             continue;
         }
         s.id = prefix + f.filename().string();
@@ -177,5 +179,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("atlaspacker: %zu images into %s (%d x %d)\n", sprites.size(), outPng.string().c_str(), width, height);
+    // The atlas of the rest is written, but a build must not pass with an image missing from it.
+    if (skipped > 0) {
+        std::fprintf(stderr, "ERROR: %zu image(s) of %s could not be read and are not in the atlas\n", skipped,
+                     input.string().c_str());
+        return 1;
+    }
     return 0;
 }

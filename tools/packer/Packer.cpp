@@ -1,5 +1,6 @@
-// packer pack <folder> <output> [--skip <relative path>]...   builds a pack of every file under the folder
-// packer list <pack>                                           prints each entry: offset, size, path
+// packer pack <folder>... <output> [--skip <relative path>]...   builds a pack of every file under the
+//                                                                folders; a path in several comes from the first
+// packer list <pack>                                              prints each entry: offset, size, path
 #include <cstdio>
 #include <set>
 #include <string>
@@ -12,17 +13,19 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: packer pack <folder> <output> [--skip <relative path>]...\n"
+                 "usage: packer pack <folder>... <output> [--skip <relative path>]...\n"
                  "       packer list <pack>\n");
     return 2;
 }
 
-int Pack(const std::string& folder, const std::string& output, const std::set<std::string>& skip) {
+int Pack(const std::vector<std::string>& folders, const std::string& output, const std::set<std::string>& skip) {
     QVX::CPackWriter writer;
     std::string error;
-    if (!writer.AddFolder(folder, error, skip)) {
-        std::fprintf(stderr, "packer: %s\n", error.c_str());
-        return 1;
+    for (const std::string& folder : folders) {
+        if (!writer.AddFolder(folder, error, skip)) {
+            std::fprintf(stderr, "packer: %s\n", error.c_str());
+            return 1;
+        }
     }
     if (!writer.WriteTo(output, error)) {
         std::fprintf(stderr, "packer: %s\n", error.c_str());
@@ -56,12 +59,20 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "list") return List(args[1]);
     if (args.size() >= 3 && args[0] == "pack") {
+        std::vector<std::string> paths;
         std::set<std::string> skip;
-        for (size_t i = 3; i < args.size(); i += 2) {
-            if (args[i] != "--skip" || i + 1 >= args.size()) return Usage();
-            skip.insert(args[i + 1]);
+        for (size_t i = 1; i < args.size(); ++i) {
+            if (args[i] != "--skip") {
+                paths.push_back(args[i]);
+                continue;
+            }
+            if (++i >= args.size()) return Usage();
+            skip.insert(args[i]);
         }
-        return Pack(args[1], args[2], skip);
+        if (paths.size() < 2) return Usage();
+        const std::string output = paths.back();
+        paths.pop_back();
+        return Pack(paths, output, skip);
     }
     return Usage();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "core/EditionMap.h"
 #include "core/Logger.h"
@@ -20,11 +21,19 @@ std::string FolderKey(std::string folder) {
     return folder;
 }
 
+void EndWithSlash(std::string& folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+}
+
 }  // namespace
 
-CFileSystem::CFileSystem(CEditionMap* editions, std::string resourceFolder)
-    : m_editions(editions), m_resourceFolder(std::move(resourceFolder)), m_pack(std::make_unique<CResourcePack>()) {
-    if (!m_resourceFolder.empty() && m_resourceFolder.back() != '/') m_resourceFolder += '/';
+CFileSystem::CFileSystem(CEditionMap* editions, std::string resourceFolder, std::string generatedFolder)
+    : m_editions(editions),
+      m_resourceFolder(std::move(resourceFolder)),
+      m_generatedFolder(std::move(generatedFolder)),
+      m_pack(std::make_unique<CResourcePack>()) {
+    EndWithSlash(m_resourceFolder);
+    EndWithSlash(m_generatedFolder);
 }
 
 CFileSystem::~CFileSystem() = default;
@@ -71,22 +80,36 @@ SFileData CFileSystem::ReadFile(const std::string& resourcePath, const std::stri
     const std::string path = Remap(resourcePath);
     SFileData packed = m_pack->Read(path);
     if (!packed.notFound) return packed;
-    return ReadDiskFile(m_resourceFolder + path);
+    SFileData loose = ReadDiskFile(m_resourceFolder + path);
+    if (!loose.notFound || m_generatedFolder.empty()) return loose;
+    return ReadDiskFile(m_generatedFolder + path);
 }
 
 bool CFileSystem::FileExists(const std::string& resourcePath) {
     const std::string path = Remap(resourcePath);
-    return m_pack->Contains(path) || platform::IsRegularFile(m_resourceFolder + path);
+    return m_pack->Contains(path) || platform::IsRegularFile(m_resourceFolder + path) ||
+           (!m_generatedFolder.empty() && platform::IsRegularFile(m_generatedFolder + path));
 }
 
 bool CFileSystem::DirectoryExists(const std::string& resourceFolder) {
     if (!m_pack->ListDirectory(FolderKey(resourceFolder)).empty()) return true;
-    return platform::IsDirectory(m_resourceFolder + NormalizePath(resourceFolder));
+    const std::string folder = NormalizePath(resourceFolder);
+    return platform::IsDirectory(m_resourceFolder + folder) ||
+           (!m_generatedFolder.empty() && platform::IsDirectory(m_generatedFolder + folder));
 }
 
 std::vector<std::string> CFileSystem::ListDirectory(const std::string& resourceFolder) {
     std::vector<std::string> names = m_pack->ListDirectory(FolderKey(resourceFolder));
-    if (names.empty()) return platform::ListFolder(m_resourceFolder + NormalizePath(resourceFolder));
+    if (names.empty()) {
+        const std::string folder = NormalizePath(resourceFolder);
+        names = platform::ListFolder(m_resourceFolder + folder);
+        if (m_generatedFolder.empty()) return names;
+        // A folder may hold committed and generated files side by side.
+        std::vector<std::string> generated = platform::ListFolder(m_generatedFolder + folder);
+        std::vector<std::string> both;
+        std::set_union(names.begin(), names.end(), generated.begin(), generated.end(), std::back_inserter(both));
+        return both;
+    }
     // Callers let later entries win, so the order must not depend on how the pack was made.
     std::sort(names.begin(), names.end());
     return names;

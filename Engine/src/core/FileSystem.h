@@ -32,14 +32,16 @@ public:
     virtual bool SetCurrentDir(const std::u16string& path) = 0;
     // True when the absolute path is an existing folder.
     virtual bool IsDirectory(const std::u16string& path) = 0;
-    // True when the pack lists files for the folder, else when it is a folder on disk. No remap.
+    // True when the pack lists files for the folder, else when it is a folder on disk (either
+    // loose root). No remap.
     virtual bool DirectoryExists(const std::string& resourceFolder) = 0;
     // The user's data folder ($XDG_DATA_HOME or ~/.local/share), not created.
     virtual std::u16string GetAppDataFolder() = 0;
     virtual std::u16string GetExecutablePath() = 0;
-    // The pack's list for the folder, else the disk's entries; sorted by name. No remap.
+    // The pack's list for the folder, else the entries of both loose roots; sorted by name. No remap.
     virtual std::vector<std::string> ListDirectory(const std::string& resourceFolder) = 0;
-    // Edition remap, then the pack, then the loose file under the resource folder.
+    // Edition remap, then the pack, then the loose file under the resource folder, then under
+    // the generated-data folder.
     virtual SFileData ReadFile(const std::string& resourcePath, const std::string& mode = "rb") = 0;
     virtual std::FILE* OpenFile(const std::u16string& path, const std::u16string& mode) = 0;
     // Edition remap, then opened relative to the current folder (log and developer files).
@@ -50,7 +52,7 @@ public:
     virtual void WriteResourceFile(const std::string& resourcePath, const uint8_t* bytes, int32_t size) = 0;
     virtual bool DeleteFile(const std::u16string& path) = 0;
     virtual bool DeleteFileA(const std::string& path) = 0;
-    // Edition remap; true when the pack holds the path or it is a regular file on disk.
+    // Edition remap; true when the pack holds the path or it is a regular file in a loose root.
     virtual bool FileExists(const std::string& resourcePath) = 0;
     // Copies a resource (remapped) to a system path, creating or truncating it.
     virtual bool CopyFile(const std::string& resourcePath, const std::string& destination) = 0;
@@ -58,8 +60,10 @@ public:
 
 class CFileSystem : public IFileSystem {
 public:
-    // The resource folder is a system path; a missing trailing "/" is added.
-    CFileSystem(CEditionMap* editions, std::string resourceFolder);
+    // Both folders are system paths; a missing trailing "/" is added. The generated-data folder
+    // (what the build makes: fonts, atlases, sounds) is searched after the resource folder;
+    // empty means none.
+    CFileSystem(CEditionMap* editions, std::string resourceFolder, std::string generatedFolder = {});
     ~CFileSystem() override;
     CFileSystem(const CFileSystem&) = delete;
     CFileSystem& operator=(const CFileSystem&) = delete;
@@ -85,6 +89,7 @@ public:
     bool CopyFile(const std::string& resourcePath, const std::string& destination) override;
 
     const std::string& GetResourceFolder() const { return m_resourceFolder; }
+    const std::string& GetGeneratedFolder() const { return m_generatedFolder; }
     CResourcePack& GetPack() { return *m_pack; }
 
     // "\" separators become "/"; case is kept.
@@ -97,6 +102,7 @@ private:
 
     CEditionMap* m_editions;
     std::string m_resourceFolder;
+    std::string m_generatedFolder;
     std::unique_ptr<CResourcePack> m_pack;
 };
 

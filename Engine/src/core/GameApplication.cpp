@@ -61,7 +61,7 @@ bool CGameApplication::InitEngine() {
     // Relative files of the run (the log) live in the resource folder.
     if (!platform::IsDirectory(resources) || !platform::ChangeFolder(resources))
         m_log.WriteError("resource folder not found: " + resources);
-    auto files = std::make_unique<CFileSystem>(&m_editionMap, resources);
+    auto files = std::make_unique<CFileSystem>(&m_editionMap, resources, m_screen.GetGeneratedFolder());
     CFileSystem& fileSystem = *files;
     m_fileSystem = std::move(files);
     m_resourceManager = std::make_unique<CResourceManager>(*m_fileSystem, &m_textures);

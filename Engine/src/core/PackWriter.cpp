@@ -38,12 +38,14 @@ bool CPackWriter::AddFile(const std::string& path, const std::string& bytes) {
 bool CPackWriter::AddFolder(const std::string& folder, std::string& error, const std::set<std::string>& skip) {
     namespace fs = std::filesystem;
     std::error_code ec;
+    std::set<std::string> added;
+    for (const SFile& f : m_files) added.insert(f.path);
     std::vector<std::string> paths;
     for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         std::string path = fs::relative(it->path(), folder, ec).generic_string();
-        if (!skip.count(path)) paths.push_back(std::move(path));
+        if (!skip.count(path) && !added.count(path)) paths.push_back(std::move(path));
     }
     if (ec) {
         error = "cannot walk " + folder + ": " + ec.message();

@@ -15,7 +15,8 @@ public:
     bool AddFile(const std::string& path, std::vector<uint8_t> bytes);
     bool AddFile(const std::string& path, const std::string& bytes);
     // Adds every regular file under the folder, by "/"-separated relative path, sorted by name,
-    // except the relative paths in skip.
+    // except the relative paths in skip and those already added (so of several folders laid
+    // over each other, the first one added holds a path).
     bool AddFolder(const std::string& folder, std::string& error, const std::set<std::string>& skip = {});
     // Replaces the directory table made from the paths (tests and special packs).
     void SetDirectoryTable(std::string xml) { m_table = std::move(xml); }

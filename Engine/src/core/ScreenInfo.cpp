@@ -13,6 +13,7 @@ namespace QVX {
 
 void CScreenInfo::Init() {
     m_resourceFolder.clear();
+    m_generatedFolder.clear();
     const std::string programFolder = std::filesystem::path(platform::ExecutablePath()).parent_path().string();
     // Beside the program in an installed game; two levels up from a build tree (build/bin).
     std::string folder = programFolder + "/Resources/";
@@ -20,6 +21,9 @@ void CScreenInfo::Init() {
     folder = std::filesystem::path(folder).lexically_normal().string();
     if (folder.empty() || folder.back() != '/') folder += '/';
     m_resourceFolder = Utf8ToUtf16(folder);
+    // The build writes its generated data beside bin/ (build/data).
+    m_generatedFolder = std::filesystem::path(programFolder + "/../data/").lexically_normal().string();
+    if (!platform::IsDirectory(m_generatedFolder)) m_generatedFolder.clear();
 
     const platform::SDesktopMetrics desktop = platform::GetDesktopMetrics();
     m_windowSize = Vector(static_cast<float>(desktop.width), static_cast<float>(desktop.height), 0.0f);

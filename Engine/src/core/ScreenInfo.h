@@ -6,12 +6,12 @@
 namespace QVX {
 
 // Screen metrics: how the logical canvas (centre origin, y downward) maps into the window,
-// the part of it that is visible, and the resource folder found at start.
+// the part of it that is visible, and the data folders found at start.
 class CScreenInfo {
 public:
     CScreenInfo() = default;
 
-    // Finds the resource folder and reads the desktop size.
+    // Finds the resource and generated-data folders and reads the desktop size.
     void Init();
     // Recomputes every metric for a window of that client size and writes the base size into
     // canvasOut. A zero-sized (minimised) window leaves everything as it was.
@@ -30,6 +30,9 @@ public:
     const std::u16string& GetResourceFolder() const { return m_resourceFolder; }
     std::string GetResourceFolderUtf8() const;
     void SetResourceFolder(const std::u16string& folder) { m_resourceFolder = folder; }
+    // What the build generates (fonts, atlases, sounds): absolute, ending in "/"; empty when
+    // there is none (an installed game keeps everything in its resource folder or pack).
+    const std::string& GetGeneratedFolder() const { return m_generatedFolder; }
 
 private:
     Vector m_windowSize;
@@ -39,6 +42,7 @@ private:
     float m_offsetX = 0.0f;
     float m_offsetY = 0.0f;
     std::u16string m_resourceFolder;
+    std::string m_generatedFolder;
 };
 
 // The application's base size (the logical canvas), 1024 x 768 when no application exists.

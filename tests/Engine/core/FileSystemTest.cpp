@@ -38,9 +38,10 @@ protected:
     void WritePackBytes(const std::vector<uint8_t>& bytes) {
         dir.Write("game.pack", std::string(bytes.begin(), bytes.end()));
     }
-    std::unique_ptr<CFileSystem> Open() {
+    void Generated(const std::string& path, const std::string& content) { dir.Write("data/" + path, content); }
+    std::unique_ptr<CFileSystem> Open(const std::string& generatedFolder = {}) {
         std::filesystem::create_directories(dir.Path() / "Resources");
-        auto fs = std::make_unique<CFileSystem>(&editions, Folder());
+        auto fs = std::make_unique<CFileSystem>(&editions, Folder(), generatedFolder);
         fs->Init();
         return fs;
     }
@@ -184,6 +185,39 @@ TEST_F(FileSystemTest, FolderListedEmptyInThePackFallsBackToDisk) {
     auto fs = Open();
     EXPECT_EQ(fs->ListDirectory("levels"), (std::vector<std::string>{"l1.xml"}));
     EXPECT_EQ(fs->ListDirectory("fonts"), (std::vector<std::string>{"a.xml", "b.xml"}));
+}
+
+TEST_F(FileSystemTest, GeneratedFolderIsSearchedAfterThePackAndTheResourceFolder) {
+    CPackWriter w;
+    w.AddFile("fonts/packed.xml", "from the pack");
+    WritePack(w);
+    Loose("fonts/both.xml", "committed");
+    Loose("fonts/committed.xml", "committed");
+    Generated("fonts/both.xml", "generated");
+    Generated("fonts/packed.xml", "generated");
+    Generated("fonts/made.xml", "generated");
+    Generated("sounds/made.ogg", "generated");
+    auto fs = Open((dir.Path() / "data").string());
+
+    EXPECT_EQ(AsText(fs->ReadFile("fonts/packed.xml")), "from the pack");
+    EXPECT_EQ(AsText(fs->ReadFile("fonts/both.xml")), "committed");
+    EXPECT_EQ(AsText(fs->ReadFile("fonts/made.xml")), "generated");
+    EXPECT_EQ(AsText(fs->ReadFile("sounds\\made.ogg")), "generated");
+    EXPECT_TRUE(fs->FileExists("fonts/made.xml"));
+    EXPECT_FALSE(fs->FileExists("fonts/none.xml"));
+    EXPECT_TRUE(fs->DirectoryExists("sounds"));
+    EXPECT_FALSE(fs->DirectoryExists("sounds/made.ogg"));
+    // Not listed by the pack, so both loose roots together, each name once.
+    EXPECT_EQ(fs->ListDirectory("sounds/"), (std::vector<std::string>{"made.ogg"}));
+    EXPECT_EQ(fs->ListDirectory("fonts"), (std::vector<std::string>{"packed.xml"}));
+    std::filesystem::remove(dir.Path() / "game.pack");
+    auto loose = Open((dir.Path() / "data").string());
+    EXPECT_EQ(loose->ListDirectory("fonts"),
+              (std::vector<std::string>{"both.xml", "committed.xml", "made.xml", "packed.xml"}));
+
+    auto withoutGenerated = Open();
+    EXPECT_TRUE(withoutGenerated->ReadFile("fonts/made.xml").notFound);
+    EXPECT_FALSE(withoutGenerated->DirectoryExists("sounds"));
 }
 
 std::vector<uint8_t> SmallPack() {

@@ -14,7 +14,7 @@ class SampleSounds : public ::testing::Test {
 protected:
     void SetUp() override { setenv("ALSOFT_DRIVERS", "null", 0); }
 
-    QVX::CFileSystem fs{nullptr, std::string(MORVANE_SOURCE_DIR) + "/Resources"};
+    QVX::CFileSystem fs{nullptr, std::string(MORVANE_SOURCE_DIR) + "/Resources", MORVANE_GENERATED_DIR};
     QVX::CResourceManager cache{fs};
 };
 

@@ -13,7 +13,7 @@ namespace {
 
 class SampleTextData : public ::testing::Test {
 protected:
-    QVX::CFileSystem fs{nullptr, std::string(MORVANE_SOURCE_DIR) + "/Resources"};
+    QVX::CFileSystem fs{nullptr, std::string(MORVANE_SOURCE_DIR) + "/Resources", MORVANE_GENERATED_DIR};
     QVX::CResourceManager cache{fs};
     QVX::CValuesStore config;
 };

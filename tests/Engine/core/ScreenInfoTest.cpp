@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/InputManager.h"
 #include "core/ScreenInfo.h"
 
@@ -72,6 +74,14 @@ TEST(MouseToCanvas, BelowTheLetterboxedCanvasClampsToItsEdge) {
     const QVX::Vector above = QVX::CInputManager::WindowToCanvas(screen, canvas, 0, 5);
     EXPECT_FLOAT_EQ(above.x, -512);  // x is not clamped, y is
     EXPECT_FLOAT_EQ(above.y, -384);
+}
+
+// The tests sit in the build's bin/ as the game does, so they find its generated data the same way.
+TEST(ScreenInfo, FindsTheBuildsGeneratedDataBesideBin) {
+    if (!std::filesystem::is_directory(MORVANE_GENERATED_DIR)) GTEST_SKIP() << "sample data not built";
+    QVX::CScreenInfo screen;
+    screen.Init();
+    EXPECT_EQ(screen.GetGeneratedFolder(), std::filesystem::path(MORVANE_GENERATED_DIR "/").lexically_normal().string());
 }
 
 }  // namespace

@@ -198,9 +198,9 @@ TEST_F(CachedTexturesTest, AtlasFolderIsReadInListingOrderAndOnlyLowerCaseXml) {
 }
 
 TEST(SampleAtlas, BuiltAtlasLoadsWithItsTexture) {
-    const std::string resources = std::string(MORVANE_SOURCE_DIR) + "/Resources";
-    if (!std::filesystem::exists(resources + "/atlases/sample_atlas.xml")) GTEST_SKIP() << "sample data not built";
-    QVX::CFileSystem fs(nullptr, resources);
+    if (!std::filesystem::exists(MORVANE_GENERATED_DIR "/atlases/sample_atlas.xml"))
+        GTEST_SKIP() << "sample data not built";
+    QVX::CFileSystem fs(nullptr, std::string(MORVANE_SOURCE_DIR) + "/Resources", MORVANE_GENERATED_DIR);
     fs.Init();
     QVX::CTextureManager manager;
     QVX::CResourceManager cache(fs, &manager);

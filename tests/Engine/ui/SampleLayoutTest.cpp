@@ -60,7 +60,7 @@ protected:
 
     // First, so it is gone last: textures and the device give their GL objects back in its context.
     std::unique_ptr<GLTestContext> context;
-    QVX::CFileSystem fs{nullptr, std::string(MORVANE_SOURCE_DIR) + "/Resources"};
+    QVX::CFileSystem fs{nullptr, std::string(MORVANE_SOURCE_DIR) + "/Resources", MORVANE_GENERATED_DIR};
     QVX::CTextureManager textures;
     QVX::CResourceManager cache{fs, &textures};
     QVX::CLocalization strings;

@@ -68,7 +68,7 @@ protected:
     std::unique_ptr<GLTestContext> context;
     std::shared_ptr<QVX::platform::CGLRenderDevice> device;
     QVX::CRender render;
-    QVX::CFileSystem fs{nullptr, std::string(MORVANE_SOURCE_DIR) + "/Resources"};
+    QVX::CFileSystem fs{nullptr, std::string(MORVANE_SOURCE_DIR) + "/Resources", MORVANE_GENERATED_DIR};
     QVX::CTextureManager textures;
     QVX::CResourceManager cache{fs, &textures};
     QVX::stratum::ui::SWidgetResources resources;

@@ -41,7 +41,6 @@ TEST(AtlasPacker, RegionsHoldTheSourcePixelsWithExtrudedEdges) {
         int w, h;
     } images[] = {{"a.png", 20, 30}, {"b.png", 64, 8}, {"c.png", 5, 5}};
     for (uint32_t i = 0; i < 3; ++i) dir.Write(std::string("in/") + images[i].name, MakePng(images[i].w, images[i].h, i));
-    dir.Write("in/broken.png", "not a png");
     dir.Write("in/notes.txt", "ignored");
     const auto out = dir.Path() / "atlas.png", xml = dir.Path() / "atlas.xml";
     const std::string cmd = std::string(kTool) + " " + (dir.Path() / "in").string() + " " + out.string() + " " +
@@ -75,6 +74,22 @@ TEST(AtlasPacker, RegionsHoldTheSourcePixelsWithExtrudedEdges) {
         for (int c = 0; c < 4; ++c)
             EXPECT_EQ(atlas.bgra[((size_t(y0) * atlas.width) + x0 - 1) * 4 + c], src.bgra[size_t(c)]) << img.name;
     }
+}
+
+TEST(AtlasPacker, UnreadableImageFailsTheRunAndIsLeftOut) {
+    if (!std::filesystem::exists(kTool)) GTEST_SKIP() << "atlaspacker not built beside the tests";
+    TempDir dir;
+    dir.Write("in/good.png", MakePng(8, 8, 1));
+    dir.Write("in/broken.png", "not a png");
+    const auto xml = dir.Path() / "atlas.xml";
+    const std::string cmd = std::string(kTool) + " " + (dir.Path() / "in").string() + " " +
+                            (dir.Path() / "atlas.png").string() + " " + xml.string() + " > /dev/null 2>&1";
+    EXPECT_NE(std::system(cmd.c_str()), 0);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(xml.c_str()));
+    QVX::CTextureManager manager;
+    EXPECT_EQ(manager.ParseAtlasDescription(doc, "atlases", "atlas"), 1);
+    EXPECT_EQ(manager.GetAtlasImage("broken.png"), nullptr);
 }
 
 TEST(AtlasPacker, FolderWithoutImagesFails) {
