@@ -13,10 +13,6 @@
 #include "core/Transform.h"
 #include "core/Vector.h"
 
-namespace QVX::stratum::managers {
-class CWidgetRegistry;
-}
-
 namespace QVX::stratum::ui {
 
 // The result of a listener, of every input walk and of an update: anything but 0 and 1 is handled.
@@ -355,7 +351,7 @@ protected:
     DestroyCallback m_destroyCallback;
 
 private:
-    friend class managers::CWidgetRegistry;
+    friend class IWidgetOwner;
 
     // Steps of AddChild after the refusals; ApplyPendingChanges repeats them for pending children.
     void AttachChild(CBaseWidget* child);
