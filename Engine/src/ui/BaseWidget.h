@@ -8,7 +8,9 @@
 
 #include "core/Color.h"
 #include "core/EventDispatcher.h"
+#include "core/FocusChangeType.h"
 #include "core/Matrix3.h"
+#include "core/RenderChangeType.h"
 #include "core/RenderState.h"
 #include "core/Transform.h"
 #include "core/Vector.h"
@@ -55,10 +57,6 @@ enum EWidgetEventKey : int {
     WidgetEventKey_MouseEnter = 5,
     WidgetEventKey_MouseLeave = 6,
 };
-
-// The render-change notice (1 after the device was made anew) and the focus notice (1 lost, 0 gained).
-using RenderChangeType = int32_t;
-using FocusChangeType = int32_t;
 
 class CBaseWidget;
 using CBaseWidgetListener = std::function<ReturnCodes(CBaseWidget*, CBaseWidget_EventType, CBaseWidget_EventData)>;
