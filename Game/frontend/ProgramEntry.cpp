@@ -71,7 +71,7 @@ bool RunApplication() {
     app->GetConfigStore().GetInt("players_count", playersCount);
     bool useLog = false;
     app->GetConfigStore().GetBool("use_log", useLog);
-    if (useLog && app->GetFileSystem()) app->GetLogger().Open(*app->GetFileSystem(), "log.txt");
+    if (useLog && app->GetFileSystem()) QVX::GetLog().Open(*app->GetFileSystem(), "log.txt");
 
     const bool ran = app->RunEngine();
     QVX::g_pApplication = nullptr;

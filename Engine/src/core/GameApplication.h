@@ -111,7 +111,6 @@ public:
     double GetPlayTime() const { return m_playTime; }
 
     CValuesStore& GetConfigStore() { return m_config; }
-    CLogger& GetLogger() { return m_log; }
     IOperatingSystem& GetOperatingSystem() { return *m_operatingSystem; }
     ITimeManager& GetTimer() { return *m_timer; }
     // Replaces the clock (a fake one in tests).
@@ -168,8 +167,6 @@ private:
     double m_frameTime = 0.0;
     double m_playTime = 0.0;
     CValuesStore m_config;
-    // The process-wide logger; the application only holds it.
-    CLogger& m_log;
     CFontManager m_fonts;
     CLocalization m_strings;
     CSoundManager m_sound;
