@@ -4,6 +4,7 @@
 
 #include "core/Logger.h"
 #include "managers/ApplicationWidgetServices.h"
+#include "managers/WidgetRegistry.h"
 #include "platform/Signals.h"
 #include "platform/SingleInstance.h"
 
@@ -34,6 +35,8 @@ int ProgramEntry() {
 }
 
 bool RunApplication() {
+    // The owner of every widget, before the first one is made.
+    QVX::stratum::managers::CWidgetRegistry::GetInstance();
     auto app = std::make_unique<QVX::CGameApplication>();
     QVX::g_pApplication = app.get();
 
@@ -68,7 +71,7 @@ bool RunApplication() {
     app->GetConfigStore().GetInt("players_count", playersCount);
     bool useLog = false;
     app->GetConfigStore().GetBool("use_log", useLog);
-    if (useLog && app->GetFileSystem()) app->GetLogger().Open(*app->GetFileSystem(), "log.txt");
+    if (useLog && app->GetFileSystem()) QVX::GetLog().Open(*app->GetFileSystem(), "log.txt");
 
     const bool ran = app->RunEngine();
     QVX::g_pApplication = nullptr;

@@ -23,8 +23,7 @@ constexpr int kSpeedUpKey = 187;
 }  // namespace
 
 CGameApplication::CGameApplication()
-    : m_log(::QVX::GetLog()),
-      m_operatingSystem(std::make_unique<COperatingSystem>(*this)),
+    : m_operatingSystem(std::make_unique<COperatingSystem>(*this)),
       m_timer(std::make_unique<CTimeManager>()) {
     m_input.SetScreen(&m_screen, &m_requestedSize);
 }
@@ -38,7 +37,7 @@ CGameApplication::~CGameApplication() {
 
 CValuesStore* CGameApplication::GetConfig() { return g_pApplication ? &g_pApplication->m_config : nullptr; }
 
-CLogger* CGameApplication::GetLog() { return g_pApplication ? &g_pApplication->m_log : nullptr; }
+CLogger* CGameApplication::GetLog() { return g_pApplication ? &::QVX::GetLog() : nullptr; }
 
 ITimeManager* CGameApplication::GetTimeManager() { return g_pApplication ? g_pApplication->m_timer.get() : nullptr; }
 
@@ -60,7 +59,7 @@ bool CGameApplication::InitEngine() {
     const std::string resources = m_screen.GetResourceFolderUtf8();
     // Relative files of the run (the log) live in the resource folder.
     if (!platform::IsDirectory(resources) || !platform::ChangeFolder(resources))
-        m_log.WriteError("resource folder not found: " + resources);
+        ::QVX::GetLog().WriteError("resource folder not found: " + resources);
     auto files = std::make_unique<CFileSystem>(&m_editionMap, resources, m_screen.GetGeneratedFolder());
     CFileSystem& fileSystem = *files;
     m_fileSystem = std::move(files);
@@ -72,7 +71,7 @@ bool CGameApplication::InitEngine() {
     m_resourceManager->ReleaseUnused();
     bool useLog = false;
     m_config.GetBool("use_log", useLog);
-    if (useLog) m_log.Open(*m_fileSystem, "log.html");
+    if (useLog) ::QVX::GetLog().Open(*m_fileSystem, "log.html");
     m_strings.Init(m_resourceManager.get(), m_fileSystem.get(), &m_config);
     m_strings.Load(m_stringsPath);
     return true;
@@ -93,7 +92,8 @@ bool CGameApplication::RunEngine() {
         m_render.SetCheatsSource([this] { return IsCheats(); });
         m_render.SetDebugBatchLimitSource([this] { return m_debugBatchLimit; });
         m_deviceViewport = GetRenderViewport();
-        if (!m_render.Create(device, m_deviceViewport)) m_log.WriteError("the window has no usable GL 3.3 device");
+        if (!m_render.Create(device, m_deviceViewport))
+            ::QVX::GetLog().WriteError("the window has no usable GL 3.3 device");
     }
     LoadEngine();
     m_operatingSystem->Run();
@@ -137,8 +137,8 @@ void CGameApplication::LoadEngine() {
         m_sound.Init(m_resourceManager.get(), [os] { return os->IsForeground(); });
         if (!m_soundsPath.empty()) m_sound.LoadSounds(m_soundsPath);
     }
-    m_log.WriteSuccess("Complete loading engine!");
-    m_log.WriteInfo("Starting load game code!");
+    ::QVX::GetLog().WriteSuccess("Complete loading engine!");
+    ::QVX::GetLog().WriteInfo("Starting load game code!");
     if (InitCallback) InitCallback();
 }
 
@@ -213,10 +213,10 @@ void CGameApplication::OpenSurveyLink() {
     if (resource) m_resourceManager->ReleaseResource(resource);
     if (link.empty()) return;
     if (!platform::IsOpenableLink(link)) {
-        m_log.WriteError("survey link refused (only http and https links are opened): " + link);
+        ::QVX::GetLog().WriteError("survey link refused (only http and https links are opened): " + link);
         return;
     }
-    if (!platform::OpenLink(link)) m_log.WriteError("cannot start xdg-open for " + link);
+    if (!platform::OpenLink(link)) ::QVX::GetLog().WriteError("cannot start xdg-open for " + link);
 }
 
 void CGameApplication::SetWindowMode(bool fullscreen) {

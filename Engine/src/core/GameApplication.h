@@ -5,6 +5,7 @@
 
 #include "core/EditionMap.h"
 #include "core/FileSystem.h"
+#include "core/FocusChangeType.h"
 #include "core/FontManager.h"
 #include "core/InputManager.h"
 #include "core/Localization.h"
@@ -12,6 +13,7 @@
 #include "core/OperatingSystem.h"
 #include "core/Mesh.h"
 #include "core/Render.h"
+#include "core/RenderChangeType.h"
 #include "core/RenderState.h"
 #include "core/ResourceManager.h"
 #include "core/ScreenInfo.h"
@@ -22,11 +24,6 @@
 #include "core/Vector.h"
 
 namespace QVX {
-
-// The render-change notice: 0 just before the render device is created or reset, 1 right after.
-enum RenderChangeType : int { RENDER_CHANGE_BEFORE = 0, RENDER_CHANGE_AFTER = 1 };
-// The focus-change notice: 1 focus lost, 0 focus gained.
-enum FocusChangeType : int { FOCUS_GAINED = 0, FOCUS_LOST = 1 };
 
 // The one application object: owns the engine's services, the window sizes and run flags,
 // and the twelve callbacks through which the engine calls the game.
@@ -114,7 +111,6 @@ public:
     double GetPlayTime() const { return m_playTime; }
 
     CValuesStore& GetConfigStore() { return m_config; }
-    CLogger& GetLogger() { return m_log; }
     IOperatingSystem& GetOperatingSystem() { return *m_operatingSystem; }
     ITimeManager& GetTimer() { return *m_timer; }
     // Replaces the clock (a fake one in tests).
@@ -171,8 +167,6 @@ private:
     double m_frameTime = 0.0;
     double m_playTime = 0.0;
     CValuesStore m_config;
-    // The process-wide logger; the application only holds it.
-    CLogger& m_log;
     CFontManager m_fonts;
     CLocalization m_strings;
     CSoundManager m_sound;

@@ -35,7 +35,8 @@ private:
     std::FILE* m_file = nullptr;
 };
 
-// The application's logger, shared by every subsystem.
+// The process's logger, shared by every subsystem: the one logger there is, which the
+// application's accessor CGameApplication::GetLog hands out too.
 CLogger& GetLog();
 
 }  // namespace QVX

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/IResource.h"
+#include "core/Resource.h"
 
 namespace QVX {
 

@@ -14,6 +14,14 @@ namespace {
 
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// The first UTF-16 unit of typed UTF-8 text, when it is one whole character; 0 otherwise.
+char16_t FirstCharacter(const std::string& utf8) {
+    const std::u16string wide = Utf8ToUtf16(utf8);
+    if (wide.empty()) return 0;
+    const char16_t c = wide[0];
+    return (c >= 0xD800 && c <= 0xDFFF) ? 0 : c;
+}
+
 }  // namespace
 
 COperatingSystem::COperatingSystem(CGameApplication& app) : m_app(app) {}
@@ -113,7 +121,7 @@ void COperatingSystem::HandleEvent(const platform::SWindowEvent& event) {
             m_app.SetWindowMode(!m_app.IsFullscreen());
             break;
         case Kind::KeyDown:
-            if (event.typedChar != 0) input.SetInputChar(event.typedChar);
+            if (const char16_t typed = FirstCharacter(event.typedText)) input.SetInputChar(typed);
             if (m_app.KeyDownCallback) m_app.KeyDownCallback(event.key);
             input.SetKeyDown(event.key, true);
             break;

@@ -37,7 +37,9 @@ bool CRender::Create(std::shared_ptr<platform::IRenderDevice> device, const SRen
 bool CRender::CreateDevice(const SRenderViewport& viewport) {
     if (m_renderChange) m_renderChange(0);
     m_pendingVertices = m_pendingIndices = 0;
-    m_ready = m_device && m_device->Create(int(viewport.backBufferWidth), int(viewport.backBufferHeight));
+    std::string error;
+    m_ready = m_device && m_device->Create(int(viewport.backBufferWidth), int(viewport.backBufferHeight), error);
+    if (!error.empty()) GetLog().WriteError(error);
     if (!m_ready) {
         platform::ConsolePrint(platform::ConsoleKind::Error, "ERROR: Cannot create any type of device!");
         return false;
@@ -235,7 +237,10 @@ void CRender::EndStencilMask() {
 
 platform::ProgramHandle CRender::CreateEffect(const char* vertexSource, const char* fragmentSource) {
     if (!m_ready) return 0;
-    return m_device->CreateProgram(vertexSource, fragmentSource);
+    std::string error;
+    const platform::ProgramHandle program = m_device->CreateProgram(vertexSource, fragmentSource, error);
+    if (!error.empty()) GetLog().WriteError(error);
+    return program;
 }
 
 void CRender::BeginShaderPass(platform::ProgramHandle effect) {

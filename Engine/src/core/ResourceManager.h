@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string>
 
-#include "core/IResource.h"
+#include "core/Resource.h"
 
 namespace QVX {
 

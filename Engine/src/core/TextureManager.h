@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/AtlasImage.h"
-#include "core/ITextureManager.h"
 
 namespace pugi {
 class xml_document;
@@ -16,8 +15,22 @@ class xml_document;
 namespace QVX {
 
 class CTexture;
+class CTextureResource;
 class CResourceManager;
 class IFileSystem;
+
+// What resources need from a texture manager: decoding and the placeholder.
+class ITextureManager {
+public:
+    virtual ~ITextureManager() = default;
+    // Decodes the resource's bytes into a new texture, sets its texture and size and frees the bytes;
+    // on failure sets the placeholder (and its size) and returns false.
+    virtual bool LoadTexture(CTextureResource& resource) = 0;
+    // The shared 32 x 32 placeholder.
+    virtual CTexture* GetDefaultTexture() = 0;
+    // Deletes the texture unless it is the placeholder.
+    virtual void ReleaseTexture(CTexture* texture) = 0;
+};
 
 // Turns image bytes into textures, keeps the shared placeholder and the atlas image table.
 // Decoding takes no lock and touches no device, so the loader thread may use it.

@@ -1,6 +1,6 @@
 #include "core/TextureResource.h"
 
-#include "core/ITextureManager.h"
+#include "core/TextureManager.h"
 
 namespace QVX {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/IResource.h"
+#include "core/Resource.h"
 
 namespace QVX {
 

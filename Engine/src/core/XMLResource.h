@@ -1,7 +1,7 @@
 #pragma once
 #include <pugixml.hpp>
 
-#include "core/IResource.h"
+#include "core/Resource.h"
 
 namespace QVX {
 

@@ -7,9 +7,18 @@ namespace QVX::stratum::managers {
 CWidgetRegistry& CWidgetRegistry::GetInstance() {
     // Never destroyed: widgets still live at exit stay reachable instead of being deleted
     // after the services they use are gone.
-    static CWidgetRegistry* instance = new CWidgetRegistry();
+    static CWidgetRegistry* instance = [] {
+        auto* registry = new CWidgetRegistry();
+        ui::SetWidgetOwner(registry);
+        return registry;
+    }();
     return *instance;
 }
+
+namespace {
+// Installed before main in every program that links the registry, so no widget is made unowned.
+[[maybe_unused]] const bool g_installed = (CWidgetRegistry::GetInstance(), true);
+}  // namespace
 
 void CWidgetRegistry::Register(ui::CBaseWidget* widget) {
     if (!widget) return;
@@ -47,8 +56,7 @@ void CWidgetRegistry::Flush() {
         // Deleted outside the lock: the destructor releases children and runs callbacks that
         // may take other locks the loader thread holds while it registers widgets.
         if (widget->IsPersistent()) continue;
-        widget->UnlinkForDeletion();
-        delete widget;
+        DeleteWidget(widget);
     }
     std::function<void()> callback;
     {

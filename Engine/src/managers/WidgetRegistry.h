@@ -7,27 +7,25 @@
 #include <unordered_map>
 #include <unordered_set>
 
-namespace QVX::stratum::ui {
-class CBaseWidget;
-}
+#include "ui/WidgetOwner.h"
 
 namespace QVX::stratum::managers {
 
 // Owns every widget: creators register them, Destroy queues them, and Flush deletes them after
 // the frame was drawn. Locked, because the preloader's loader thread creates widgets while the
 // main thread releases and deletes them.
-class CWidgetRegistry {
+class CWidgetRegistry : public ui::IWidgetOwner {
 public:
-    // Created on first use and kept for the whole run.
+    // Created on first use and kept for the whole run; installs itself as the widgets' owner.
     static CWidgetRegistry& GetInstance();
 
     CWidgetRegistry(const CWidgetRegistry&) = delete;
     CWidgetRegistry& operator=(const CWidgetRegistry&) = delete;
 
     // Appends a new widget to the live list; a widget already known is not entered twice.
-    void Register(ui::CBaseWidget* widget);
+    void Register(ui::CBaseWidget* widget) override;
     // Moves a live widget to the end of the delete queue; any other widget is left alone.
-    void Release(ui::CBaseWidget* widget);
+    void Release(ui::CBaseWidget* widget) override;
     // Deletes the queued widgets (persistent ones are only dropped), then runs the flush callback.
     void Flush();
     // Run after a flush that had work, so the resources the deleted widgets gave back can be freed.
@@ -39,7 +37,7 @@ public:
 
 private:
     CWidgetRegistry() = default;
-    ~CWidgetRegistry() = default;
+    ~CWidgetRegistry() override = default;
 
     mutable std::mutex m_mutex;
     std::list<ui::CBaseWidget*> m_live;

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/Logger.h"
 
 namespace QVX::platform {
 
@@ -51,7 +50,7 @@ GLenum ToGL(BlendFactor f) {
     return GL_ONE;
 }
 
-GLuint Compile(GLenum type, const char* source) {
+GLuint Compile(GLenum type, const char* source, std::string& error) {
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);
@@ -60,7 +59,7 @@ GLuint Compile(GLenum type, const char* source) {
     if (!ok) {
         char log[1024] = {};
         glGetShaderInfoLog(s, sizeof(log) - 1, nullptr, log);
-        GetLog().WriteError(std::string("shader compile failed: ") + log);
+        error = std::string("shader compile failed: ") + log;
         glDeleteShader(s);
         return 0;
     }
@@ -90,9 +89,9 @@ void CGLRenderDevice::Release() {
     m_ready = false;
 }
 
-bool CGLRenderDevice::BuildProgram(const char* vs, const char* fs, SProgram& out) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs);
-    GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs) : 0;
+bool CGLRenderDevice::BuildProgram(const char* vs, const char* fs, SProgram& out, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+    GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs, error) : 0;
     if (!v || !f) {
         if (v) glDeleteShader(v);
         return false;
@@ -111,7 +110,7 @@ bool CGLRenderDevice::BuildProgram(const char* vs, const char* fs, SProgram& out
     if (!ok) {
         char log[1024] = {};
         glGetProgramInfoLog(p, sizeof(log) - 1, nullptr, log);
-        GetLog().WriteError(std::string("shader link failed: ") + log);
+        error = std::string("shader link failed: ") + log;
         glDeleteProgram(p);
         return false;
     }
@@ -123,16 +122,16 @@ bool CGLRenderDevice::BuildProgram(const char* vs, const char* fs, SProgram& out
     return true;
 }
 
-bool CGLRenderDevice::Create(int backBufferWidth, int backBufferHeight) {
+bool CGLRenderDevice::Create(int backBufferWidth, int backBufferHeight, std::string& error) {
     m_owner = std::this_thread::get_id();
     m_width = backBufferWidth;
     m_height = backBufferHeight;
     if (!m_vao) {
         if (epoxy_gl_version() < 33) {
-            GetLog().WriteError("OpenGL 3.3 is not available (version " + std::to_string(epoxy_gl_version()) + ")");
+            error = "OpenGL 3.3 is not available (version " + std::to_string(epoxy_gl_version()) + ")";
             return false;
         }
-        if (!BuildProgram(kSpriteVertex, kSpriteFragment, m_sprite)) return false;
+        if (!BuildProgram(kSpriteVertex, kSpriteFragment, m_sprite, error)) return false;
         glGenVertexArrays(1, &m_vao);
         glBindVertexArray(m_vao);
         glGenBuffers(1, &m_vbo);
@@ -228,10 +227,11 @@ void CGLRenderDevice::DrainDeadTextures() {
     if (!dead.empty()) glDeleteTextures(GLsizei(dead.size()), dead.data());
 }
 
-ProgramHandle CGLRenderDevice::CreateProgram(const char* vertexSource, const char* fragmentSource) {
+ProgramHandle CGLRenderDevice::CreateProgram(const char* vertexSource, const char* fragmentSource,
+                                             std::string& error) {
     if (!m_ready || !vertexSource || !fragmentSource) return 0;
     SProgram p;
-    if (!BuildProgram(vertexSource, fragmentSource, p)) return 0;
+    if (!BuildProgram(vertexSource, fragmentSource, p, error)) return 0;
     m_programs.push_back(p);
     return ProgramHandle(m_programs.size());
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -21,7 +22,7 @@ public:
 
     void SetPresentCallback(std::function<void()> present) { m_present = std::move(present); }
 
-    bool Create(int backBufferWidth, int backBufferHeight) override;
+    bool Create(int backBufferWidth, int backBufferHeight, std::string& error) override;
     bool IsReady() const override { return m_ready; }
     void SetTransform(const float matrix[16]) override;
     void Clear(uint32_t argb, int stencil) override;
@@ -31,7 +32,7 @@ public:
     TextureHandle CreateTexture(int width, int height, const uint8_t* bgra) override;
     void UpdateTexture(TextureHandle texture, int width, int height, const uint8_t* bgra) override;
     void DestroyTexture(TextureHandle texture) override;
-    ProgramHandle CreateProgram(const char* vertexSource, const char* fragmentSource) override;
+    ProgramHandle CreateProgram(const char* vertexSource, const char* fragmentSource, std::string& error) override;
     void DestroyProgram(ProgramHandle program) override;
     void UseProgram(ProgramHandle program) override;
     void SetBlend(BlendFactor source, BlendFactor dest) override;
@@ -47,7 +48,7 @@ private:
         uint32_t name = 0;
         int transform = -1, useTexture = -1, alphaTest = -1, sampler = -1;
     };
-    bool BuildProgram(const char* vs, const char* fs, SProgram& out);
+    bool BuildProgram(const char* vs, const char* fs, SProgram& out, std::string& error);
     void ApplyProgramState();
     void DrainDeadTextures();
     void Release();

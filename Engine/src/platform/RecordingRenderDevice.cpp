@@ -6,7 +6,7 @@ namespace QVX::platform {
 
 static_assert(sizeof(CRecordingRenderDevice::SRecordedVertex) == kVertexStride);
 
-bool CRecordingRenderDevice::Create(int backBufferWidth, int backBufferHeight) {
+bool CRecordingRenderDevice::Create(int backBufferWidth, int backBufferHeight, std::string&) {
     ++m_creates;
     m_ready = !m_failCreate;
     m_width = backBufferWidth;
@@ -42,7 +42,8 @@ void CRecordingRenderDevice::DestroyTexture(TextureHandle texture) {
     if (texture != 0 && texture <= m_textures.size()) m_textures[texture - 1].alive = false;
 }
 
-ProgramHandle CRecordingRenderDevice::CreateProgram(const char* vertexSource, const char* fragmentSource) {
+ProgramHandle CRecordingRenderDevice::CreateProgram(const char* vertexSource, const char* fragmentSource,
+                                                    std::string&) {
     if (!vertexSource || !fragmentSource) return 0;
     return m_nextProgram++;
 }

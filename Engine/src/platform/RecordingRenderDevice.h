@@ -36,7 +36,7 @@ public:
 
     explicit CRecordingRenderDevice(bool keepGeometry = true) : m_keepGeometry(keepGeometry) {}
 
-    bool Create(int backBufferWidth, int backBufferHeight) override;
+    bool Create(int backBufferWidth, int backBufferHeight, std::string& error) override;
     bool IsReady() const override { return m_ready; }
     void SetTransform(const float matrix[16]) override;
     void Clear(uint32_t argb, int stencil) override;
@@ -46,7 +46,7 @@ public:
     TextureHandle CreateTexture(int width, int height, const uint8_t* bgra) override;
     void UpdateTexture(TextureHandle texture, int width, int height, const uint8_t* bgra) override;
     void DestroyTexture(TextureHandle texture) override;
-    ProgramHandle CreateProgram(const char* vertexSource, const char* fragmentSource) override;
+    ProgramHandle CreateProgram(const char* vertexSource, const char* fragmentSource, std::string& error) override;
     void DestroyProgram(ProgramHandle) override {}
     void UseProgram(ProgramHandle program) override { m_program = program; }
     void SetBlend(BlendFactor source, BlendFactor dest) override;

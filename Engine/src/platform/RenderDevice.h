@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace QVX::platform {
@@ -20,13 +21,14 @@ enum class BlendFactor { One, SrcAlpha, InvSrcAlpha, DestColor, InvDestColor };
 enum class StencilMode { Off, WriteMask, TestMask };
 
 // The render device the sprite renderer draws through: a real GPU device or a recording one.
-// Every call is made on the thread that created the device, except DestroyTexture.
+// Every call is made on the thread that created the device, except DestroyTexture. The device
+// logs nothing: a failing call says why in its error text and the caller reports it.
 class IRenderDevice {
 public:
     virtual ~IRenderDevice() = default;
 
-    // Prepares buffers and state for a back buffer of this size; false when the device cannot draw.
-    virtual bool Create(int backBufferWidth, int backBufferHeight) = 0;
+    // Prepares buffers and state for a back buffer of this size; false (and why) when it cannot draw.
+    virtual bool Create(int backBufferWidth, int backBufferHeight, std::string& error) = 0;
     virtual bool IsReady() const = 0;
 
     // Column-major 4x4 matrix taking vertex positions to clip space.
@@ -42,8 +44,8 @@ public:
     // May be called from any thread; the name is freed on the device's thread.
     virtual void DestroyTexture(TextureHandle texture) = 0;
 
-    // A program with one sampler standing in for an effect; 0 on a compile or link failure.
-    virtual ProgramHandle CreateProgram(const char* vertexSource, const char* fragmentSource) = 0;
+    // A program with one sampler standing in for an effect; 0 (and why) on a compile or link failure.
+    virtual ProgramHandle CreateProgram(const char* vertexSource, const char* fragmentSource, std::string& error) = 0;
     virtual void DestroyProgram(ProgramHandle program) = 0;
     virtual void UseProgram(ProgramHandle program) = 0;
 

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include "core/StringUtils.h"
 #include "platform/KeyTable.h"
 #include "platform/SingleInstance.h"
 
@@ -19,14 +18,6 @@ bool StartVideo() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-}
-
-// The first UTF-16 unit of typed UTF-8 text, when it is one whole character.
-char16_t FirstCharacter(const char* utf8) {
-    const std::u16string wide = Utf8ToUtf16(utf8);
-    if (wide.empty()) return 0;
-    const char16_t c = wide[0];
-    return (c >= 0xD800 && c <= 0xDFFF) ? 0 : c;
 }
 
 }  // namespace
@@ -184,11 +175,11 @@ bool CWindow::TranslateNext(SWindowEvent& out) {
             const int key = VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.scancode);
             // The text of this key, when SDL queued it right behind the key.
             SDL_Event next;
-            char16_t typed = 0;
+            std::string typed;
             if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
                 next.type == SDL_TEXTINPUT) {
                 SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-                typed = FirstCharacter(next.text.text);
+                typed = next.text.text;
             }
             // Alt combinations are system keys: only Alt+Enter means something (the mode switch).
             if (e.key.keysym.mod & KMOD_ALT) {
@@ -198,7 +189,9 @@ bool CWindow::TranslateNext(SWindowEvent& out) {
             if (key == 0 || key == 18) break;
             out.kind = Kind::KeyDown;
             out.key = key;
-            out.typedChar = typed ? typed : ControlCharacterOfKey(key);
+            if (typed.empty())
+                if (const char16_t control = ControlCharacterOfKey(key)) typed = std::string(1, static_cast<char>(control));
+            out.typedText = std::move(typed);
             break;
         }
         case SDL_KEYUP: {

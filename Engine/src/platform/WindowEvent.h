@@ -1,15 +1,16 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace QVX::platform {
 
 // One window message in the engine's terms: Windows virtual-key numbers, buttons 0 (left)
-// and 2 (right), wheel deltas of 120 a notch, UTF-16 typed characters.
+// and 2 (right), wheel deltas of 120 a notch, typed text as the UTF-8 the system gave.
 struct SWindowEvent {
     enum class Kind {
         None,
         Close,
-        KeyDown,            // key, typedChar (0 when the key types nothing)
+        KeyDown,            // key, typedText (empty when the key types nothing)
         KeyUp,              // key
         MouseMove,          // x, y in window pixels
         ButtonDown,         // button
@@ -26,7 +27,7 @@ struct SWindowEvent {
 
     Kind kind = Kind::None;
     int key = 0;
-    char16_t typedChar = 0;
+    std::string typedText;
     int x = 0;
     int y = 0;
     int button = 0;

@@ -6,7 +6,7 @@
 #include "core/Geometry.h"
 #include "core/Logger.h"
 #include "core/SineTable.h"
-#include "managers/WidgetRegistry.h"
+#include "ui/WidgetOwner.h"
 #include "ui/WidgetServices.h"
 
 namespace QVX::stratum::ui {
@@ -26,6 +26,14 @@ int CascadeChannel(int parent, int channel) {
 
 void ReportError(const std::string& message) { GetLog().WriteError(message); }
 
+// Said once: without an owner widgets are neither tracked nor ever deleted.
+void ReportNoOwner() {
+    static bool reported = false;
+    if (reported) return;
+    reported = true;
+    ReportError("no widget owner: widgets are not registered and will not be deleted");
+}
+
 }  // namespace
 
 CBaseWidget::CBaseWidget() : m_corners(4) {
@@ -35,7 +43,13 @@ CBaseWidget::CBaseWidget() : m_corners(4) {
 
 CBaseWidget* CBaseWidget::Create() { return CreateWidget<CBaseWidget>(); }
 
-void CBaseWidget::RegisterWidget(CBaseWidget* widget) { managers::CWidgetRegistry::GetInstance().Register(widget); }
+void CBaseWidget::RegisterWidget(CBaseWidget* widget) {
+    if (IWidgetOwner* owner = GetWidgetOwner()) {
+        owner->Register(widget);
+        return;
+    }
+    ReportNoOwner();
+}
 
 CBaseWidget::~CBaseWidget() {
     std::vector<CBaseWidget*> children = std::move(m_children);
@@ -287,7 +301,10 @@ void CBaseWidget::Destroy() {
     } else {
         m_released = true;
     }
-    managers::CWidgetRegistry::GetInstance().Release(this);
+    if (IWidgetOwner* owner = GetWidgetOwner())
+        owner->Release(this);
+    else
+        ReportNoOwner();
     if (m_persistent) return;
 
     std::vector<CBaseWidget*> children = std::move(m_children);

@@ -8,14 +8,12 @@
 
 #include "core/Color.h"
 #include "core/EventDispatcher.h"
+#include "core/FocusChangeType.h"
 #include "core/Matrix3.h"
+#include "core/RenderChangeType.h"
 #include "core/RenderState.h"
 #include "core/Transform.h"
 #include "core/Vector.h"
-
-namespace QVX::stratum::managers {
-class CWidgetRegistry;
-}
 
 namespace QVX::stratum::ui {
 
@@ -59,10 +57,6 @@ enum EWidgetEventKey : int {
     WidgetEventKey_MouseEnter = 5,
     WidgetEventKey_MouseLeave = 6,
 };
-
-// The render-change notice (1 after the device was made anew) and the focus notice (1 lost, 0 gained).
-using RenderChangeType = int32_t;
-using FocusChangeType = int32_t;
 
 class CBaseWidget;
 using CBaseWidgetListener = std::function<ReturnCodes(CBaseWidget*, CBaseWidget_EventType, CBaseWidget_EventData)>;
@@ -355,7 +349,7 @@ protected:
     DestroyCallback m_destroyCallback;
 
 private:
-    friend class managers::CWidgetRegistry;
+    friend class IWidgetOwner;
 
     // Steps of AddChild after the refusals; ApplyPendingChanges repeats them for pending children.
     void AttachChild(CBaseWidget* child);

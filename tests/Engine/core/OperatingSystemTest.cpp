@@ -73,7 +73,7 @@ protected:
         e.wheelDelta = a;
         e.x = a;
         e.y = b;
-        if (kind == Kind::KeyDown) e.typedChar = static_cast<char16_t>(b);
+        if (kind == Kind::KeyDown && b != 0) e.typedText = std::string(1, static_cast<char>(b));
         Os().HandleEvent(e);
     }
 
@@ -120,6 +120,32 @@ TEST_F(Messages, TypedCharacterIsSetBeforeKeyDown) {
     EXPECT_TRUE(m_app.GetInput().IsKeyDown(65));
     Send(Kind::KeyUp, 65);
     EXPECT_FALSE(m_app.GetInput().IsKeyDown(65));
+}
+
+// The window hands typed text up as UTF-8; one whole UTF-16 unit becomes the typed character.
+TEST_F(Messages, TypedTextIsDecodedFromUtf8) {
+    struct SCase {
+        std::string utf8;
+        char16_t expected;  // 0: the previous character stays
+    };
+    const SCase cases[] = {
+        {"\xC3\xA9", u'\u00E9'},          // two bytes
+        {"\xD0\x96", u'\u0416'},          // Cyrillic
+        {"\xE2\x82\xAC", u'\u20AC'},      // three bytes
+        {"\xF0\x9F\x98\x80", 0},         // outside the basic plane: no single unit
+        {"", 0},
+    };
+    for (const SCase& c : cases) {
+        m_app.GetInput().SetInputChar(u'x');
+        SWindowEvent e;
+        e.kind = Kind::KeyDown;
+        e.key = 65;
+        e.typedText = c.utf8;
+        Os().HandleEvent(e);
+        const std::u16string& typed = m_app.GetInput().GetInputChar();
+        ASSERT_EQ(typed.size(), 1u);
+        EXPECT_EQ(typed[0], c.expected ? c.expected : u'x') << c.utf8;
+    }
 }
 
 TEST_F(Messages, KeyAboveTheTableRaisesTheCallbackOnly) {

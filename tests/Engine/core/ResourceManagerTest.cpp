@@ -9,11 +9,11 @@
 
 #include "TempDir.h"
 #include "core/FileSystem.h"
-#include "core/ITextureManager.h"
 #include "core/OGGResource.h"
 #include "core/PackWriter.h"
 #include "core/ResourcePack.h"
 #include "core/Texture.h"
+#include "core/TextureManager.h"
 #include "core/TextureResource.h"
 #include "core/ValuesStore.h"
 #include "core/XMLResource.h"

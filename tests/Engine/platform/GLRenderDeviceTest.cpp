@@ -151,4 +151,29 @@ void main() { vec4 c = texture(uTexture, vUV); oColor = vec4(c.g, c.r, c.b, 1.0)
     EXPECT_TRUE(Near(At(140, 50), 0xFFFF0000u)) << "sprite program again";
 }
 
+// The device logs nothing itself: a broken shader comes back as 0 with the reason as text.
+TEST_F(GLRenderTest, BrokenShaderReturnsItsErrorText) {
+    struct SCase {
+        const char* vs;
+        const char* fs;
+        const char* reason;
+    };
+    const char* goodVs = "#version 330 core\nvoid main() { gl_Position = vec4(0.0); }";
+    const char* goodFs = "#version 330 core\nout vec4 o;\nvoid main() { o = vec4(1.0); }";
+    const SCase cases[] = {
+        {"#version 330 core\nvoid main() { nonsense }", goodFs, "shader compile failed: "},
+        {goodVs, "#version 330 core\nout vec4 o;\nvoid main() { o = ; }", "shader compile failed: "},
+        {goodVs, "#version 330 core\nout vec4 o;\nvoid helper();\nvoid main() { helper(); o = vec4(1.0); }",
+         "shader link failed: "},
+    };
+    for (const SCase& c : cases) {
+        std::string error;
+        EXPECT_EQ(device->CreateProgram(c.vs, c.fs, error), 0u);
+        EXPECT_EQ(error.rfind(c.reason, 0), 0u) << error;
+    }
+    std::string error;
+    EXPECT_NE(device->CreateProgram(goodVs, goodFs, error), 0u);
+    EXPECT_EQ(error, "");
+}
+
 }  // namespace

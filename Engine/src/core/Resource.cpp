@@ -1,4 +1,4 @@
-#include "core/IResource.h"
+#include "core/Resource.h"
 
 #include "core/FileSystem.h"
 
