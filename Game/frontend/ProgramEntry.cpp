@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/Logger.h"
+#include "frontend/SetupPlayers.h"
 #include "managers/ApplicationWidgetServices.h"
 #include "platform/Signals.h"
 #include "platform/SingleInstance.h"
@@ -70,7 +71,10 @@ bool RunApplication() {
     app->GetConfigStore().GetBool("use_log", useLog);
     if (useLog && app->GetFileSystem()) app->GetLogger().Open(*app->GetFileSystem(), "log.txt");
 
+    SetupPlayers(app->GetPlayers(), playersCount);
+
     const bool ran = app->RunEngine();
+    app->GetPlayers().SaveAll();
     QVX::g_pApplication = nullptr;
     return ran;
 }
