@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/Logger.h"
+#include "frontend/SetupPlayers.h"
 #include "managers/ApplicationWidgetServices.h"
 #include "managers/WidgetRegistry.h"
 #include "platform/Signals.h"
@@ -73,7 +74,10 @@ bool RunApplication() {
     app->GetConfigStore().GetBool("use_log", useLog);
     if (useLog && app->GetFileSystem()) QVX::GetLog().Open(*app->GetFileSystem(), "log.txt");
 
+    SetupPlayers(app->GetPlayers(), playersCount);
+
     const bool ran = app->RunEngine();
+    app->GetPlayers().SaveAll();
     QVX::g_pApplication = nullptr;
     return ran;
 }

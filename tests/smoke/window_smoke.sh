@@ -6,6 +6,8 @@ game="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR="$work/run"
+# Profiles go to the test's folder, not the user's.
+export XDG_DATA_HOME="$work/data"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset SDL_VIDEODRIVER
 

@@ -7,6 +7,7 @@
 #include "core/XMLResource.h"
 #include "platform/Files.h"
 #include "platform/Processes.h"
+#include "platform/Window.h"
 
 namespace QVX {
 
@@ -48,6 +49,8 @@ CSoundManager* CGameApplication::GetSoundManager() { return g_pApplication ? &g_
 CRender* CGameApplication::GetRenderer() { return g_pApplication ? &g_pApplication->m_render : nullptr; }
 
 CTextureManager* CGameApplication::GetTextureManager() { return g_pApplication ? &g_pApplication->m_textures : nullptr; }
+
+CPlayersManager* CGameApplication::GetPlayersManager() { return g_pApplication ? &g_pApplication->m_players : nullptr; }
 
 CResourceManager* CGameApplication::GetResourceManager() {
     return g_pApplication ? g_pApplication->m_resourceManager.get() : nullptr;
@@ -137,9 +140,31 @@ void CGameApplication::LoadEngine() {
         m_sound.Init(m_resourceManager.get(), [os] { return os->IsForeground(); });
         if (!m_soundsPath.empty()) m_sound.LoadSounds(m_soundsPath);
     }
+    LoadPlayers();
     ::QVX::GetLog().WriteSuccess("Complete loading engine!");
     ::QVX::GetLog().WriteInfo("Starting load game code!");
     if (InitCallback) InitCallback();
+}
+
+void CGameApplication::LoadPlayers() {
+    std::string company, product, publisher;
+    m_config.GetString("company_name", company);
+    m_config.GetString("product_name", product);
+    m_config.GetString("publisher_name", publisher);
+    bool useDefaultPlayer = false;
+    m_config.GetBool("use_default_player", useDefaultPlayer);
+    SPlayerSettingsOutput output;
+    output.setCustomCursor = [](bool custom) {
+        if (custom) platform::HideSystemCursor();
+        else platform::ResetSystemCursor();
+    };
+    output.setWindowMode = [this](bool fullscreen) { SetWindowMode(fullscreen); };
+    output.setGroupVolume = [this](float volume, const std::string& group) { m_sound.SetGroupVolume(volume, group); };
+    m_players.SetSettingsOutput(std::move(output));
+    m_players.SetUseDefaultPlayer(useDefaultPlayer);
+    m_players.SetSaveFolder(company, product, publisher);
+    m_players.LoadAll();
+    for (int slot = 0; slot < m_players.GetSlotCount(); ++slot) m_players.GetPlayer(slot)->AfterLoad();
 }
 
 void CGameApplication::UpdateFrame() {
@@ -200,6 +225,7 @@ void CGameApplication::DrawFrame() {
 void CGameApplication::QuitApplication() {
     if (m_quit) return;
     m_quit = true;
+    m_players.SaveAll();
     bool survey = false;
     m_config.GetBool("survey", survey);
     if (survey) OpenSurveyLink();

@@ -11,6 +11,7 @@
 #include "core/Localization.h"
 #include "core/Logger.h"
 #include "core/OperatingSystem.h"
+#include "core/PlayersManager.h"
 #include "core/Mesh.h"
 #include "core/Render.h"
 #include "core/RenderChangeType.h"
@@ -42,6 +43,9 @@ public:
     // Window, clock, load, the loop until quit. False only when the window cannot be made.
     bool RunEngine();
     void LoadEngine();
+    // The load's profile steps: the save folder from the configuration's names, every
+    // profile read and the current one applied, then each profile's after-load hook.
+    void LoadPlayers();
     void UpdateFrame();
     void DrawFrame();
     // Sets the quit flag once; a second call does nothing.
@@ -76,6 +80,7 @@ public:
     static CSoundManager* GetSoundManager();
     static CRender* GetRenderer();
     static CTextureManager* GetTextureManager();
+    static CPlayersManager* GetPlayersManager();
 
     // Sizes and resource names, set by the program's run before InitEngine.
     void SetFullscreenSize(const Vector& size) { m_fullscreenSize = size; }
@@ -122,6 +127,7 @@ public:
     CLocalization& GetStrings() { return m_strings; }
     CFontManager& GetFonts() { return m_fonts; }
     CSoundManager& GetSound() { return m_sound; }
+    CPlayersManager& GetPlayers() { return m_players; }
     CTextureManager& GetTextures() { return m_textures; }
     CRender& GetRender() { return m_render; }
     // The renderer's metrics from the window's drawable and the screen's canvas scale.
@@ -169,6 +175,7 @@ private:
     CValuesStore m_config;
     CFontManager m_fonts;
     CLocalization m_strings;
+    CPlayersManager m_players;
     CSoundManager m_sound;
     CTextureManager m_textures;
     CRender m_render;

@@ -74,14 +74,23 @@ std::u16string GetUserDataFolder(const std::string& company, const std::string& 
                                  const std::string& publisher) {
     IFileSystem* fs = g_pApplication ? g_pApplication->GetFileSystem() : nullptr;
     std::u16string folder = fs ? fs->GetAppDataFolder() : Utf8ToUtf16(platform::UserDataFolder());
+    // A fresh account may have no data folder yet.
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(Utf16ToUtf8(folder)), ignored);
     auto append = [&](const std::string& name) {
         folder += u"/" + Utf8ToUtf16(name);
         if (fs) fs->CreateDirectory(folder);
         else platform::MakeDirectory(Utf16ToUtf8(folder));
     };
     if (!publisher.empty()) append(publisher);
-    append(company);
-    append(product);
+    // An empty name adds no level; with neither name the program's own name keeps the files
+    // out of the data folder shared by every program.
+    if (company.empty() && product.empty()) {
+        std::string program = std::filesystem::path(platform::ExecutablePath()).filename().string();
+        append(program.empty() ? std::string("zenthra") : program);
+    }
+    if (!company.empty()) append(company);
+    if (!product.empty()) append(product);
     return folder + u"/";
 }
 

@@ -173,6 +173,14 @@ void CSoundManager::SetGroupVolume(float gain, const std::string& group) {
     }
 }
 
+bool CSoundManager::GetGroupVolume(const std::string& group, float& out) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    auto it = m_groupVolumes.find(group);
+    if (it == m_groupVolumes.end()) return false;
+    out = it->second;
+    return true;
+}
+
 void CSoundManager::StopGroup(const std::string& group) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_loaded) return;

@@ -63,6 +63,8 @@ public:
 
     // Sets volume x gain on every sound of the group; remembered for its later sounds too.
     void SetGroupVolume(float gain, const std::string& group);
+    // The gain last set on the group; false when none was.
+    bool GetGroupVolume(const std::string& group, float& out);
     void StopGroup(const std::string& group);
     // Pauses every playing sound (focus lost, window moved or sized).
     void PauseAll();

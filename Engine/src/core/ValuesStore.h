@@ -35,6 +35,8 @@ public:
     bool HasBool(const std::string& id) const { return m_bools.count(id) != 0; }
     bool HasString(const std::string& id) const { return m_strings.count(id) != 0; }
 
+    void SetInt(std::string id, int value) { m_ints[std::move(id)] = value; }
+    void SetBool(std::string id, bool value) { m_bools[std::move(id)] = value; }
     void SetFloat(std::string id, float value) { m_floats[std::move(id)] = value; }
     void SetString(std::string id, std::string value) { m_strings[std::move(id)] = std::move(value); }
 

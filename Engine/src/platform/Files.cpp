@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <system_error>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -71,6 +72,73 @@ std::vector<std::string> ListFolder(const std::string& path) {
 bool MakeDirectory(const std::string& path) { return ::mkdir(path.c_str(), 0755) == 0; }
 
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+namespace {
+
+std::string SystemError(const std::string& what, const std::string& path, int error) {
+    return what + " " + path + ": " + std::error_code(error, std::generic_category()).message();
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+std::string TemporaryPathFor(const std::string& path) { return path + ".new"; }
+
+std::string WriteFileSynced(const std::string& path, const void* bytes, size_t size) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return SystemError("cannot create", path, errno);
+    const char* in = static_cast<const char*>(bytes);
+    size_t left = size;
+    std::string error;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, in, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = SystemError("cannot write", path, errno);
+            break;
+        }
+        if (n == 0) {
+            error = "short write to " + path;
+            break;
+        }
+        in += n;
+        left -= static_cast<size_t>(n);
+    }
+    // A full disk may only show itself when the data is flushed or the file closed.
+    if (error.empty() && ::fsync(fd) != 0) error = SystemError("cannot flush", path, errno);
+    if (::close(fd) != 0 && error.empty() && errno != EINTR) error = SystemError("cannot close", path, errno);
+    if (!error.empty()) ::unlink(path.c_str());
+    return error;
+}
+
+std::string RenameSynced(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return SystemError("cannot rename " + from + " to", to, errno);
+    const std::string folder = FolderOf(to);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return SystemError("cannot open folder", folder, errno);
+    std::string error;
+    // Some file systems cannot flush a folder at all; the rename itself is done.
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = SystemError("cannot flush folder", folder, errno);
+    ::close(fd);
+    return error;
+}
+
+std::string ReplaceFile(const std::string& path, const void* bytes, size_t size) {
+    const std::string temporary = TemporaryPathFor(path);
+    std::string error = WriteFileSynced(temporary, bytes, size);
+    if (!error.empty()) return error;
+    error = RenameSynced(temporary, path);
+    if (!error.empty() && IsRegularFile(temporary)) ::unlink(temporary.c_str());
+    return error;
+}
 
 std::string CurrentFolder() {
     std::string buffer(PATH_MAX, '\0');

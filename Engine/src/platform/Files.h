@@ -25,6 +25,22 @@ std::vector<std::string> ListFolder(const std::string& path);
 // Creates one folder (no parents).
 bool MakeDirectory(const std::string& path);
 bool RemoveFile(const std::string& path);
+
+// Atomic replacement of small files (saves). Each call returns why it failed as text,
+// empty on success; nothing here logs.
+//
+// The temporary that ReplaceFile writes beside a file: the path with ".new" appended. A fixed
+// name lets a later start find what an interrupted save left behind.
+std::string TemporaryPathFor(const std::string& path);
+// Creates or truncates the file, writes every byte and flushes it to the disk; a failed
+// write removes the part it wrote.
+std::string WriteFileSynced(const std::string& path, const void* bytes, size_t size);
+// Renames over the target (atomic within one file system), then flushes the folder so the
+// new name itself survives a power loss.
+std::string RenameSynced(const std::string& from, const std::string& to);
+// Temporary written and synced, renamed over the path, folder synced: a crash at any moment
+// leaves the old file or the new one, whole.
+std::string ReplaceFile(const std::string& path, const void* bytes, size_t size);
 std::string CurrentFolder();
 bool ChangeFolder(const std::string& path);
 // $XDG_DATA_HOME, else ~/.local/share (not created).

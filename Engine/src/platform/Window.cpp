@@ -45,6 +45,11 @@ void ResetSystemCursor() {
     SDL_ShowCursor(SDL_ENABLE);
 }
 
+void HideSystemCursor() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    SDL_ShowCursor(SDL_DISABLE);
+}
+
 CWindow::CWindow() = default;
 
 CWindow::~CWindow() {

@@ -23,6 +23,8 @@ struct SDesktopMetrics {
 SDesktopMetrics GetDesktopMetrics();
 // Shows the system arrow (used when the custom cursor is switched off).
 void ResetSystemCursor();
+// Hides the system cursor over the window (the game draws its own).
+void HideSystemCursor();
 
 // The game's one window with its OpenGL 3.3 core context (8-bit stencil, double buffered).
 // Every call belongs to the main thread, except HasFocus.
