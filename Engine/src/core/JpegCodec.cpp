@@ -23,14 +23,18 @@ struct SJpegError {
 
 void OnJpegError(j_common_ptr cinfo) {
     auto* err = reinterpret_cast<SJpegError*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, err->message);
+    // Over the memory bound set below, the library asks for a backing store it does not have.
+    if (cinfo->err->msg_code == JERR_NO_BACKING_STORE)
+        std::snprintf(err->message, sizeof(err->message), "image too large for its data");
+    else
+        (*cinfo->err->format_message)(cinfo, err->message);
     std::longjmp(err->jump, 1);
 }
 
-// Warnings are quiet, but a file that ends early is a failure: the library would fill the
-// missing rows with grey and report success.
+// Warnings are quiet, but image data that ends early (at the end of the file or at a marker)
+// is a failure: the library would fill the missing rows with grey and report success.
 void OnJpegMessage(j_common_ptr cinfo, int level) {
-    if (level >= 0 || cinfo->err->msg_code != JWRN_JPEG_EOF) return;
+    if (level >= 0 || (cinfo->err->msg_code != JWRN_JPEG_EOF && cinfo->err->msg_code != JWRN_HIT_MARKER)) return;
     auto* err = reinterpret_cast<SJpegError*>(cinfo->err);
     char reason[JMSG_LENGTH_MAX];
     (*cinfo->err->format_message)(cinfo, reason);
@@ -83,6 +87,10 @@ bool DecodeJpeg(const uint8_t* data, size_t size, SDecodedImage& out, std::strin
         error = "CMYK JPEG images are not supported";
         return false;
     }
+    // A progressive file keeps every coefficient (128 bytes an 8x8 block) until its last scan,
+    // and each block costs its data at least one bit: more than this is a header's claim alone.
+    if (cinfo.progressive_mode)
+        cinfo.mem->max_memory_to_use = std::max(64L << 20, long(std::min<size_t>(size, size_t(1) << 40) * 2048));
     cinfo.out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(&cinfo);
     const size_t stride = size_t(cinfo.output_width) * 4;

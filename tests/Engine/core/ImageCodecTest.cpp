@@ -159,11 +159,13 @@ TEST(ImageCodec, JpegCutInsideItsScanFails) {
     const size_t scan = jpeg.find("\xFF\xDA");
     ASSERT_NE(scan, std::string::npos);
     const size_t data = scan + 2 + (size_t(uint8_t(jpeg[scan + 2])) << 8 | uint8_t(jpeg[scan + 3]));
-    for (size_t keep : {data, data + 1}) {
-        const std::string cut = jpeg.substr(0, keep);
+    // Cut at the start of the scan, inside it, and inside it with the end marker put back.
+    for (const std::string& cut :
+         {jpeg.substr(0, data), jpeg.substr(0, data + 1), jpeg.substr(0, data + 1) + "\xFF\xD9"}) {
         QVX::SDecodedImage image;
         std::string error;
-        EXPECT_FALSE(QVX::DecodeJpeg(reinterpret_cast<const uint8_t*>(cut.data()), cut.size(), image, error)) << keep;
+        EXPECT_FALSE(QVX::DecodeJpeg(reinterpret_cast<const uint8_t*>(cut.data()), cut.size(), image, error))
+            << cut.size();
         EXPECT_NE(error.find("image data cut short"), std::string::npos) << error;
         EXPECT_TRUE(image.bgra.empty());
     }
