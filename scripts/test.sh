@@ -21,8 +21,13 @@ if ls "$root"/tests/fuzz/*Fuzz.cpp >/dev/null 2>&1; then
     corpus="$root/tests/fuzz/corpus/$name"
     work="$(mktemp -d)"
     [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
+    # The decoders must never take memory on a header's word: any one allocation over 256 MB fails.
+    limits=()
+    case "$name" in
+      fuzz_pngdecoderfuzz|fuzz_jpegdecoderfuzz) limits=(-malloc_limit_mb=256 -rss_limit_mb=2048) ;;
+    esac
     echo "fuzz: $name"
-    "$fuzz/bin/$name" -runs="${MORVANE_FUZZ_RUNS:-100000}" -max_len=65536 "$work" >/dev/null 2>"$work.log" \
+    "$fuzz/bin/$name" -runs="${MORVANE_FUZZ_RUNS:-100000}" -max_len=65536 "${limits[@]}" "$work" >/dev/null 2>"$work.log" \
       || { tail -40 "$work.log"; exit 1; }
     rm -rf "$work" "$work.log"
   done

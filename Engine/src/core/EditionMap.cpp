@@ -2,6 +2,7 @@
 
 #include "core/FileSystem.h"
 #include "core/ResourceManager.h"
+#include "core/ResourcePath.h"
 #include "core/ValuesStore.h"
 #include "core/XMLResource.h"
 
@@ -22,17 +23,24 @@ void CEditionMap::LoadResourcesMap(CResourceManager& cache) {
     IResource* resource = cache.GetResource(m_editionsFolder + "/" + m_edition + "/resources_map.xml");
     if (auto* xml = dynamic_cast<CXMLResource*>(resource)) {
         for (pugi::xml_node r = xml->GetRoot().child("resource"); r; r = r.next_sibling("resource")) {
-            m_remap[CFileSystem::NormalizePath(r.attribute("path").value())] =
-                CFileSystem::NormalizePath(r.attribute("real_path").value());
+            // Keyed by the normal spelling, the one lookups use; a refused path is never asked for.
+            const std::string path = r.attribute("path").value();
+            std::string key;
+            if (!NormalizeResourcePath(path, key)) key = CFileSystem::NormalizePath(path);
+            m_remap[key] = CFileSystem::NormalizePath(r.attribute("real_path").value());
         }
     }
     cache.ReleaseResource(resource);
 }
 
 std::string CEditionMap::GetRealPath(const std::string& path) const {
-    std::string normal = CFileSystem::NormalizePath(path);
-    auto it = m_remap.find(normal);
-    return it != m_remap.end() ? it->second : normal;
+    // An unmapped path comes back as it was spelt: log files pass through here with system paths.
+    std::string normal;
+    if (!m_remap.empty() && NormalizeResourcePath(path, normal)) {
+        auto it = m_remap.find(normal);
+        if (it != m_remap.end()) return it->second;
+    }
+    return CFileSystem::NormalizePath(path);
 }
 
 }  // namespace QVX

@@ -16,7 +16,8 @@ public:
     // Fills the remap table from <editions folder>/<edition>/resources_map.xml; a missing
     // file leaves it empty.
     void LoadResourcesMap(CResourceManager& cache);
-    // The real path stored for exactly this path (separators read as "/"), else the path.
+    // The real path stored for this path in any spelling (NormalizeResourcePath), else the
+    // path with its separators read as "/".
     std::string GetRealPath(const std::string& path) const;
 
     const std::string& GetEditionName() const { return m_edition; }

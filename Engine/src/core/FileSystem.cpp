@@ -7,6 +7,7 @@
 #include "core/EditionMap.h"
 #include "core/Logger.h"
 #include "core/ResourcePack.h"
+#include "core/ResourcePath.h"
 #include "core/StringUtils.h"
 #include "platform/Files.h"
 
@@ -14,11 +15,11 @@ namespace QVX {
 
 namespace {
 
-// Pack lookups ignore a trailing "/" so "atlases/" and "atlases" name the same folder.
-std::string FolderKey(std::string folder) {
-    folder = CFileSystem::NormalizePath(folder);
-    while (!folder.empty() && folder.back() == '/') folder.pop_back();
-    return folder;
+// The normal spelling ("atlases/" and "atlases" are one folder); a refused path is reported.
+bool NormalOrReport(const std::string& path, std::string& normal) {
+    if (NormalizeResourcePath(path, normal)) return true;
+    GetLog().WriteError(RefusedResourcePathMessage(path));
+    return false;
 }
 
 void EndWithSlash(std::string& folder) {
@@ -49,6 +50,16 @@ std::string CFileSystem::Remap(const std::string& path) const {
     return m_editions ? m_editions->GetRealPath(normal) : normal;
 }
 
+bool CFileSystem::ResolvePath(const std::string& resourcePath, std::string& path) const {
+    // Normal before the remap looks it up and again after, for the real path it names.
+    std::string normal;
+    if (NormalizeResourcePath(resourcePath, normal) &&
+        NormalizeResourcePath(m_editions ? m_editions->GetRealPath(normal) : normal, path))
+        return true;
+    GetLog().WriteError(RefusedResourcePathMessage(resourcePath));
+    return false;
+}
+
 void CFileSystem::Init() {
     // The pack lies beside the resource folder; the current folder is the fallback.
     const std::string name = m_editions ? m_editions->GetRealPath("game.pack") : std::string("game.pack");
@@ -77,7 +88,8 @@ SFileData CFileSystem::ReadDiskFile(const std::string& path) {
 
 SFileData CFileSystem::ReadFile(const std::string& resourcePath, const std::string& /*mode*/) {
     // Text and binary modes read alike here: the bytes come back unchanged.
-    const std::string path = Remap(resourcePath);
+    std::string path;
+    if (!ResolvePath(resourcePath, path)) return {};
     SFileData packed = m_pack->Read(path);
     if (!packed.notFound) return packed;
     SFileData loose = ReadDiskFile(m_resourceFolder + path);
@@ -86,22 +98,25 @@ SFileData CFileSystem::ReadFile(const std::string& resourcePath, const std::stri
 }
 
 bool CFileSystem::FileExists(const std::string& resourcePath) {
-    const std::string path = Remap(resourcePath);
+    std::string path;
+    if (!ResolvePath(resourcePath, path)) return false;
     return m_pack->Contains(path) || platform::IsRegularFile(m_resourceFolder + path) ||
            (!m_generatedFolder.empty() && platform::IsRegularFile(m_generatedFolder + path));
 }
 
 bool CFileSystem::DirectoryExists(const std::string& resourceFolder) {
-    if (!m_pack->ListDirectory(FolderKey(resourceFolder)).empty()) return true;
-    const std::string folder = NormalizePath(resourceFolder);
+    std::string folder;
+    if (!NormalOrReport(resourceFolder, folder)) return false;
+    if (!m_pack->ListDirectory(folder).empty()) return true;
     return platform::IsDirectory(m_resourceFolder + folder) ||
            (!m_generatedFolder.empty() && platform::IsDirectory(m_generatedFolder + folder));
 }
 
 std::vector<std::string> CFileSystem::ListDirectory(const std::string& resourceFolder) {
-    std::vector<std::string> names = m_pack->ListDirectory(FolderKey(resourceFolder));
+    std::string folder;
+    if (!NormalOrReport(resourceFolder, folder)) return {};
+    std::vector<std::string> names = m_pack->ListDirectory(folder);
     if (names.empty()) {
-        const std::string folder = NormalizePath(resourceFolder);
         names = platform::ListFolder(m_resourceFolder + folder);
         if (m_generatedFolder.empty()) return names;
         // A folder may hold committed and generated files side by side.
@@ -153,7 +168,13 @@ void CFileSystem::WriteFile(const std::u16string& path, const uint8_t* bytes, in
 }
 
 void CFileSystem::WriteResourceFile(const std::string& resourcePath, const uint8_t* bytes, int32_t size) {
-    WriteWhole(m_resourceFolder + NormalizePath(resourcePath), bytes, size);
+    // Reading the file beside the resource folder is allowed; writing there is not.
+    std::string path;
+    if (NormalizeResourcePath(resourcePath, path) && path.rfind("../", 0) != 0) {
+        WriteWhole(m_resourceFolder + path, bytes, size);
+        return;
+    }
+    GetLog().WriteError(RefusedResourcePathMessage(resourcePath));
 }
 
 bool CFileSystem::DeleteFile(const std::u16string& path) { return platform::RemoveFile(Utf16ToUtf8(path)); }

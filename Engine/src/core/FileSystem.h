@@ -18,7 +18,9 @@ struct SFileData {
 };
 
 // Every file the program touches goes through this interface. Resource paths are relative,
-// "/"-separated and case-sensitive; "\" separators are accepted and read as "/".
+// "/"-separated and case-sensitive; "\" separators are accepted and read as "/". CFileSystem
+// reads every spelling of a path as its normal form (NormalizeResourcePath) and refuses, with a
+// logged error, a resource path that leaves the resource folder.
 // Wide (UTF-16) paths are absolute system paths; narrow paths are UTF-8.
 class IFileSystem {
 public:
@@ -99,6 +101,8 @@ public:
 
 private:
     std::string Remap(const std::string& path) const;
+    // The normal spelling, remapped and made normal again; false (logged) when it is refused.
+    bool ResolvePath(const std::string& resourcePath, std::string& path) const;
 
     CEditionMap* m_editions;
     std::string m_resourceFolder;

@@ -97,6 +97,8 @@ bool CGameApplication::RunEngine() {
         m_deviceViewport = GetRenderViewport();
         if (!m_render.Create(device, m_deviceViewport))
             ::QVX::GetLog().WriteError("the window has no usable GL 3.3 device");
+        // Images the device could not hold are refused when decoded; 0 (no device) keeps the default.
+        m_textures.SetMaxTextureSide(device->GetMaxTextureSide());
     }
     LoadEngine();
     m_operatingSystem->Run();

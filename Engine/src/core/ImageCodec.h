@@ -14,15 +14,21 @@ struct SDecodedImage {
     std::vector<uint8_t> bgra;
 };
 
-// Largest side accepted from a file; larger images could not be textures anyway.
+// Largest side accepted from a file when the device's largest texture is not known.
 constexpr int kMaxImageSide = 16384;
 
 // Each decoder is bounded by the buffer, survives any input and says why it failed.
+// A side above maxSide, a picture its data could not hold, or memory that cannot be had is
+// "image too large"; nothing the size of the picture is allocated before the data shows it.
 // Safe to call on any thread.
-bool DecodePng(const uint8_t* data, size_t size, SDecodedImage& out, std::string& error);
-bool DecodeJpeg(const uint8_t* data, size_t size, SDecodedImage& out, std::string& error);
+bool DecodePng(const uint8_t* data, size_t size, SDecodedImage& out, std::string& error,
+               int maxSide = kMaxImageSide);
+// A file that ends inside its image data fails ("image data cut short").
+bool DecodeJpeg(const uint8_t* data, size_t size, SDecodedImage& out, std::string& error,
+                int maxSide = kMaxImageSide);
 // PNG or JPEG, told apart by their signatures.
-bool DecodeImage(const uint8_t* data, size_t size, SDecodedImage& out, std::string& error);
+bool DecodeImage(const uint8_t* data, size_t size, SDecodedImage& out, std::string& error,
+                 int maxSide = kMaxImageSide);
 
 // An 8-bit RGBA PNG (rows top to bottom) for tools and screenshots.
 bool EncodePngRGBA(int width, int height, const uint8_t* rgba, std::vector<uint8_t>& out);

@@ -3,6 +3,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "core/ImageCodec.h"
 
@@ -32,9 +33,29 @@ void ReadFromBuffer(png_structp png, png_bytep out, png_size_t length) {
     state->pos += length;
 }
 
+// A deflate stream inflates to at most 1032 times its size (a 258-byte match in two bits).
+constexpr uint64_t kMaxInflateRatio = 1032;
+
+uint32_t ReadBigEndian(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// The bytes the IDAT chunks hold, from the chunk headers alone.
+uint64_t ImageDataBytes(const uint8_t* data, size_t size) {
+    uint64_t total = 0;
+    for (size_t at = 8; size - at >= 12;) {
+        const uint32_t length = ReadBigEndian(data + at);
+        const size_t room = size - at - 12;
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0) total += length < room ? length : room;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0 || length > room) break;
+        at += 12 + size_t(length);
+    }
+    return total;
+}
+
 }  // namespace
 
-bool DecodePng(const uint8_t* data, size_t size, SDecodedImage& out, std::string& error) {
+bool DecodePng(const uint8_t* data, size_t size, SDecodedImage& out, std::string& error, int maxSide) {
     out = SDecodedImage{};
     if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) {
         error = "not a PNG file (bad signature)";
@@ -50,6 +71,7 @@ bool DecodePng(const uint8_t* data, size_t size, SDecodedImage& out, std::string
     // Declared before setjmp so a longjmp cannot leave them indeterminate.
     std::vector<uint8_t> pixels;
     std::vector<png_bytep> rows;
+    std::string sides;
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
         if (error.empty()) error = "libpng error";
@@ -57,8 +79,28 @@ bool DecodePng(const uint8_t* data, size_t size, SDecodedImage& out, std::string
     }
     png_set_read_fn(png, &state, ReadFromBuffer);
     png_set_sig_bytes(png, 8);
-    png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+    // The sides are checked below, against the device, with a message that says so.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_read_info(png, info);
+
+    // The header alone must not decide the allocation: the sides must fit a texture and the
+    // compressed data must be able to hold that many rows.
+    const auto refuse = [&](const std::string& why) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        error = why;
+        return false;
+    };
+    const png_uint_32 fileWidth = png_get_image_width(png, info);
+    const png_uint_32 fileHeight = png_get_image_height(png, info);
+    sides = std::to_string(fileWidth) + "x" + std::to_string(fileHeight);
+    if (fileWidth > png_uint_32(maxSide) || fileHeight > png_uint_32(maxSide))
+        return refuse("image too large (" + sides + "; sides up to " + std::to_string(maxSide) + " here)");
+    const uint64_t rowBits = uint64_t(fileWidth) * png_get_bit_depth(png, info) * png_get_channels(png, info);
+    const uint64_t imageBytes = (rowBits + 7) / 8 * fileHeight;
+    const uint64_t packedBytes = ImageDataBytes(data, size);
+    if (imageBytes / kMaxInflateRatio > packedBytes + 1)
+        return refuse("image too large for its data (" + sides + " from " + std::to_string(packedBytes) +
+                      " bytes of image data)");
 
     const png_byte colorType = png_get_color_type(png, info);
     const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
@@ -76,8 +118,12 @@ bool DecodePng(const uint8_t* data, size_t size, SDecodedImage& out, std::string
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
     if (png_get_rowbytes(png, info) != size_t(width) * 4) png_error(png, "unexpected pixel layout");
-    pixels.resize(size_t(width) * size_t(height) * 4);
-    rows.resize(height);
+    try {
+        pixels.resize(size_t(width) * size_t(height) * 4);
+        rows.resize(height);
+    } catch (const std::bad_alloc&) {
+        return refuse("image too large (" + sides + "; out of memory)");
+    }
     for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels.data() + size_t(y) * width * 4;
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
@@ -132,10 +178,10 @@ bool WritePngFile(const std::string& path, int width, int height, const uint8_t*
     return std::fclose(f) == 0 && ok;
 }
 
-bool DecodeImage(const uint8_t* data, size_t size, SDecodedImage& out, std::string& error) {
-    if (data && size >= 8 && png_sig_cmp(data, 0, 8) == 0) return DecodePng(data, size, out, error);
+bool DecodeImage(const uint8_t* data, size_t size, SDecodedImage& out, std::string& error, int maxSide) {
+    if (data && size >= 8 && png_sig_cmp(data, 0, 8) == 0) return DecodePng(data, size, out, error, maxSide);
     if (data && size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
-        return DecodeJpeg(data, size, out, error);
+        return DecodeJpeg(data, size, out, error, maxSide);
     out = SDecodedImage{};
     error = "unknown image format";
     return false;

@@ -6,6 +6,7 @@
 #include "core/FileSystem.h"
 #include "core/Logger.h"
 #include "core/OGGResource.h"
+#include "core/ResourcePath.h"
 #include "core/TextureResource.h"
 #include "core/XMLResource.h"
 
@@ -30,7 +31,11 @@ ResourceType CResourceManager::GetResourceType(const std::string& path) {
     return ResourceType::None;
 }
 
-IResource* CResourceManager::GetResource(const std::string& path) {
+IResource* CResourceManager::GetResource(const std::string& spelling) {
+    // One entry for every spelling of a file. A refused path keeps its text; the file system
+    // reports it when the resource tries to load it.
+    std::string path;
+    if (!NormalizeResourcePath(spelling, path)) path = spelling;
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     auto it = m_table.find(path);
     if (it != m_table.end()) {

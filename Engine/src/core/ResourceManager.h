@@ -25,6 +25,7 @@ public:
     // Textures loaded after this call are decoded by it.
     void SetTextureManager(ITextureManager* textures);
     // The resource for the path, loaded on the first request; its count goes up by one.
+    // Every spelling of a path (NormalizeResourcePath) gives the same resource.
     // Null for an extension no kind is registered for. A missing file is cached all the same.
     IResource* GetResource(const std::string& path);
     // Counts one holder off; never below 0. Never deletes.

@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include "core/Logger.h"
+#include "core/ResourcePath.h"
 #include "platform/Console.h"
 #include "platform/Files.h"
 
@@ -20,8 +21,16 @@ uint32_t ReadU32(const uint8_t* p) {
            static_cast<uint32_t>(p[3]) << 24;
 }
 
+// Names are kept in their normal spelling, the one lookups use. A name that leaves the
+// resource folder is kept as spelt: lookups of such paths are refused before they get here.
+std::string StoredName(const std::string& name) {
+    std::string normal;
+    if (NormalizeResourcePath(name, normal)) return normal;
+    return CFileSystem::NormalizePath(name);
+}
+
 std::string FolderName(const std::string& name) {
-    std::string folder = CFileSystem::NormalizePath(name);
+    std::string folder = StoredName(name);
     while (!folder.empty() && folder.back() == '/') folder.pop_back();
     return folder;
 }
@@ -55,7 +64,7 @@ bool CResourcePack::ParseIndex(const uint8_t* index, size_t size, uint64_t fileS
             return false;
         }
         // The stored name ends with one character that is not part of the path.
-        std::string path = CFileSystem::NormalizePath(std::string(reinterpret_cast<const char*>(entry), length - 1));
+        std::string path = StoredName(std::string(reinterpret_cast<const char*>(entry), length - 1));
         SEntry e{ReadU32(entry + kNameSize), ReadU32(entry + kNameSize + 4)};
         if (e.size > static_cast<uint32_t>(INT32_MAX) ||
             static_cast<uint64_t>(e.offset) + e.size > fileSize) {

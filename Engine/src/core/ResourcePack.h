@@ -40,6 +40,7 @@ public:
     bool IsOpen() const { return m_open; }
 
     // The bytes of exactly this path; not-found when absent or when the read comes up short.
+    // The index keeps names in their normal spelling (NormalizeResourcePath).
     // Safe to call from several threads at once.
     SFileData Read(const std::string& path) const;
     // A copy of the table's list for exactly this folder; empty when closed or not listed.

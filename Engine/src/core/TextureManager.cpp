@@ -43,8 +43,9 @@ void CTextureManager::ReleaseTexture(CTexture* texture) {
 CTexture* CTextureManager::CreateTextureFromMemory(const uint8_t* data, size_t size, const std::string& path) {
     SDecodedImage image;
     std::string error;
-    const bool ok = GetExtension(path) == "png" ? DecodePng(data, size, image, error)
-                                                : DecodeImage(data, size, image, error);
+    const int maxSide = m_maxTextureSide;
+    const bool ok = GetExtension(path) == "png" ? DecodePng(data, size, image, error, maxSide)
+                                                : DecodeImage(data, size, image, error, maxSide);
     if (!ok) {
         platform::ConsolePrint(platform::ConsoleKind::Plain, "Failed to load texture from memory!");
         GetLog().WriteError("texture \"" + path + "\": " + error);

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -37,6 +38,8 @@ public:
 class CTextureManager : public ITextureManager {
 public:
     static constexpr int kPlaceholderSize = 32;
+    // The largest texture side assumed while the device has not said.
+    static constexpr int kDefaultMaxTextureSide = 16384;
 
     CTextureManager();
     ~CTextureManager() override;
@@ -50,6 +53,11 @@ public:
     bool LoadTexture(CTextureResource& resource) override;
     CTexture* GetDefaultTexture() override { return m_placeholder.get(); }
     void ReleaseTexture(CTexture* texture) override;
+
+    // The device's largest texture side, set when the render device is made; 0 or less: not known,
+    // the default. Larger images are refused as too large.
+    void SetMaxTextureSide(int side) { m_maxTextureSide = side > 0 ? side : kDefaultMaxTextureSide; }
+    int GetMaxTextureSide() const { return m_maxTextureSide; }
 
     // A new texture from PNG ("png" extension) or other image bytes; none, with a message, when undecodable.
     CTexture* CreateTextureFromMemory(const uint8_t* data, size_t size, const std::string& path);
@@ -67,6 +75,8 @@ public:
 private:
     std::unique_ptr<CTexture> m_placeholder;
     std::map<std::string, SAtlasImage> m_atlas;
+    // Read by the loader thread while decoding.
+    std::atomic<int> m_maxTextureSide{kDefaultMaxTextureSide};
 };
 
 }  // namespace QVX

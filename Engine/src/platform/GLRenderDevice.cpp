@@ -150,6 +150,9 @@ bool CGLRenderDevice::Create(int backBufferWidth, int backBufferHeight, std::str
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kVertexStride,
                               reinterpret_cast<const void*>(intptr_t(kVertexUVOffset)));
     }
+    GLint maxSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    m_maxTextureSide = maxSide > 0 ? int(maxSide) : 0;
     glViewport(0, 0, m_width, m_height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

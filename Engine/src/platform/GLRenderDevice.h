@@ -24,6 +24,7 @@ public:
 
     bool Create(int backBufferWidth, int backBufferHeight, std::string& error) override;
     bool IsReady() const override { return m_ready; }
+    int GetMaxTextureSide() const override { return m_maxTextureSide; }
     void SetTransform(const float matrix[16]) override;
     void Clear(uint32_t argb, int stencil) override;
     void BeginScene() override;
@@ -56,6 +57,7 @@ private:
     int m_maxVertices, m_maxIndices;
     bool m_ready = false;
     int m_width = 0, m_height = 0;
+    int m_maxTextureSide = 0;
     uint32_t m_vao = 0, m_vbo = 0, m_ibo = 0;
     SProgram m_sprite;
     std::vector<SProgram> m_programs;  // handle = index + 1

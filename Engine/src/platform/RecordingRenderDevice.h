@@ -38,6 +38,7 @@ public:
 
     bool Create(int backBufferWidth, int backBufferHeight, std::string& error) override;
     bool IsReady() const override { return m_ready; }
+    int GetMaxTextureSide() const override { return m_ready ? m_maxTextureSide : 0; }
     void SetTransform(const float matrix[16]) override;
     void Clear(uint32_t argb, int stencil) override;
     void BeginScene() override { ++m_scenes; }
@@ -60,6 +61,8 @@ public:
 
     // Test controls and records.
     void SetFailCreate(bool fail) { m_failCreate = fail; }
+    // The side reported once created; 0 reports "not known".
+    void SetMaxTextureSide(int side) { m_maxTextureSide = side; }
     int GetCreateCount() const { return m_creates; }
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
@@ -77,6 +80,7 @@ private:
     bool m_keepGeometry;
     bool m_failCreate = false;
     bool m_ready = false;
+    int m_maxTextureSide = 16384;
     int m_creates = 0;
     int m_width = 0, m_height = 0;
     float m_transform[16] = {};

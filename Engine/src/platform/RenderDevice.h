@@ -30,6 +30,8 @@ public:
     // Prepares buffers and state for a back buffer of this size; false (and why) when it cannot draw.
     virtual bool Create(int backBufferWidth, int backBufferHeight, std::string& error) = 0;
     virtual bool IsReady() const = 0;
+    // The largest width or height a texture may have; 0 while not known (before Create).
+    virtual int GetMaxTextureSide() const = 0;
 
     // Column-major 4x4 matrix taking vertex positions to clip space.
     virtual void SetTransform(const float matrix[16]) = 0;

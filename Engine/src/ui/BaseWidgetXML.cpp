@@ -7,6 +7,7 @@
 #include "core/Geometry.h"
 #include "core/Logger.h"
 #include "core/ResourceManager.h"
+#include "core/ResourcePath.h"
 #include "core/XMLResource.h"
 #include "ui/BaseWidget.h"
 #include "ui/WidgetResources.h"
@@ -41,7 +42,11 @@ pugi::xml_node FirstElement(const pugi::xml_node& parent) {
 
 }  // namespace
 
-void CBaseWidget::LoadFromXML(const std::string& path) {
+void CBaseWidget::LoadFromXML(const std::string& spelling) {
+    // The guard compares normal spellings: "xml/./x.xml" and "xml//x.xml" are one file, and
+    // each spelling let through would load the layout again inside itself.
+    std::string path;
+    if (!NormalizeResourcePath(spelling, path)) path = spelling;
     CResourceManager* cache = SWidgetResources::Get().cache;
     if (!cache) {
         GetLog().WriteError("No resource cache to load the layout " + path);

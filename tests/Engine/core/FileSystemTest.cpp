@@ -116,6 +116,61 @@ TEST_F(FileSystemTest, RemapIsFollowedFromPackAndFromDisk) {
     EXPECT_EQ(editions.GetRealPath("xml/unlisted.xml"), "xml/unlisted.xml");
 }
 
+TEST_F(FileSystemTest, EverySpellingFindsThePackEntryTheRemapAndTheLooseFile) {
+    Loose("edition.xml", R"(<elements><element id="edition" type="string" value="test_ed"/></elements>)");
+    Loose("xml/editions/test_ed/resources_map.xml", R"(<resources>
+        <resource path="xml/./mapped.xml" real_path="xml//real.xml"/>
+      </resources>)");
+    Loose("xml/real.xml", "real");
+    Loose("xml/loose.xml", "loose");
+    CPackWriter w;
+    w.AddFile("xml/./packed.xml", "packed");
+    WritePack(w);
+    std::filesystem::create_directories(dir.Path() / "Resources");
+    CFileSystem fs(&editions, Folder());
+    CResourceManager cache(fs);
+    editions.Init(cache, "edition.xml", "xml/editions");
+    fs.Init();
+
+    for (const char* prefix : {"xml/", "xml//", "./xml/", "xml\\", "xml/sub/../", "/xml/./"}) {
+        SCOPED_TRACE(prefix);
+        const std::string p = prefix;
+        EXPECT_EQ(AsText(fs.ReadFile(p + "packed.xml")), "packed");
+        EXPECT_EQ(AsText(fs.ReadFile(p + "mapped.xml")), "real");
+        EXPECT_EQ(AsText(fs.ReadFile(p + "loose.xml")), "loose");
+        EXPECT_TRUE(fs.FileExists(p + "packed.xml"));
+    }
+    EXPECT_TRUE(fs.ReadFile("XML/loose.xml").notFound) << "lookups stay case-sensitive";
+}
+
+TEST_F(FileSystemTest, PathsLeavingTheResourceFolderAreRefusedWithAMessage) {
+    dir.Write("outside/secret.txt", "secret");
+    dir.Write("outside/inner/x.txt", "x");
+    dir.Write("link.xml", "<link/>");
+    auto fs = Open();
+    testing::internal::CaptureStdout();
+    const SFileData secret = fs->ReadFile("../outside/secret.txt");
+    const bool exists = fs->FileExists("xml/../../outside/secret.txt");
+    const bool folder = fs->DirectoryExists("../outside/inner");
+    const std::string bytes = "x";
+    fs->WriteResourceFile("../outside/written.txt", reinterpret_cast<const uint8_t*>(bytes.data()), 1);
+    fs->WriteResourceFile("../written.txt", reinterpret_cast<const uint8_t*>(bytes.data()), 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+
+    EXPECT_TRUE(secret.notFound);
+    EXPECT_FALSE(exists);
+    EXPECT_FALSE(folder);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "outside/written.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "written.txt"));
+    EXPECT_NE(out.find("Resource path leaves the resource folder, refused - ../outside/secret.txt"),
+              std::string::npos) << out;
+    EXPECT_NE(out.find("refused - xml/../../outside/secret.txt"), std::string::npos) << out;
+    EXPECT_NE(out.find("refused - ../outside/inner"), std::string::npos) << out;
+    EXPECT_NE(out.find("refused - ../written.txt"), std::string::npos) << out;
+    // The survey link beside the resource folder is still read.
+    EXPECT_EQ(AsText(fs->ReadFile("../link.xml")), "<link/>");
+}
+
 TEST_F(FileSystemTest, MissingEditionFileGivesTheDefaultEdition) {
     auto fs = Open();
     CResourceManager cache(*fs);

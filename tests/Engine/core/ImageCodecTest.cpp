@@ -96,6 +96,81 @@ TEST(ImageCodec, BrokenInputFailsWithAReason) {
     }
 }
 
+void PutBigEndian(std::string& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += char(v >> shift);
+}
+
+// One PNG chunk with its CRC.
+std::string Chunk(const char* type, const std::string& body) {
+    std::string typed = std::string(type, 4) + body;
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char ch : typed) {
+        crc ^= ch;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    std::string out;
+    PutBigEndian(out, uint32_t(body.size()));
+    out += typed;
+    PutBigEndian(out, ~crc);
+    return out;
+}
+
+// A well-formed RGBA header claiming the sides, followed by a few bytes of image data.
+std::string PngClaiming(uint32_t width, uint32_t height) {
+    std::string ihdr;
+    PutBigEndian(ihdr, width);
+    PutBigEndian(ihdr, height);
+    ihdr += std::string("\x08\x06\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) +
+           Chunk("IDAT", std::string("\x78\x9c\x63\x60\x00\x00\x00\x02\x00\x01", 10)) + Chunk("IEND", "");
+}
+
+TEST(ImageCodec, HeaderClaimingHugeSidesIsTooLargeBeforeAnyPixelIsAllocated) {
+    // Decoded as claimed, this small file would take 1 GiB.
+    const std::string png = PngClaiming(16384, 16384);
+    QVX::SDecodedImage image;
+    std::string error;
+    EXPECT_FALSE(QVX::DecodePng(reinterpret_cast<const uint8_t*>(png.data()), png.size(), image, error));
+    EXPECT_NE(error.find("image too large"), std::string::npos) << error;
+    EXPECT_TRUE(image.bgra.empty());
+    const std::string wider = PngClaiming(20000, 1);
+    EXPECT_FALSE(QVX::DecodePng(reinterpret_cast<const uint8_t*>(wider.data()), wider.size(), image, error));
+    EXPECT_NE(error.find("image too large (20000x1; sides up to 16384"), std::string::npos) << error;
+}
+
+TEST(ImageCodec, SidesAboveTheLargestTextureAreTooLarge) {
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(QVX::EncodePngRGBA(100, 10, std::vector<uint8_t>(100 * 10 * 4, 7).data(), png));
+    const std::string jpeg = Fixture("solid.jpg");  // 16 x 8
+    const auto* jpegData = reinterpret_cast<const uint8_t*>(jpeg.data());
+    QVX::SDecodedImage image;
+    std::string error;
+    EXPECT_TRUE(QVX::DecodeImage(png.data(), png.size(), image, error, 100)) << error;
+    EXPECT_FALSE(QVX::DecodeImage(png.data(), png.size(), image, error, 99));
+    EXPECT_EQ(error, "image too large (100x10; sides up to 99 here)");
+    EXPECT_TRUE(image.bgra.empty());
+    EXPECT_TRUE(QVX::DecodeImage(jpegData, jpeg.size(), image, error, 16)) << error;
+    EXPECT_FALSE(QVX::DecodeImage(jpegData, jpeg.size(), image, error, 15));
+    EXPECT_EQ(error, "image too large (16x8; sides up to 15 here)");
+}
+
+TEST(ImageCodec, JpegCutInsideItsScanFails) {
+    const std::string jpeg = Fixture("solid.jpg");
+    const size_t scan = jpeg.find("\xFF\xDA");
+    ASSERT_NE(scan, std::string::npos);
+    const size_t data = scan + 2 + (size_t(uint8_t(jpeg[scan + 2])) << 8 | uint8_t(jpeg[scan + 3]));
+    // Cut at the start of the scan, inside it, and inside it with the end marker put back.
+    for (const std::string& cut :
+         {jpeg.substr(0, data), jpeg.substr(0, data + 1), jpeg.substr(0, data + 1) + "\xFF\xD9"}) {
+        QVX::SDecodedImage image;
+        std::string error;
+        EXPECT_FALSE(QVX::DecodeJpeg(reinterpret_cast<const uint8_t*>(cut.data()), cut.size(), image, error))
+            << cut.size();
+        EXPECT_NE(error.find("image data cut short"), std::string::npos) << error;
+        EXPECT_TRUE(image.bgra.empty());
+    }
+}
+
 TEST(ImageCodec, EncodedPngDecodesToTheSamePixels) {
     const std::vector<uint8_t> rgba = {1, 2, 3, 4, 250, 251, 252, 253, 0, 0, 0, 0};
     std::vector<uint8_t> png;

@@ -112,6 +112,24 @@ TEST_F(ResourceManagerTest, MissingTextureAskedTwiceIsOneObjectWithThePlaceholde
     EXPECT_EQ(tex->GetData(), nullptr);
 }
 
+TEST_F(ResourceManagerTest, EverySpellingOfAPathIsOneResourceLoadedOnce) {
+    dir.Write("images/ui/a.png", "8x4");
+    std::vector<IResource*> got;
+    for (const char* spelling : {"images/ui/a.png", "images/./ui/a.png", "images//ui/a.png", "images\\ui\\a.png",
+                                 "./images/ui/../ui/a.png"})
+        got.push_back(cache.GetResource(spelling));
+    ASSERT_NE(got[0], nullptr);
+    for (IResource* r : got) EXPECT_EQ(r, got[0]);
+    EXPECT_EQ(got[0]->GetRefCount(), 5);
+    EXPECT_EQ(got[0]->GetPath(), "images/ui/a.png");
+    EXPECT_EQ(cache.GetCount(), 1u);
+    // A refused path is cached as a missing file, with the file system's message.
+    std::string out = Printed([&] { got.push_back(cache.GetResource("../../outside.png")); });
+    ASSERT_NE(got.back(), nullptr);
+    EXPECT_EQ(dynamic_cast<CTextureResource*>(got.back())->texture, &textures.placeholder);
+    EXPECT_NE(out.find("leaves the resource folder, refused - ../../outside.png"), std::string::npos) << out;
+}
+
 TEST_F(ResourceManagerTest, TexturesDecodeOrFallBackToThePlaceholder) {
     dir.Write("good.png", "64x16");
     dir.Write("bad.png", "not an image");

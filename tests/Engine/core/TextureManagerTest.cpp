@@ -7,6 +7,7 @@
 
 #include "TempDir.h"
 #include "core/FileSystem.h"
+#include "core/ImageCodec.h"
 #include "core/ResourceManager.h"
 #include "core/Texture.h"
 #include "core/TextureManager.h"
@@ -177,6 +178,29 @@ TEST_F(CachedTexturesTest, TexturesLoadThroughTheCacheAndBadFilesGetThePlacehold
     }
     cache.ReleaseUnused();
     EXPECT_EQ(manager.GetDefaultTexture()->GetWidth(), 32);
+}
+
+TEST_F(CachedTexturesTest, TooLargeAndCutImagesAreReportedAndGetThePlaceholder) {
+    EXPECT_EQ(manager.GetMaxTextureSide(), QVX::CTextureManager::kDefaultMaxTextureSide);
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(QVX::EncodePngRGBA(100, 10, std::vector<uint8_t>(100 * 10 * 4, 7).data(), png));
+    dir.Write("images/wide.png", std::string(png.begin(), png.end()));
+    const std::string jpeg = Fixture("solid.jpg");
+    dir.Write("images/cut.jpg", jpeg.substr(0, jpeg.find("\xFF\xD9") - 2));
+    manager.SetMaxTextureSide(64);  // as a device with 64-pixel textures would say
+
+    for (const char* path : {"images/wide.png", "images/cut.jpg"}) {
+        testing::internal::CaptureStdout();
+        auto* r = dynamic_cast<QVX::CTextureResource*>(cache.GetResource(path));
+        const std::string out = testing::internal::GetCapturedStdout();
+        ASSERT_NE(r, nullptr) << path;
+        EXPECT_EQ(r->texture, manager.GetDefaultTexture()) << path;
+        EXPECT_EQ(r->width, 32) << path;
+        EXPECT_NE(out.find(std::string("texture \"") + path + "\": image"), std::string::npos) << out;
+        cache.ReleaseResource(r);
+    }
+    manager.SetMaxTextureSide(0);
+    EXPECT_EQ(manager.GetMaxTextureSide(), QVX::CTextureManager::kDefaultMaxTextureSide);
 }
 
 TEST_F(CachedTexturesTest, AtlasFolderIsReadInListingOrderAndOnlyLowerCaseXml) {

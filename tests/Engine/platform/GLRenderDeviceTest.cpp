@@ -78,6 +78,12 @@ protected:
     return ::testing::AssertionSuccess();
 }
 
+TEST_F(GLRenderTest, DeviceReportsItsLargestTextureSide) {
+    // OpenGL 3.3 guarantees 1024; the texture manager refuses larger images by it.
+    EXPECT_GE(device->GetMaxTextureSide(), 1024);
+    EXPECT_EQ(QVX::platform::CGLRenderDevice().GetMaxTextureSide(), 0) << "not known before Create";
+}
+
 TEST_F(GLRenderTest, SceneInsideABlackLetterbox) {
     auto red = Texture(1, 1, {0x80FF0000u});
     auto halves = Texture(2, 1, {0xFFFF0000u, 0xFF00FF00u});

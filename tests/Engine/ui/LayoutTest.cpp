@@ -178,6 +178,32 @@ TEST_F(LayoutLoadTest, TemplateThatReachesItselfIsReportedAndSkipped) {
     EXPECT_EQ(Names(twice), (std::vector<std::string>{"leaf", "leaf"}));
 }
 
+TEST_F(LayoutLoadTest, LayoutNamingItselfUnderOtherSpellingsIsReportedAndLoadsOnce) {
+    // Compared as text, each spelling let the layout load again inside itself: k! objects.
+    const std::vector<std::string> spellings = {
+        "xml/screens/./k.xml", "xml//screens/k.xml", "xml\\screens\\k.xml", "./xml/screens/k.xml",
+        "xml/screens/../screens/k.xml", "/xml/screens/k.xml", "xml/screens//k.xml", "xml/./screens/./k.xml",
+        "xml/a/../screens/k.xml", "xml\\screens/./k.xml"};
+    std::string text = "<t name='k'>";
+    for (const std::string& s : spellings) text += "<object type='container' template='" + s + "'/>";
+    WriteFile("xml/screens/k.xml", text + "</t>");
+
+    CBaseWidget* root = nullptr;
+    const std::string out = CaptureStdout([&] { root = Load("xml/screens/k.xml"); });
+    std::function<size_t(const CBaseWidget*)> count = [&](const CBaseWidget* w) {
+        size_t n = w->GetChildren().size();
+        for (const CBaseWidget* c : w->GetChildren()) n += count(c);
+        return n;
+    };
+    EXPECT_EQ(count(root), spellings.size());
+    size_t reports = 0;
+    for (size_t at = out.find("Layout xml/screens/k.xml includes itself"); at != std::string::npos;
+         at = out.find("Layout xml/screens/k.xml includes itself", at + 1))
+        ++reports;
+    EXPECT_EQ(reports, spellings.size()) << out;
+    EXPECT_EQ(cache.GetCount(), 1u);
+}
+
 TEST_F(LayoutLoadTest, UnknownTypeSkipsTheElementAndItsSubtree) {
     CBaseWidget* root = nullptr;
     const std::string out = CaptureStdout([&] {
