@@ -73,7 +73,7 @@ bool RunApplication() {
     app->GetConfigStore().GetInt("players_count", playersCount);
     bool useLog = false;
     app->GetConfigStore().GetBool("use_log", useLog);
-    if (useLog && app->GetFileSystem()) app->GetLogger().Open(*app->GetFileSystem(), "log.txt");
+    if (useLog) app->GetLogger().Open(app->GetLogFolder() + "log.txt");
 
     const bool ran = app->RunEngine();
     QVX::g_pApplication = nullptr;

@@ -7,6 +7,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+export XDG_STATE_HOME="$work/state"
 unset SDL_VIDEODRIVER
 
 xvfb-run -a -s "-screen 0 1920x1080x24" \

@@ -58,7 +58,7 @@ bool CGameApplication::InitEngine() {
     InitSineTable();
     m_screen.Init();
     const std::string resources = m_screen.GetResourceFolderUtf8();
-    // Relative files of the run (the log) live in the resource folder.
+    // Relative paths of the run resolve in the resource folder; the game writes nothing there.
     if (!platform::IsDirectory(resources) || !platform::ChangeFolder(resources))
         m_log.WriteError("resource folder not found: " + resources);
     auto files = std::make_unique<CFileSystem>(&m_editionMap, resources);
@@ -72,7 +72,12 @@ bool CGameApplication::InitEngine() {
     m_resourceManager->ReleaseUnused();
     bool useLog = false;
     m_config.GetBool("use_log", useLog);
-    if (useLog) m_log.Open(*m_fileSystem, "log.html");
+    std::string company, product, publisher;
+    m_config.GetString("company_name", company);
+    m_config.GetString("product_name", product);
+    m_config.GetString("publisher_name", publisher);
+    m_logFolder = GetUserStateFolder(company, product, publisher);
+    if (useLog) m_log.Open(m_logFolder + "log.html");
     m_strings.Init(m_resourceManager.get(), m_fileSystem.get(), &m_config);
     m_strings.Load(m_stringsPath);
     return true;

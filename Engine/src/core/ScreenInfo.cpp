@@ -81,6 +81,22 @@ std::u16string GetUserDataFolder(const std::string& company, const std::string& 
     return folder + u"/";
 }
 
+std::string GetUserStateFolder(const std::string& company, const std::string& product,
+                               const std::string& publisher) {
+    std::string folder = platform::StateFolder();
+    bool named = false;
+    for (const std::string* name : {&publisher, &company, &product}) {
+        if (name->empty()) continue;
+        folder += "/" + *name;
+        named = true;
+    }
+    if (!named) folder += "/morvane";
+    // A failure shows when the log cannot be opened there, which says so.
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return folder + "/";
+}
+
 std::u16string GetDocumentsFolder() { return Utf8ToUtf16(platform::DocumentsFolder()); }
 
 void ResetSystemCursor() { platform::ResetSystemCursor(); }

@@ -48,6 +48,11 @@ Vector GetBaseSize();
 // created as it is appended; ends in "/".
 std::u16string GetUserDataFolder(const std::string& company, const std::string& product,
                                  const std::string& publisher);
+// The game's folder in the user's state folder: [/publisher]/company/product, the names the
+// data folder is made of, empty ones left out ("morvane" when all are empty). Created with its
+// parents as far as possible; UTF-8, ends in "/".
+std::string GetUserStateFolder(const std::string& company, const std::string& product,
+                               const std::string& publisher);
 // The user's documents folder, without a trailing separator.
 std::u16string GetDocumentsFolder();
 // Shows the system arrow cursor.

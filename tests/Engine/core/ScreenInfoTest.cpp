@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "ScopedEnv.h"
+#include "TempDir.h"
 #include "core/InputManager.h"
 #include "core/ScreenInfo.h"
 
@@ -72,6 +76,33 @@ TEST(MouseToCanvas, BelowTheLetterboxedCanvasClampsToItsEdge) {
     const QVX::Vector above = QVX::CInputManager::WindowToCanvas(screen, canvas, 0, 5);
     EXPECT_FLOAT_EQ(above.x, -512);  // x is not clamped, y is
     EXPECT_FLOAT_EQ(above.y, -384);
+}
+
+// The log's folder: the XDG state folder, then the names the data folder is made of.
+TEST(UserStateFolder, XdgStateHomeThenTheGamesFolderNames) {
+    TempDir dir;
+    const std::string state = (dir.Path() / "state").string();
+    struct Case {
+        const char* xdg;  // nullptr: unset
+        const char* company;
+        const char* product;
+        const char* publisher;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {state.c_str(), "", "", "", state + "/morvane/"},
+        {state.c_str(), "QVX", "Morvane", "", state + "/QVX/Morvane/"},
+        {state.c_str(), "QVX", "Morvane", "Pub", state + "/Pub/QVX/Morvane/"},
+        // Unset or relative: ~/.local/state, made with its parents.
+        {nullptr, "", "", "", dir.Path().string() + "/.local/state/morvane/"},
+        {"relative/state", "", "", "", dir.Path().string() + "/.local/state/morvane/"},
+    };
+    const ScopedEnv home("HOME", dir.Path().c_str());
+    for (const Case& k : cases) {
+        const ScopedEnv xdg("XDG_STATE_HOME", k.xdg);
+        EXPECT_EQ(QVX::GetUserStateFolder(k.company, k.product, k.publisher), k.expected) << k.expected;
+        EXPECT_TRUE(std::filesystem::is_directory(k.expected)) << k.expected;
+    }
 }
 
 }  // namespace
