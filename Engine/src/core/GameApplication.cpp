@@ -59,8 +59,8 @@ bool CGameApplication::InitEngine() {
     m_screen.Init();
     const std::string resources = m_screen.GetResourceFolderUtf8();
     // Relative paths of the run resolve in the resource folder; the game writes nothing there.
-    if (!platform::IsDirectory(resources) || !platform::ChangeFolder(resources))
-        m_log.WriteError("resource folder not found: " + resources);
+    if (m_screen.HasResourceFolder() && !platform::ChangeFolder(resources))
+        m_log.WriteError("cannot enter the resource folder " + resources);
     auto files = std::make_unique<CFileSystem>(&m_editionMap, resources);
     CFileSystem& fileSystem = *files;
     m_fileSystem = std::move(files);

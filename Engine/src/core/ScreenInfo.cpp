@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/GameApplication.h"
+#include "core/Logger.h"
 #include "core/StringUtils.h"
 #include "core/FileSystem.h"
 #include "platform/Files.h"
@@ -12,17 +13,29 @@
 namespace QVX {
 
 void CScreenInfo::Init() {
-    m_resourceFolder.clear();
-    const std::string programFolder = std::filesystem::path(platform::ExecutablePath()).parent_path().string();
-    // Beside the program in an installed game; two levels up from a build tree (build/bin).
-    std::string folder = programFolder + "/Resources/";
-    if (!platform::IsDirectory(folder)) folder = programFolder + "/../../Resources/";
-    folder = std::filesystem::path(folder).lexically_normal().string();
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    m_resourceFolder = Utf8ToUtf16(folder);
-
+    FindResourceFolder(std::filesystem::path(platform::ExecutablePath()).parent_path().string());
     const platform::SDesktopMetrics desktop = platform::GetDesktopMetrics();
     m_windowSize = Vector(static_cast<float>(desktop.width), static_cast<float>(desktop.height), 0.0f);
+}
+
+bool CScreenInfo::FindResourceFolder(const std::string& programFolder) {
+    // Beside the program in an installed game; two levels up from a build tree (build/bin).
+    const std::string places[] = {programFolder + "/Resources/", programFolder + "/../../Resources/"};
+    std::string looked;
+    std::string folder;
+    m_resourceFolderFound = false;
+    for (const std::string& place : places) {
+        folder = std::filesystem::path(place).lexically_normal().string();
+        if (folder.empty() || folder.back() != '/') folder += '/';
+        if (platform::IsDirectory(folder)) {
+            m_resourceFolderFound = true;
+            break;
+        }
+        looked += (looked.empty() ? "" : ", ") + folder;
+    }
+    m_resourceFolder = Utf8ToUtf16(folder);
+    if (!m_resourceFolderFound) GetLog().WriteError("resource folder not found; looked in " + looked);
+    return m_resourceFolderFound;
 }
 
 std::string CScreenInfo::GetResourceFolderUtf8() const { return Utf16ToUtf8(m_resourceFolder); }

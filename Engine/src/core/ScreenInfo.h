@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "core/Vector.h"
 
@@ -13,6 +14,9 @@ public:
 
     // Finds the resource folder and reads the desktop size.
     void Init();
+    // Looks for the resource folder from the program's folder; when none is found, says so
+    // with every place looked in and keeps the last one. False then.
+    bool FindResourceFolder(const std::string& programFolder);
     // Recomputes every metric for a window of that client size and writes the base size into
     // canvasOut. A zero-sized (minimised) window leaves everything as it was.
     void SetViewport(const Vector& window, Vector& canvasOut);
@@ -30,6 +34,7 @@ public:
     const std::u16string& GetResourceFolder() const { return m_resourceFolder; }
     std::string GetResourceFolderUtf8() const;
     void SetResourceFolder(const std::u16string& folder) { m_resourceFolder = folder; }
+    bool HasResourceFolder() const { return m_resourceFolderFound; }
 
 private:
     Vector m_windowSize;
@@ -39,6 +44,7 @@ private:
     float m_offsetX = 0.0f;
     float m_offsetY = 0.0f;
     std::u16string m_resourceFolder;
+    bool m_resourceFolderFound = false;
 };
 
 // The application's base size (the logical canvas), 1024 x 768 when no application exists.

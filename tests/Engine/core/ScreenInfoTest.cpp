@@ -105,4 +105,22 @@ TEST(UserStateFolder, XdgStateHomeThenTheGamesFolderNames) {
     }
 }
 
+TEST(ResourceFolder, AMissingOneNamesEveryPlaceLookedIn) {
+    TempDir dir;
+    const std::string program = (dir.Path() / "game" / "bin").string();
+    QVX::CScreenInfo screen;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(screen.FindResourceFolder(program));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "ERROR: resource folder not found; looked in " + program + "/Resources/, " +
+                       dir.Path().string() + "/Resources/\n");
+
+    // Found in the second place: no message, and that is the folder.
+    dir.Write("Resources/x.xml", "<x/>");
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(screen.FindResourceFolder(program));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(screen.GetResourceFolderUtf8(), dir.Path().string() + "/Resources/");
+}
+
 }  // namespace
