@@ -3,8 +3,24 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+
+// Every test program: a parameter shown in a test's listing reads the same in every build,
+// which raw bytes (pointers among them) of a case without a printer do not.
+TEST(TestNames, EveryParameterHasAPrinter) {
+    const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+    for (int i = 0; i < unit.total_test_suite_count(); ++i) {
+        const ::testing::TestSuite& suite = *unit.GetTestSuite(i);
+        for (int j = 0; j < suite.total_test_count(); ++j) {
+            const ::testing::TestInfo& test = *suite.GetTestInfo(j);
+            const char* param = test.value_param();
+            EXPECT_TRUE(!param || !std::strstr(param, "-byte object <"))
+                << suite.name() << "." << test.name() << " shows " << param;
+        }
+    }
+}
 
 int main(int argc, char** argv)
 {

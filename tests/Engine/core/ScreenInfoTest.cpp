@@ -16,6 +16,8 @@ struct ViewportCase {
     float offsetX, offsetY;
 };
 
+void PrintTo(const ViewportCase& c, std::ostream* os) { *os << "window " << c.width << "x" << c.height; }
+
 class Viewport : public ::testing::TestWithParam<ViewportCase> {};
 
 TEST_P(Viewport, FitsTheCanvas) {
