@@ -14,6 +14,7 @@ std::recursive_mutex SceneMutex;
 namespace {
 
 constexpr const char* kInstanceLockName = "QVX_MORVANE_PRESENT_GAME";
+constexpr int kRaiseWaitMs = 2000;
 
 }  // namespace
 
@@ -22,9 +23,13 @@ int ProgramEntry() {
     QVX::platform::CSingleInstanceLock instance;
     switch (instance.Acquire(kInstanceLockName)) {
         case QVX::platform::CSingleInstanceLock::Result::HeldElsewhere:
-            // Another copy runs: bring its window forward and leave.
-            QVX::platform::AskRunningInstanceToRaise(QVX::COperatingSystem::kWindowClassName);
-            QVX::GetLog().WriteInfo("the game is already running; its window was asked to come forward");
+            // Another copy runs: bring its window forward and leave. One started in the same
+            // instant may not listen yet, so the request is tried for a while.
+            if (QVX::platform::AskRunningInstanceToRaise(QVX::COperatingSystem::kWindowClassName, kRaiseWaitMs))
+                QVX::GetLog().WriteInfo("the game is already running; its window was asked to come forward");
+            else
+                QVX::GetLog().WriteError(
+                    "the game is already running, but it did not answer the request to bring its window forward");
             return 0;
         case QVX::platform::CSingleInstanceLock::Result::Unavailable:
             QVX::GetLog().WriteError("no private runtime folder for the single-instance lock; running without it");
@@ -72,7 +77,7 @@ bool RunApplication() {
     app->GetConfigStore().GetInt("players_count", playersCount);
     bool useLog = false;
     app->GetConfigStore().GetBool("use_log", useLog);
-    if (useLog && app->GetFileSystem()) QVX::GetLog().Open(*app->GetFileSystem(), "log.txt");
+    if (useLog) QVX::GetLog().Open(app->GetLogFolder() + "log.txt");
 
     SetupPlayers(app->GetPlayers(), playersCount);
 

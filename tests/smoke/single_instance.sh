@@ -9,6 +9,7 @@ export XDG_RUNTIME_DIR="$work/run"
 # Profiles go to the test's folder, not the user's.
 export XDG_DATA_HOME="$work/data"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+export XDG_STATE_HOME="$work/state"
 export SDL_VIDEODRIVER=offscreen
 
 "$game" >"$work/first" 2>&1 &
@@ -35,5 +36,7 @@ kill -TERM "$first"
 wait "$first"
 status=$?
 [ "$status" -eq 0 ] || { echo "first start: status $status after SIGTERM, expected 0"; fail=1; }
+grep -q "Complete loading engine!" "$XDG_STATE_HOME/morvane/log.txt" 2>/dev/null ||
+  { echo "no log in the state folder"; fail=1; }
 echo "--- first"; cat "$work/first"; echo "--- second"; cat "$work/second"
 exit "$fail"

@@ -9,6 +9,7 @@ export XDG_RUNTIME_DIR="$work/run"
 # Profiles go to the test's folder, not the user's.
 export XDG_DATA_HOME="$work/data"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+export XDG_STATE_HOME="$work/state"
 unset SDL_VIDEODRIVER
 
 xvfb-run -a -s "-screen 0 1920x1080x24" \

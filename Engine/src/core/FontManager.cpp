@@ -16,7 +16,12 @@ void CFontManager::LoadFonts(const std::string& listPath) {
     IResource* resource = m_cache->GetResource(listPath);
     auto* xml = dynamic_cast<CXMLResource*>(resource);
     if (xml) {
-        for (pugi::xml_node entry = xml->GetRoot().child("font"); entry; entry = entry.next_sibling("font")) {
+        const pugi::xml_node root = xml->GetRoot();
+        // A file that does not parse has been reported by the cache as not valid XML.
+        if (xml->GetParseResult() && !root.child("font"))
+            GetLog().WriteError("fonts file " + listPath + ": the root element <" + root.name() +
+                                "> holds no <font> elements");
+        for (pugi::xml_node entry = root.child("font"); entry; entry = entry.next_sibling("font")) {
             LoadFont(entry);
         }
     }

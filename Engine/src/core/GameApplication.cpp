@@ -60,9 +60,9 @@ bool CGameApplication::InitEngine() {
     InitSineTable();
     m_screen.Init();
     const std::string resources = m_screen.GetResourceFolderUtf8();
-    // Relative files of the run (the log) live in the resource folder.
-    if (!platform::IsDirectory(resources) || !platform::ChangeFolder(resources))
-        ::QVX::GetLog().WriteError("resource folder not found: " + resources);
+    // Relative paths of the run resolve in the resource folder; the game writes nothing there.
+    if (m_screen.HasResourceFolder() && !platform::ChangeFolder(resources))
+        ::QVX::GetLog().WriteError("cannot enter the resource folder " + resources);
     auto files = std::make_unique<CFileSystem>(&m_editionMap, resources, m_screen.GetGeneratedFolder());
     CFileSystem& fileSystem = *files;
     m_fileSystem = std::move(files);
@@ -74,7 +74,12 @@ bool CGameApplication::InitEngine() {
     m_resourceManager->ReleaseUnused();
     bool useLog = false;
     m_config.GetBool("use_log", useLog);
-    if (useLog) ::QVX::GetLog().Open(*m_fileSystem, "log.html");
+    std::string company, product, publisher;
+    m_config.GetString("company_name", company);
+    m_config.GetString("product_name", product);
+    m_config.GetString("publisher_name", publisher);
+    m_logFolder = GetUserStateFolder(company, product, publisher);
+    if (useLog) ::QVX::GetLog().Open(m_logFolder + "log.html");
     m_strings.Init(m_resourceManager.get(), m_fileSystem.get(), &m_config);
     m_strings.Load(m_stringsPath);
     return true;

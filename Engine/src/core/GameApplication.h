@@ -116,6 +116,8 @@ public:
     double GetPlayTime() const { return m_playTime; }
 
     CValuesStore& GetConfigStore() { return m_config; }
+    // Where the run's log files go, set by InitEngine; ends in "/".
+    const std::string& GetLogFolder() const { return m_logFolder; }
     IOperatingSystem& GetOperatingSystem() { return *m_operatingSystem; }
     ITimeManager& GetTimer() { return *m_timer; }
     // Replaces the clock (a fake one in tests).
@@ -163,6 +165,7 @@ private:
     std::string m_atlasesFolder = "atlases";
     std::string m_editionFile = "edition.xml";
     std::string m_editionsFolder = "xml/editions";
+    std::string m_logFolder;
     Vector m_fullscreenSize {1024.0f, 768.0f, 0.0f};
     Vector m_windowedSize {1024.0f, 768.0f, 0.0f};
     Vector m_baseSize {1024.0f, 768.0f, 0.0f};

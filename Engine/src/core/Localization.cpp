@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/FileSystem.h"
+#include "core/Logger.h"
 #include "core/ResourceManager.h"
 #include "core/StringUtils.h"
 #include "core/ValuesStore.h"
@@ -44,11 +45,26 @@ void CLocalization::Load(const std::string& path) {
     auto* xml = dynamic_cast<CXMLResource*>(resource);
     pugi::xml_node root = xml ? xml->GetRoot() : pugi::xml_node();
     if (!root) {
-        platform::ConsolePrint(platform::ConsoleKind::Plain, "Error: no such file - " + path);
+        // A file that does not parse has been reported by the cache as not valid XML.
+        if (!xml || !xml->IsMalformed())
+            platform::ConsolePrint(platform::ConsoleKind::Plain, "Error: no such file - " + path);
     } else {
+        if (xml->GetParseResult()) ReportWrongRoot(path, root);
         LoadDocument(root);
     }
     if (resource) m_cache->ReleaseResource(resource);
+}
+
+void CLocalization::ReportWrongRoot(const std::string& path, const pugi::xml_node& root) {
+    const std::string name = root.name();
+    if (std::strcmp(root.attribute("version").value(), "KVT") == 0) {
+        if (!root.child("strings"))
+            GetLog().WriteError("strings file " + path + ": the string table <" + name + "> has no <strings> element");
+    } else if (!root.child("Worksheet").child("Table")) {
+        GetLog().WriteError("strings file " + path + ": the root element <" + name +
+                            "> is neither a string table (version=\"KVT\") nor a spreadsheet (<Worksheet> with "
+                            "<Table>)");
+    }
 }
 
 void CLocalization::Clear() {

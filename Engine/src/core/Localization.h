@@ -51,6 +51,9 @@ public:
     void LoadSpreadsheet(const pugi::xml_node& root);
 
 private:
+    // Says when the file's root is neither of the two formats; the table then stays empty.
+    void ReportWrongRoot(const std::string& path, const pugi::xml_node& root);
+
     CResourceManager* m_cache = nullptr;
     IFileSystem* m_fs = nullptr;
     const CValuesStore* m_config = nullptr;

@@ -1,5 +1,8 @@
 #include "core/Logger.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "core/FileSystem.h"
 #include "platform/Console.h"
 
@@ -12,24 +15,40 @@ CLogger::~CLogger() { Close(); }
 
 bool CLogger::Open(const std::string& path) {
     Close();
-    return Start(std::fopen(path.c_str(), "wb"));
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    return Start(file, path, errno);
 }
 
 bool CLogger::Open(IFileSystem& fs, const std::string& path) {
     Close();
-    return Start(fs.OpenResourceFile(path, "wb"));
+    errno = 0;
+    std::FILE* file = fs.OpenResourceFile(path, "wb");
+    return Start(file, path, errno);
 }
 
-bool CLogger::Start(std::FILE* file) {
+void CLogger::ReportFailure(const std::string& what, int error) {
+    if (m_failureReported) return;
+    m_failureReported = true;
+    std::string line = "ERROR: " + what;
+    if (error != 0) line += std::string(": ") + std::strerror(error);
+    ConsolePrint(ConsoleKind::Error, line + "; messages go to the console only");
+}
+
+bool CLogger::Start(std::FILE* file, const std::string& path, int error) {
     m_file = file;
-    if (!m_file) return false;
+    m_path = path;
+    if (!m_file) {
+        ReportFailure("the log cannot be opened as " + path, error);
+        return false;
+    }
     WriteRaw("<html><head><title>Zenthra - Log File</title><style TYPE='text/css'>");
     WriteRaw(".normal{color: #000000; font-size: 16px;} ");
     WriteRaw(".info{color: #014e9b; font-size: 16px;} ");
     WriteRaw(".error{color: #9b2201; font-size: 18px; font-weight: bold;} ");
     WriteRaw(".success{color: #327e04; font-size: 18px; font-weight: bold;} ");
     WriteRaw("</style></head><body>");
-    return true;
+    return m_file != nullptr;  // closed when the head could not be written
 }
 
 void CLogger::Close() {
@@ -42,9 +61,15 @@ void CLogger::Close() {
 void CLogger::WriteRaw(const std::string& text) {
     if (!m_file) return;
     // The log's line breaks are CR LF, as readers of the existing logs expect.
-    std::fwrite(text.data(), 1, text.size(), m_file);
-    std::fwrite("\r\n", 1, 2, m_file);
-    std::fflush(m_file);
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), m_file) == text.size() &&
+                         std::fwrite("\r\n", 1, 2, m_file) == 2 && std::fflush(m_file) == 0;
+    if (!written) {
+        // A full disk, say: no use trying every line again.
+        const int error = errno;
+        Close();
+        ReportFailure("the log " + m_path + " cannot be written", error);
+    }
 }
 
 void CLogger::Write(const std::string& message) {

@@ -8,6 +8,7 @@ class IFileSystem;
 
 // The engine's log: every message goes to the console and, once a file is open,
 // to an HTML file as one styled line, flushed at once so a crash loses nothing.
+// A file that cannot be opened or written is said once on the console; the console goes on.
 class CLogger {
 public:
     CLogger() = default;
@@ -30,9 +31,12 @@ public:
     void WriteError(const std::string& message);
 
 private:
-    bool Start(std::FILE* file);
+    bool Start(std::FILE* file, const std::string& path, int error);
+    void ReportFailure(const std::string& what, int error);
 
     std::FILE* m_file = nullptr;
+    std::string m_path;
+    bool m_failureReported = false;
 };
 
 // The process's logger, shared by every subsystem: the one logger there is, which the

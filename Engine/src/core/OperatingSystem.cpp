@@ -55,6 +55,14 @@ bool COperatingSystem::CreateMainWindow() {
         m_window.reset();
         return false;
     }
+    // Without a display SDL falls back to drawing offscreen; the player would see nothing.
+    bool requested = false;
+    if (const std::string why = platform::WindowlessReason(requested); !why.empty()) {
+        if (requested)
+            ::QVX::GetLog().WriteInfo(why);
+        else
+            ::QVX::GetLog().WriteError(why);
+    }
     return true;
 }
 

@@ -51,7 +51,14 @@ IResource* CResourceManager::GetResource(const std::string& spelling) {
             GetLog().WriteError("Resouce type don't registered - " + path);
             return nullptr;
     }
-    if (!resource->Load(m_fs, path)) GetLog().WriteError("No such file - " + path);
+    if (!resource->Load(m_fs, path)) {
+        // A file that is there but does not parse is no missing file: say where it breaks.
+        const auto* xml = dynamic_cast<const CXMLResource*>(resource.get());
+        if (xml && xml->IsMalformed())
+            GetLog().WriteError(path + " is not valid XML: " + xml->DescribeParseError());
+        else
+            GetLog().WriteError("No such file - " + path);
+    }
     resource->m_refCount = 1;
     IResource* raw = resource.get();
     m_table.emplace(path, std::move(resource));

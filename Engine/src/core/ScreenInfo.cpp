@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/GameApplication.h"
+#include "core/Logger.h"
 #include "core/StringUtils.h"
 #include "core/FileSystem.h"
 #include "platform/Files.h"
@@ -12,21 +13,33 @@
 namespace QVX {
 
 void CScreenInfo::Init() {
-    m_resourceFolder.clear();
-    m_generatedFolder.clear();
     const std::string programFolder = std::filesystem::path(platform::ExecutablePath()).parent_path().string();
-    // Beside the program in an installed game; two levels up from a build tree (build/bin).
-    std::string folder = programFolder + "/Resources/";
-    if (!platform::IsDirectory(folder)) folder = programFolder + "/../../Resources/";
-    folder = std::filesystem::path(folder).lexically_normal().string();
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    m_resourceFolder = Utf8ToUtf16(folder);
+    FindResourceFolder(programFolder);
     // The build writes its generated data beside bin/ (build/data).
     m_generatedFolder = std::filesystem::path(programFolder + "/../data/").lexically_normal().string();
     if (!platform::IsDirectory(m_generatedFolder)) m_generatedFolder.clear();
-
     const platform::SDesktopMetrics desktop = platform::GetDesktopMetrics();
     m_windowSize = Vector(static_cast<float>(desktop.width), static_cast<float>(desktop.height), 0.0f);
+}
+
+bool CScreenInfo::FindResourceFolder(const std::string& programFolder) {
+    // Beside the program in an installed game; two levels up from a build tree (build/bin).
+    const std::string places[] = {programFolder + "/Resources/", programFolder + "/../../Resources/"};
+    std::string looked;
+    std::string folder;
+    m_resourceFolderFound = false;
+    for (const std::string& place : places) {
+        folder = std::filesystem::path(place).lexically_normal().string();
+        if (folder.empty() || folder.back() != '/') folder += '/';
+        if (platform::IsDirectory(folder)) {
+            m_resourceFolderFound = true;
+            break;
+        }
+        looked += (looked.empty() ? "" : ", ") + folder;
+    }
+    m_resourceFolder = Utf8ToUtf16(folder);
+    if (!m_resourceFolderFound) GetLog().WriteError("resource folder not found; looked in " + looked);
+    return m_resourceFolderFound;
 }
 
 std::string CScreenInfo::GetResourceFolderUtf8() const { return Utf16ToUtf8(m_resourceFolder); }
@@ -92,6 +105,22 @@ std::u16string GetUserDataFolder(const std::string& company, const std::string& 
     if (!company.empty()) append(company);
     if (!product.empty()) append(product);
     return folder + u"/";
+}
+
+std::string GetUserStateFolder(const std::string& company, const std::string& product,
+                               const std::string& publisher) {
+    std::string folder = platform::StateFolder();
+    bool named = false;
+    for (const std::string* name : {&publisher, &company, &product}) {
+        if (name->empty()) continue;
+        folder += "/" + *name;
+        named = true;
+    }
+    if (!named) folder += "/morvane";
+    // A failure shows when the log cannot be opened there, which says so.
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return folder + "/";
 }
 
 std::u16string GetDocumentsFolder() { return Utf8ToUtf16(platform::DocumentsFolder()); }

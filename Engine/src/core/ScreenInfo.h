@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "core/Vector.h"
 
@@ -13,6 +14,9 @@ public:
 
     // Finds the resource and generated-data folders and reads the desktop size.
     void Init();
+    // Looks for the resource folder from the program's folder; when none is found, says so
+    // with every place looked in and keeps the last one. False then.
+    bool FindResourceFolder(const std::string& programFolder);
     // Recomputes every metric for a window of that client size and writes the base size into
     // canvasOut. A zero-sized (minimised) window leaves everything as it was.
     void SetViewport(const Vector& window, Vector& canvasOut);
@@ -33,6 +37,7 @@ public:
     // What the build generates (fonts, atlases, sounds): absolute, ending in "/"; empty when
     // there is none (an installed game keeps everything in its resource folder or pack).
     const std::string& GetGeneratedFolder() const { return m_generatedFolder; }
+    bool HasResourceFolder() const { return m_resourceFolderFound; }
 
 private:
     Vector m_windowSize;
@@ -43,6 +48,7 @@ private:
     float m_offsetY = 0.0f;
     std::u16string m_resourceFolder;
     std::string m_generatedFolder;
+    bool m_resourceFolderFound = false;
 };
 
 // The application's base size (the logical canvas), 1024 x 768 when no application exists.
@@ -52,6 +58,11 @@ Vector GetBaseSize();
 // created as it is appended; ends in "/".
 std::u16string GetUserDataFolder(const std::string& company, const std::string& product,
                                  const std::string& publisher);
+// The game's folder in the user's state folder: [/publisher]/company/product, the names the
+// data folder is made of, empty ones left out ("morvane" when all are empty). Created with its
+// parents as far as possible; UTF-8, ends in "/".
+std::string GetUserStateFolder(const std::string& company, const std::string& product,
+                               const std::string& publisher);
 // The user's documents folder, without a trailing separator.
 std::u16string GetDocumentsFolder();
 // Shows the system arrow cursor.

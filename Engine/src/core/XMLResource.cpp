@@ -1,5 +1,7 @@
 #include "core/XMLResource.h"
 
+#include <algorithm>
+
 namespace QVX {
 
 bool CXMLResource::Load(IFileSystem& fs, const std::string& path) {
@@ -11,6 +13,15 @@ bool CXMLResource::Load(IFileSystem& fs, const std::string& path) {
     }
     m_result = m_document.load_buffer(GetData(), static_cast<size_t>(GetSize()));
     return static_cast<bool>(m_result);
+}
+
+std::string CXMLResource::DescribeParseError() const {
+    const auto size = static_cast<ptrdiff_t>(GetSize());
+    const ptrdiff_t offset = std::clamp<ptrdiff_t>(m_result.offset, 0, size);
+    const uint8_t* data = GetData();
+    const auto line = data ? std::count(data, data + offset, '\n') + 1 : 1;
+    return std::string(m_result.description()) + " at offset " + std::to_string(m_result.offset) + " (line " +
+           std::to_string(line) + ")";
 }
 
 }  // namespace QVX

@@ -48,6 +48,11 @@ std::string DocumentsFolder() {
     return home + "/Documents";
 }
 
+std::string StateFolder() {
+    if (std::string xdg = AbsoluteEnv("XDG_STATE_HOME"); !xdg.empty()) return StripTrailingSlash(xdg);
+    return HomeFolder() + "/.local/state";
+}
+
 std::string RuntimeFolder() {
     if (std::string xdg = AbsoluteEnv("XDG_RUNTIME_DIR"); !xdg.empty()) return StripTrailingSlash(xdg);
     std::string tmp = AbsoluteEnv("TMPDIR");

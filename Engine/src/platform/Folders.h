@@ -10,5 +10,7 @@ std::string DocumentsFolder();
 // $XDG_RUNTIME_DIR, else a private per-user folder under the temporary folder
 // (created 0700 and checked to be ours); empty when no safe folder is found.
 std::string RuntimeFolder();
+// $XDG_STATE_HOME, else ~/.local/state (not created): where logs belong.
+std::string StateFolder();
 
 }  // namespace QVX::platform

@@ -18,6 +18,8 @@ void InstallQuitSignalHandlers() {
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
+    // Closing the terminal: a quit like any other, so what is saved at exit is not lost.
+    ::sigaction(SIGHUP, &action, nullptr);
 }
 
 bool QuitSignalReceived() { return g_quitSignal != 0; }

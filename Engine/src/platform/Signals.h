@@ -2,7 +2,7 @@
 
 namespace QVX::platform {
 
-// SIGTERM and SIGINT only raise a flag, which the main loop turns into a normal quit.
+// SIGTERM, SIGINT and SIGHUP only raise a flag, which the main loop turns into a normal quit.
 void InstallQuitSignalHandlers();
 bool QuitSignalReceived();
 

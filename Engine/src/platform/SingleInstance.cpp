@@ -101,19 +101,24 @@ bool CRaiseListener::PollRaiseRequest() {
     return raise;
 }
 
-bool AskRunningInstanceToRaise(const std::string& name) {
+bool AskRunningInstanceToRaise(const std::string& name, int waitMilliseconds) {
     sockaddr_un address {};
     std::string path;
     if (!SocketAddress(name, address, path)) return false;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    bool sent = false;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
-        const ssize_t length = sizeof(kRaiseMessage) - 1;
-        sent = ::send(fd, kRaiseMessage, length, MSG_NOSIGNAL) == length;
+    constexpr int kRetryMilliseconds = 50;
+    for (int waited = 0;; waited += kRetryMilliseconds) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return false;
+        bool sent = false;
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
+            const ssize_t length = sizeof(kRaiseMessage) - 1;
+            sent = ::send(fd, kRaiseMessage, length, MSG_NOSIGNAL) == length;
+        }
+        ::close(fd);
+        if (sent) return true;
+        if (waited >= waitMilliseconds) return false;
+        ::usleep(kRetryMilliseconds * 1000);
     }
-    ::close(fd);
-    return sent;
 }
 
 }  // namespace QVX::platform

@@ -39,8 +39,9 @@ private:
     std::string m_path;
 };
 
-// Asks the running instance listening on the name to restore and raise its window.
-// False when nothing listens there.
-bool AskRunningInstanceToRaise(const std::string& name);
+// Asks the running instance listening on the name to restore and raise its window, trying
+// again for up to waitMilliseconds: a copy started in the same instant holds the lock before
+// it listens. False when nothing listened there in that time.
+bool AskRunningInstanceToRaise(const std::string& name, int waitMilliseconds = 0);
 
 }  // namespace QVX::platform

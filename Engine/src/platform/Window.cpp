@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/KeyTable.h"
 #include "platform/SingleInstance.h"
 
@@ -48,6 +51,23 @@ void ResetSystemCursor() {
 void HideSystemCursor() {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
     SDL_ShowCursor(SDL_DISABLE);
+}
+
+std::string WindowlessReason(bool& requested) {
+    requested = false;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return {};
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) return {};
+    const std::string name = driver;
+    if (const char* asked = std::getenv("SDL_VIDEODRIVER"); asked && *asked) {
+        requested = true;
+        return "SDL_VIDEODRIVER asks for the video driver \"" + name + "\": the game runs without a window";
+    }
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool none = (!x11 || !*x11) && (!wayland || !*wayland);
+    return std::string("no display could be opened") +
+           (none ? " (neither DISPLAY nor WAYLAND_DISPLAY is set)" : "") + ": the game runs without a window";
 }
 
 CWindow::CWindow() = default;

@@ -25,6 +25,9 @@ SDesktopMetrics GetDesktopMetrics();
 void ResetSystemCursor();
 // Hides the system cursor over the window (the game draws its own).
 void HideSystemCursor();
+// Once video has started: empty when windows go to a display, else why the game shows none
+// (SDL fell back to its offscreen driver, or was asked for a windowless one; requested tells).
+std::string WindowlessReason(bool& requested);
 
 // The game's one window with its OpenGL 3.3 core context (8-bit stencil, double buffered).
 // Every call belongs to the main thread, except HasFocus.

@@ -220,6 +220,18 @@ bool CBaseWidget::RemoveFromList(std::vector<CBaseWidget*>& list, const CBaseWid
     return true;
 }
 
+bool CBaseWidget::EraseChild(const CBaseWidget* child) {
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end()) return false;
+    const size_t index = static_cast<size_t>(it - m_children.begin());
+    m_children.erase(it);
+    // Those before it keep their places; those after it move down by one.
+    if (index < m_childrenInLayerOrder) --m_childrenInLayerOrder;
+    m_childrenNumbered = std::min(m_childrenNumbered, index);
+    ChildrenChanged();
+    return true;
+}
+
 void CBaseWidget::ClearParentLinks() {
     m_parent = nullptr;
     m_transform.parent = nullptr;
@@ -273,8 +285,7 @@ void CBaseWidget::AttachChild(CBaseWidget* child) {
 
 void CBaseWidget::RemoveChild(CBaseWidget* child) {
     if (!child) return;
-    if (RemoveFromList(m_children, child)) {
-        ChildrenChanged();
+    if (EraseChild(child)) {
         child->ClearParentLinks();
     } else if (RemoveFromList(m_pendingChildren, child)) {
         child->ClearParentLinks();
@@ -284,6 +295,7 @@ void CBaseWidget::RemoveChild(CBaseWidget* child) {
 void CBaseWidget::DestroyChildren() {
     std::vector<CBaseWidget*> children = std::move(m_children);
     m_children.clear();
+    ForgetChildOrder();
     ChildrenChanged();
     for (CBaseWidget* child : children) {
         child->ClearParentLinks();
@@ -311,6 +323,7 @@ void CBaseWidget::Destroy() {
     std::vector<CBaseWidget*> pending = std::move(m_pendingChildren);
     m_children.clear();
     m_pendingChildren.clear();
+    ForgetChildOrder();
     ChildrenChanged();
     // Pending children go too: nothing would ever attach them to a released parent.
     for (auto* list : {&children, &pending}) {
@@ -329,7 +342,7 @@ void CBaseWidget::Destroy() {
 void CBaseWidget::UnlinkForDeletion() {
     CBaseWidget* parent = m_parent;
     if (!parent) return;
-    if (RemoveFromList(parent->m_children, this)) parent->ChildrenChanged();
+    parent->EraseChild(this);
     RemoveFromList(parent->m_pendingChildren, this);
     auto& ops = parent->m_childOrderOps;
     ops.erase(std::remove_if(ops.begin(), ops.end(),
@@ -425,11 +438,18 @@ void CBaseWidget::ApplyPendingChanges() {
     }
     const auto released = [](const CBaseWidget* w) { return w->m_released; };
     if (std::any_of(m_children.begin(), m_children.end(), released)) {
-        for (CBaseWidget* child : m_children) {
-            if (!child->m_released) continue;
+        size_t inOrderKept = 0;
+        for (size_t i = 0; i < m_children.size(); ++i) {
+            CBaseWidget* child = m_children[i];
+            if (!child->m_released) {
+                if (i < m_childrenInLayerOrder) ++inOrderKept;
+                continue;
+            }
+            m_childrenNumbered = std::min(m_childrenNumbered, i);
             child->m_parent = nullptr;
             child->m_transform.parent = nullptr;
         }
+        m_childrenInLayerOrder = inOrderKept;
         m_children.erase(std::remove_if(m_children.begin(), m_children.end(), released), m_children.end());
         ChildrenChanged();
     }
@@ -447,20 +467,40 @@ bool CBaseWidget::CompareLayers(const CBaseWidget* left, const CBaseWidget* righ
     return left->m_layer < right->m_layer;
 }
 
+// A stable sort by layer that numbers the children by their places. Children added one by one
+// leave only the last out of place, and it goes after the others of its layer, as a stable
+// sort puts it; the rest is sorted in full.
 void CBaseWidget::SortByLayer() {
-    std::stable_sort(m_children.begin(), m_children.end(), CompareLayers);
-    for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->SetOrder(static_cast<int32_t>(i));
+    const size_t count = m_children.size();
+    size_t numbered = m_childrenNumbered;
+    if (m_childrenInLayerOrder + 1 == count) {
+        const auto last = m_children.end() - 1;
+        const auto place = std::upper_bound(m_children.begin(), last, *last, CompareLayers);
+        std::rotate(place, last, m_children.end());
+        numbered = std::min(numbered, static_cast<size_t>(place - m_children.begin()));
+    } else if (m_childrenInLayerOrder < count) {
+        std::stable_sort(m_children.begin(), m_children.end(), CompareLayers);
+        numbered = 0;
+    }
+    for (size_t i = numbered; i < count; ++i) m_children[i]->SetOrder(static_cast<int32_t>(i));
+    m_childrenInLayerOrder = m_childrenNumbered = count;
     ChildrenChanged();
 }
 
 void CBaseWidget::SortChildren(CBaseWidget* child) {
     if (child) m_highestChildLayer = std::max(m_highestChildLayer, child->m_layer);
+    // Any child's layer may have changed: the known order no longer holds.
+    m_childrenInLayerOrder = 0;
     SortByLayer();
 }
 
 void CBaseWidget::SetLayer(int32_t layer) {
     m_layer = layer;
-    if (m_parent && m_parent->m_sortMode == 1) m_parent->SortChildren(this);
+    if (!m_parent) return;
+    if (m_parent->m_sortMode == 1)
+        m_parent->SortChildren(this);
+    else
+        m_parent->m_childrenInLayerOrder = 0;
 }
 
 void CBaseWidget::QueueOrderOp(int32_t kind, CBaseWidget* child, CBaseWidget* other) {
@@ -479,18 +519,17 @@ void CBaseWidget::PerformOrderOp(int32_t kind, CBaseWidget* child, CBaseWidget* 
     if (relative && (other == child || !HasChild(other))) return;
 
     if (m_sortMode == 0) {
-        RemoveFromList(m_children, child);
+        EraseChild(child);
+        auto place = m_children.end();
         switch (kind) {
-            case ChildOrder_BringToFront: m_children.push_back(child); break;
-            case ChildOrder_SendToBack: m_children.insert(m_children.begin(), child); break;
-            case ChildOrder_MoveAfter:
-                m_children.insert(std::find(m_children.begin(), m_children.end(), other) + 1, child);
-                break;
-            case ChildOrder_MoveBefore:
-                m_children.insert(std::find(m_children.begin(), m_children.end(), other), child);
-                break;
-            default: m_children.push_back(child); break;
+            case ChildOrder_SendToBack: place = m_children.begin(); break;
+            case ChildOrder_MoveAfter: place = std::find(m_children.begin(), m_children.end(), other) + 1; break;
+            case ChildOrder_MoveBefore: place = std::find(m_children.begin(), m_children.end(), other); break;
+            default: break;
         }
+        const size_t index = static_cast<size_t>(m_children.insert(place, child) - m_children.begin());
+        m_childrenInLayerOrder = std::min(m_childrenInLayerOrder, index);
+        m_childrenNumbered = std::min(m_childrenNumbered, index);
         ChildrenChanged();
     } else if (m_sortMode == 1) {
         switch (kind) {

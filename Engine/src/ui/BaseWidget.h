@@ -342,6 +342,7 @@ private:
     uint64_t m_walkMark = 0;
 
 protected:
+    // Read freely; changed only through the member functions, which keep the order bookkeeping.
     std::vector<CBaseWidget*> m_children;
     std::vector<CBaseWidget*> m_pendingChildren;
     CBaseWidget* m_parent = nullptr;
@@ -350,6 +351,11 @@ protected:
 
 private:
     friend class IWidgetOwner;
+
+    // So that adding a child does not re-sort all of them: the leading children known to be in
+    // layer order, and those known to carry their index as order. Fewer is always safe.
+    size_t m_childrenInLayerOrder = 0;
+    size_t m_childrenNumbered = 0;
 
     // Steps of AddChild after the refusals; ApplyPendingChanges repeats them for pending children.
     void AttachChild(CBaseWidget* child);
@@ -360,6 +366,9 @@ private:
     void PerformOrderOp(int32_t kind, CBaseWidget* child, CBaseWidget* other);
     bool HasChild(const CBaseWidget* child) const;
     bool RemoveFromList(std::vector<CBaseWidget*>& list, const CBaseWidget* child);
+    // Takes the child off the children list, keeping what is known of the order that is left.
+    bool EraseChild(const CBaseWidget* child);
+    void ForgetChildOrder() { m_childrenInLayerOrder = m_childrenNumbered = 0; }
     void ChildrenChanged() { ++m_childrenVersion; }
     // The registry drops every reference the parent keeps before deleting the widget.
     void UnlinkForDeletion();

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <filesystem>
+
+#include "ScopedEnv.h"
+#include "TempDir.h"
 #include "core/FakeTimeManager.h"
 #include "core/GameApplication.h"
 
@@ -157,6 +161,17 @@ TEST(GameApplication, StartUpReadsTheSampleStringsAndFontsAndTitlesTheWindow) {
     app.GetFonts().Init(app.GetResources());
     app.GetFonts().LoadFonts(app.GetFontsPath());
     EXPECT_NE(app.GetFonts().GetFont("dejavu_sans_20"), nullptr);
+}
+
+TEST(GameApplication, TheLogGoesToTheStateFolderNotTheResourceFolder) {
+    TempDir dir;
+    const ScopedEnv state("XDG_STATE_HOME", dir.Path().c_str());
+    QVX::CGameApplication app;
+    ASSERT_TRUE(app.InitEngine());  // the sample configuration sets "use_log"
+    EXPECT_EQ(app.GetLogFolder(), dir.Path().string() + "/morvane/");
+    app.GetLogger().Write("a line");
+    EXPECT_NE(ReadWholeFile(dir.Path() / "morvane" / "log.html").find("a line"), std::string::npos);
+    app.GetLogger().Close();  // the application's log outlives it
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ struct SDecodeCase {
     std::vector<uint32_t> argb;
 };
 
+void PrintTo(const SDecodeCase& c, std::ostream* os) { *os << c.file; }
+
 class PngDecodeTable : public ::testing::TestWithParam<SDecodeCase> {};
 
 TEST_P(PngDecodeTable, DecodesToExactBgra) {

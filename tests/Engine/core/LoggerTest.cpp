@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "TempDir.h"
 
 using QVX::CLogger;
@@ -55,4 +57,32 @@ TEST(Logger, ConsoleOnlyWithoutFileAndErrorPrefix) {
     log.WriteError("M");
     log.Write("plain");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR: M\nplain\n");
+}
+
+TEST(Logger, AFolderInTheLogsPlaceIsSaidOnceOnTheConsole) {
+    TempDir dir;
+    const std::string path = (dir.Path() / "log.html").string();
+    std::filesystem::create_directory(path);
+    CLogger log;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(log.Open(path));
+    EXPECT_FALSE(log.Open(path));
+    log.Write("still on the console");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "ERROR: the log cannot be opened as " + path +
+                  ": Is a directory; messages go to the console only\nstill on the console\n");
+}
+
+TEST(Logger, AFullDiskIsSaidOnceAndTheConsoleGoesOn) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    CLogger log;
+    testing::internal::CaptureStdout();
+    // The file opens, but its head finds no room.
+    EXPECT_FALSE(log.Open("/dev/full"));
+    log.Write("one");
+    log.Write("two");
+    EXPECT_FALSE(log.IsOpen());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "ERROR: the log /dev/full cannot be written: No space left on device; messages go to the console "
+              "only\none\ntwo\n");
 }

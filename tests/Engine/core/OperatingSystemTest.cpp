@@ -17,6 +17,11 @@ struct ChooseCase {
     Vector chosen;
 };
 
+void PrintTo(const ChooseCase& c, std::ostream* os) {
+    *os << "desktop " << c.desktop.width << "x" << c.desktop.height << " at " << c.desktop.dpiX << "x" << c.desktop.dpiY
+        << " dpi -> " << (c.fits ? "" : "none, ") << c.chosen.x << "x" << c.chosen.y;
+}
+
 class WindowSize : public ::testing::TestWithParam<ChooseCase> {};
 
 TEST_P(WindowSize, FirstCandidateThatFits) {

@@ -199,14 +199,15 @@ TEST_F(ResourceManagerTest, ReleaseUnusedKeepsWhatIsHeld) {
     EXPECT_STREQ(dynamic_cast<CXMLResource*>(again)->GetRoot().name(), "b");
 }
 
-TEST_F(ResourceManagerTest, BrokenXmlIsReportedAndCached) {
-    dir.Write("broken.xml", "<a><b>");
+TEST_F(ResourceManagerTest, BrokenXmlIsReportedWithWhereItBreaksAndCached) {
+    dir.Write("broken.xml", "<a>\n<b></c>\n");
     IResource* r = nullptr;
     std::string out = Printed([&] { r = cache.GetResource("broken.xml"); });
-    EXPECT_NE(out.find("No such file - broken.xml"), std::string::npos);
+    // It is there: not "No such file".
+    EXPECT_EQ(out, "ERROR: broken.xml is not valid XML: Start-end tags mismatch at offset 9 (line 2)\n");
     ASSERT_NE(r, nullptr);
     EXPECT_FALSE(dynamic_cast<CXMLResource*>(r)->GetParseResult());
-    EXPECT_EQ(r->GetSize(), 6);
+    EXPECT_EQ(r->GetSize(), 12);
 }
 
 TEST_F(ResourceManagerTest, ReportOfAnEmptyCache) {

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "ScopedEnv.h"
+#include "TempDir.h"
 #include "core/InputManager.h"
 #include "core/ScreenInfo.h"
 
@@ -13,6 +15,8 @@ struct ViewportCase {
     float visibleX, visibleY;
     float offsetX, offsetY;
 };
+
+void PrintTo(const ViewportCase& c, std::ostream* os) { *os << "window " << c.width << "x" << c.height; }
 
 class Viewport : public ::testing::TestWithParam<ViewportCase> {};
 
@@ -82,6 +86,51 @@ TEST(ScreenInfo, FindsTheBuildsGeneratedDataBesideBin) {
     QVX::CScreenInfo screen;
     screen.Init();
     EXPECT_EQ(screen.GetGeneratedFolder(), std::filesystem::path(MORVANE_GENERATED_DIR "/").lexically_normal().string());
+}
+
+// The log's folder: the XDG state folder, then the names the data folder is made of.
+TEST(UserStateFolder, XdgStateHomeThenTheGamesFolderNames) {
+    TempDir dir;
+    const std::string state = (dir.Path() / "state").string();
+    struct Case {
+        const char* xdg;  // nullptr: unset
+        const char* company;
+        const char* product;
+        const char* publisher;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {state.c_str(), "", "", "", state + "/morvane/"},
+        {state.c_str(), "QVX", "Morvane", "", state + "/QVX/Morvane/"},
+        {state.c_str(), "QVX", "Morvane", "Pub", state + "/Pub/QVX/Morvane/"},
+        // Unset or relative: ~/.local/state, made with its parents.
+        {nullptr, "", "", "", dir.Path().string() + "/.local/state/morvane/"},
+        {"relative/state", "", "", "", dir.Path().string() + "/.local/state/morvane/"},
+    };
+    const ScopedEnv home("HOME", dir.Path().c_str());
+    for (const Case& k : cases) {
+        const ScopedEnv xdg("XDG_STATE_HOME", k.xdg);
+        EXPECT_EQ(QVX::GetUserStateFolder(k.company, k.product, k.publisher), k.expected) << k.expected;
+        EXPECT_TRUE(std::filesystem::is_directory(k.expected)) << k.expected;
+    }
+}
+
+TEST(ResourceFolder, AMissingOneNamesEveryPlaceLookedIn) {
+    TempDir dir;
+    const std::string program = (dir.Path() / "game" / "bin").string();
+    QVX::CScreenInfo screen;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(screen.FindResourceFolder(program));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "ERROR: resource folder not found; looked in " + program + "/Resources/, " +
+                       dir.Path().string() + "/Resources/\n");
+
+    // Found in the second place: no message, and that is the folder.
+    dir.Write("Resources/x.xml", "<x/>");
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(screen.FindResourceFolder(program));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(screen.GetResourceFolderUtf8(), dir.Path().string() + "/Resources/");
 }
 
 }  // namespace

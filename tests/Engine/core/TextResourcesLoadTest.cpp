@@ -89,6 +89,46 @@ TEST(LocalizationLoad, MissingFileLeavesAnEmptyTable) {
     EXPECT_EQ(loc.GetText("hello"), u"default_text");
 }
 
+// A file that is there but broken or of another kind says what is wrong with it, never that it is missing.
+TEST(TextResourcesLoad, BrokenOrForeignFilesSayWhatIsWrong) {
+    struct Case {
+        bool fonts;  // the fonts list, else the string table
+        const char* content;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {false, "<t version='KVT'><strings>", "ERROR: xml/strings.xml is not valid XML: "},
+        {false, "just words", "ERROR: xml/strings.xml is not valid XML: "},
+        {false, "<elements><element id='a' type='int' value='1'/></elements>",
+         "ERROR: strings file xml/strings.xml: the root element <elements> is neither a string table "
+         "(version=\"KVT\") nor a spreadsheet (<Worksheet> with <Table>)"},
+        {false, "<t version='KVT'><languages/></t>",
+         "ERROR: strings file xml/strings.xml: the string table <t> has no <strings> element"},
+        {true, "<fonts><font name='a'", "ERROR: xml/fonts.xml is not valid XML: "},
+        {true, "<strings_table version='KVT'/>",
+         "ERROR: fonts file xml/fonts.xml: the root element <strings_table> holds no <font> elements"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string path = c.fonts ? "xml/fonts.xml" : "xml/strings.xml";
+        dir.Write("Resources/" + path, c.content);
+        Services s(dir);
+        testing::internal::CaptureStdout();
+        if (c.fonts) {
+            QVX::CFontManager fonts;
+            fonts.Init(&s.cache);
+            fonts.LoadFonts(path);
+        } else {
+            QVX::CLocalization loc;
+            loc.Init(&s.cache, &s.fs, &s.config);
+            loc.Load(path);
+        }
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find(c.expected), std::string::npos) << c.content << "\n" << out;
+        EXPECT_EQ(out.find("o such file"), std::string::npos) << c.content << "\n" << out;
+    }
+}
+
 TEST(FontManagerLoad, ListAndDescriptionsComeThroughTheCache) {
     TempDir dir;
     dir.Write("Resources/xml/fonts.xml", R"(<fonts>

@@ -13,6 +13,10 @@ struct KeyCase {
     int virtualKey;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << "keycode " << c.keycode << " scancode " << c.scancode << " -> " << c.virtualKey;
+}
+
 class KeyTable : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyTable, GivesTheWindowsNumber) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "TempDir.h"
 #include "platform/Processes.h"
@@ -44,6 +47,23 @@ TEST_F(SingleInstance, RaiseRequestReachesTheListener) {
     EXPECT_TRUE(QVX::platform::AskRunningInstanceToRaise("QvxTestClass"));
     EXPECT_TRUE(listener.PollRaiseRequest());
     EXPECT_FALSE(listener.PollRaiseRequest());
+}
+
+// Two copies started in the same instant: the second finds the lock held before the first listens.
+TEST_F(SingleInstance, RaiseRequestWaitsForACopyThatListensLate) {
+    QVX::platform::CRaiseListener listener;
+    std::atomic<bool> listening = false;
+    std::thread late([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        listening = listener.Listen("QvxTestClass");
+    });
+    const bool asked = QVX::platform::AskRunningInstanceToRaise("QvxTestClass", 5000);
+    late.join();
+    ASSERT_TRUE(listening);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(listener.PollRaiseRequest());
+    // Nobody ever listening: it gives up.
+    EXPECT_FALSE(QVX::platform::AskRunningInstanceToRaise("QvxNobody", 200));
 }
 
 TEST_F(SingleInstance, StaleSocketOfACrashedRunIsReplaced) {

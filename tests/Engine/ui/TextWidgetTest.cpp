@@ -27,6 +27,8 @@ struct CutCase {
     LineList lines;
 };
 
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+
 class TextLineCut : public TextTest, public ::testing::WithParamInterface<CutCase> {};
 
 TEST_P(TextLineCut, CutsLinesWhereTheRulesSay) {
