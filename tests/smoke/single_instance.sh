@@ -36,7 +36,7 @@ kill -TERM "$first"
 wait "$first"
 status=$?
 [ "$status" -eq 0 ] || { echo "first start: status $status after SIGTERM, expected 0"; fail=1; }
-grep -q "Complete loading engine!" "$XDG_STATE_HOME/morvane/log.txt" 2>/dev/null ||
+grep -q "Complete loading engine!" "$XDG_STATE_HOME/Zenthra/Morvane/log.txt" 2>/dev/null ||
   { echo "no log in the state folder"; fail=1; }
 echo "--- first"; cat "$work/first"; echo "--- second"; cat "$work/second"
 exit "$fail"

@@ -168,10 +168,10 @@ TEST(GameApplication, TheLogGoesToTheStateFolderNotTheResourceFolder) {
     const ScopedEnv state("XDG_STATE_HOME", dir.Path().c_str());
     QVX::CGameApplication app;
     ASSERT_TRUE(app.InitEngine());  // the sample configuration sets "use_log"
-    EXPECT_EQ(app.GetLogFolder(), dir.Path().string() + "/morvane/");
-    app.GetLogger().Write("a line");
-    EXPECT_NE(ReadWholeFile(dir.Path() / "morvane" / "log.html").find("a line"), std::string::npos);
-    app.GetLogger().Close();  // the application's log outlives it
+    EXPECT_EQ(app.GetLogFolder(), dir.Path().string() + "/Zenthra/Morvane/");  // the sample names its company and product
+    QVX::GetLog().Write("a line");
+    EXPECT_NE(ReadWholeFile(dir.Path() / "Zenthra" / "Morvane" / "log.html").find("a line"), std::string::npos);
+    QVX::GetLog().Close();  // the application's log outlives it
 }
 
 }  // namespace
