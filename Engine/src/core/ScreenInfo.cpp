@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/EngineServices.h"
 #include "core/GameApplication.h"
 #include "core/StringUtils.h"
 #include "core/FileSystem.h"
@@ -68,7 +69,7 @@ Vector GetBaseSize() {
 
 std::u16string GetUserDataFolder(const std::string& company, const std::string& product,
                                  const std::string& publisher) {
-    IFileSystem* fs = g_pApplication ? g_pApplication->GetFileSystem() : nullptr;
+    IFileSystem* fs = SEngineServices::Get().files;
     std::u16string folder = fs ? fs->GetAppDataFolder() : Utf8ToUtf16(platform::UserDataFolder());
     auto append = [&](const std::string& name) {
         folder += u"/" + Utf8ToUtf16(name);

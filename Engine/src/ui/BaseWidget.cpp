@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/EngineServices.h"
 #include "core/Geometry.h"
 #include "core/Logger.h"
+#include "core/Render.h"
 #include "core/SineTable.h"
 #include "managers/WidgetRegistry.h"
-#include "ui/WidgetServices.h"
 
 namespace QVX::stratum::ui {
 
@@ -141,12 +142,14 @@ ReturnCodes CBaseWidget::DrawTree(CRenderState& state) {
     if (m_displayedColor.GetA() == 0) return ReturnCodes_NotHandled;
 
     if (m_debug) {
-        if (IWidgetServices* services = IWidgetServices::Get()) {
+        if (CRender* render = state.GetRender()) {
             for (int i = 0; i < 4; ++i) {
                 const Vector& a = m_corners[static_cast<size_t>(i)];
                 const Vector& b = m_corners[static_cast<size_t>((i + 1) % 4)];
-                services->DrawLine(3.0f, a.x, a.y, b.x, b.y, 0xB4FFFFFFu);
+                render->DrawLine(3.0f, a.x, a.y, b.x, b.y, Color(0xB4FFFFFFu));
             }
+        } else {
+            SEngineServices::ReportMissing("renderer", "outline of '" + m_name + "' not drawn");
         }
     }
 
@@ -644,10 +647,8 @@ Vector CBaseWidget::GetHotSpotOffset(int32_t kind) const {
 bool CBaseWidget::ComputeAnchorShift(Vector& shift) const {
     if (!m_parent || m_anchorKind < 0 || m_anchorKind > 8) return false;
     Vector area = m_parent->GetDrawSize();
-    if (area.x == 0.0f && area.y == 0.0f) {
-        IWidgetServices* services = IWidgetServices::Get();
-        area = services ? services->GetRequestedSize() : Vector();
-    }
+    if (area.x == 0.0f && area.y == 0.0f)
+        area = SEngineServices::Get().GetCanvasSize("anchors in a parent without a size are placed against (0, 0)");
     const float hw = area.x / 2, hh = area.y / 2;
     const int column = m_anchorKind % 3, row = m_anchorKind / 3;
     float x = column == 0 ? -hw : (column == 2 ? hw : 0.0f);

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "core/EngineServices.h"
 #include "core/Geometry.h"
 #include "core/Logger.h"
 #include "core/ResourceManager.h"
 #include "core/XMLResource.h"
 #include "ui/BaseWidget.h"
-#include "ui/WidgetResources.h"
 #include "ui/WidgetTypeFactory.h"
 
 namespace QVX::stratum::ui {
@@ -42,9 +42,9 @@ pugi::xml_node FirstElement(const pugi::xml_node& parent) {
 }  // namespace
 
 void CBaseWidget::LoadFromXML(const std::string& path) {
-    CResourceManager* cache = SWidgetResources::Get().cache;
+    CResourceManager* cache = SEngineServices::Get().cache;
     if (!cache) {
-        GetLog().WriteError("No resource cache to load the layout " + path);
+        SEngineServices::ReportMissing("resource cache", "layout '" + path + "' not loaded");
         return;
     }
     if (std::find(t_openLayouts.begin(), t_openLayouts.end(), path) != t_openLayouts.end()) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/EngineServices.h"
 #include "core/FontManager.h"
 #include "core/Localization.h"
 #include "core/Logger.h"
@@ -11,8 +12,6 @@
 #include "core/StringUtils.h"
 #include "core/TextureResource.h"
 #include "ui/ImageWidget.h"
-#include "ui/WidgetResources.h"
-#include "ui/WidgetServices.h"
 
 namespace QVX::stratum::ui {
 
@@ -25,9 +24,11 @@ const std::u16string kColorClose = u"</color>";
 constexpr size_t kColorTagLength = 16;
 
 bool IsCjkLanguage() {
-    IWidgetServices* services = IWidgetServices::Get();
-    CLocalization* strings = services ? services->GetStrings() : nullptr;
-    if (!strings) return false;
+    const CLocalization* strings = SEngineServices::Get().strings;
+    if (!strings) {
+        SEngineServices::ReportMissing("string table", "texts are broken into lines at spaces");
+        return false;
+    }
     const std::string& language = strings->GetLanguage();
     return language == "jp" || language == "zh";
 }
@@ -93,7 +94,7 @@ void CTextWidget::OnHotSpotChanged() {
 
 void CTextWidget::ReleaseFontTexture() {
     if (!m_fontTexture) return;
-    if (CResourceManager* cache = SWidgetResources::Get().cache) cache->ReleaseResource(m_fontTexture);
+    if (CResourceManager* cache = SEngineServices::Get().cache) cache->ReleaseResource(m_fontTexture);
     m_fontTexture = nullptr;
 }
 
@@ -119,7 +120,9 @@ void CTextWidget::SetFont(const CFont* font, const std::u16string& text) {
 
     // The new reference first, so a font sharing the texture does not let it drop to unused.
     CTextureResource* texture = nullptr;
-    CResourceManager* cache = SWidgetResources::Get().cache;
+    CResourceManager* cache = SEngineServices::Get().cache;
+    if (!cache && !m_fontTexturePath.empty())
+        SEngineServices::ReportMissing("resource cache", "font texture '" + m_fontTexturePath + "' not loaded");
     if (cache && !m_fontTexturePath.empty()) {
         IResource* resource = cache->GetResource(m_fontTexturePath);
         texture = dynamic_cast<CTextureResource*>(resource);
@@ -444,10 +447,13 @@ void CTextWidget::ParseXMLAttributes(const pugi::xml_node& node) {
     const pugi::xml_attribute fontAttribute = node.attribute("font");
     const pugi::xml_attribute textAttribute = node.attribute("text");
     if (fontAttribute || textAttribute) {
-        IWidgetServices* services = IWidgetServices::Get();
+        const SEngineServices& services = SEngineServices::Get();
         const CFont* font = m_font;
         if (fontAttribute) {
-            CFontManager* fonts = services ? services->GetFonts() : nullptr;
+            CFontManager* fonts = services.fonts;
+            if (!fonts)
+                SEngineServices::ReportMissing("font service", std::string("font '") + fontAttribute.value() +
+                                                                   "' not looked up");
             font = fonts ? fonts->GetFont(fontAttribute.value()) : nullptr;
             if (!font)
                 GetLog().WriteError("Text " + m_name + ": no font \"" + fontAttribute.value() +
@@ -456,8 +462,10 @@ void CTextWidget::ParseXMLAttributes(const pugi::xml_node& node) {
         std::u16string text = m_templateText;
         if (textAttribute) {
             const std::string value = textAttribute.value();
-            CLocalization* strings = services ? services->GetStrings() : nullptr;
-            if (!value.empty() && value[0] == '#' && strings)
+            CLocalization* strings = services.strings;
+            const bool isId = !value.empty() && value[0] == '#';
+            if (isId && !strings) SEngineServices::ReportMissing("string table", "'" + value + "' shown as it is");
+            if (isId && strings)
                 text = strings->GetText(value.substr(1));
             else
                 text = Utf8ToUtf16(value);

@@ -1,27 +1,19 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
-#include "core/FakeTimeManager.h"
+#include "ApplicationFixture.h"
 #include "core/GameApplication.h"
+#include "managers/WidgetRegistry.h"
+#include "ui/BaseWidget.h"
 
 namespace {
 
-// An application on a fake clock, without a window.
-class FrameLoop : public ::testing::Test {
+// The frame loop of a windowless application on the fake clock, counting the draws.
+class FrameLoop : public ApplicationFixture {
 protected:
     void SetUp() override {
-        auto clock = std::make_unique<QVX::CFakeTimeManager>();
-        m_clock = clock.get();
-        m_app.SetTimer(std::move(clock));
-        m_app.GetTimer().Init();
+        ApplicationFixture::SetUp();
         m_app.DrawCallback = [this](QVX::CRenderState&) { ++m_draws; };
-    }
-
-    // One update-and-draw turn that measured ms milliseconds.
-    void Turn(double ms) {
-        m_clock->Advance(ms);
-        m_app.UpdateFrame();
-        m_app.DrawFrame();
     }
 
     void SetCheats(bool on) {
@@ -33,8 +25,6 @@ protected:
         m_app.GetConfigStore().Parse(doc.child("elements"));
     }
 
-    QVX::CGameApplication m_app;
-    QVX::CFakeTimeManager* m_clock = nullptr;
     int m_draws = 0;
 };
 
@@ -157,6 +147,35 @@ TEST(GameApplication, StartUpReadsTheSampleStringsAndFontsAndTitlesTheWindow) {
     app.GetFonts().Init(app.GetResources());
     app.GetFonts().LoadFonts(app.GetFontsPath());
     EXPECT_NE(app.GetFonts().GetFont("dejavu_sans_20"), nullptr);
+}
+
+TEST(GameApplication, InstallsItsServicesFromInitEngineUntilItEnds) {
+    {
+        QVX::CGameApplication app;
+        ASSERT_TRUE(app.InitEngine());
+        const QVX::SEngineServices& services = QVX::SEngineServices::Get();
+        EXPECT_EQ(&services, &app.GetServices());
+        EXPECT_EQ(services.cache, app.GetResources());
+        EXPECT_EQ(services.files, app.GetFileSystem());
+        EXPECT_EQ(services.render, &app.GetRender());
+        EXPECT_EQ(services.sounds, &app.GetSound());
+        EXPECT_EQ(services.strings, &app.GetStrings());
+        EXPECT_EQ(services.fonts, &app.GetFonts());
+        // A resize is seen through the record.
+        ASSERT_NE(services.canvasSize, nullptr);
+        app.GetRequestedSize() = QVX::Vector(800.0f, 600.0f, 0.0f);
+        EXPECT_EQ(*services.canvasSize, app.GetRequestedSize());
+        // The draw walk draws with the application's renderer.
+        EXPECT_EQ(app.GetRenderState().GetRender(), &app.GetRender());
+        // A sample layout loads through the application's cache.
+        app.GetTextures().Init();
+        QVX::stratum::ui::CBaseWidget* root = QVX::stratum::ui::CBaseWidget::Create();
+        root->LoadFromXML("xml/screens/layout_sample.xml");
+        EXPECT_FALSE(root->GetChildren().empty());
+        root->Destroy();
+        QVX::stratum::managers::CWidgetRegistry::GetInstance().Flush();
+    }
+    EXPECT_EQ(QVX::SEngineServices::Get().cache, nullptr);
 }
 
 }  // namespace
