@@ -630,22 +630,22 @@ Vector CBaseWidget::GetHotSpotOffset(int32_t kind) const {
     const Vector size = GetSize();
     const float w = size.x, h = size.y;
     switch (kind) {
-        case 0: return {0.0f, 0.0f, 0.0f};
-        case 1: return {w / 2, 0.0f, 0.0f};
-        case 2: return {w, 0.0f, 0.0f};
-        case 3: return {0.0f, h / 2, 0.0f};
-        case 4: return {w / 2, h / 2, 0.0f};
-        case 5: return {w, h / 2, 0.0f};
-        case 6: return {0.0f, h, 0.0f};
-        case 7: return {w / 2, h, 0.0f};
-        case 8: return {w, h, 0.0f};
-        case 9: return {m_customHotSpot.x, m_customHotSpot.y, 0.0f};
+        case HS_UL: return {0.0f, 0.0f, 0.0f};
+        case HS_MU: return {w / 2, 0.0f, 0.0f};
+        case HS_UR: return {w, 0.0f, 0.0f};
+        case HS_ML: return {0.0f, h / 2, 0.0f};
+        case HS_MID: return {w / 2, h / 2, 0.0f};
+        case HS_MR: return {w, h / 2, 0.0f};
+        case HS_DL: return {0.0f, h, 0.0f};
+        case HS_MD: return {w / 2, h, 0.0f};
+        case HS_DR: return {w, h, 0.0f};
+        case HS_CUSTOM: return {m_customHotSpot.x, m_customHotSpot.y, 0.0f};
         default: return {0.0f, 0.0f, 0.0f};
     }
 }
 
 bool CBaseWidget::ComputeAnchorShift(Vector& shift) const {
-    if (!m_parent || m_anchorKind < 0 || m_anchorKind > 8) return false;
+    if (!m_parent || m_anchorKind < HS_UL || m_anchorKind > HS_DR) return false;
     Vector area = m_parent->GetDrawSize();
     if (area.x == 0.0f && area.y == 0.0f)
         area = SEngineServices::Get().GetCanvasSize("anchors in a parent without a size are placed against (0, 0)");
@@ -656,13 +656,13 @@ bool CBaseWidget::ComputeAnchorShift(Vector& shift) const {
 
     // Children are drawn relative to the parent's position, where its hot spot lies.
     const int32_t parentKind = m_parent->m_hotSpotKind;
-    if (parentKind >= 0 && parentKind <= 8) {
+    if (parentKind >= HS_UL && parentKind <= HS_DR) {
         const int pc = parentKind % 3, pr = parentKind / 3;
         if (pc == 0) x += hw;
         if (pc == 2) x -= hw;
         if (pr == 0) y += hh;
         if (pr == 2) y -= hh;
-    } else if (parentKind == 9) {
+    } else if (parentKind == HS_CUSTOM) {
         x += hw - m_parent->m_customHotSpot.x;
         y += hh - m_parent->m_customHotSpot.y;
     }
@@ -752,22 +752,22 @@ void CBaseWidget::SetOpacity(float opacity) {
 }
 
 void CBaseWidget::SetNormalBlending() {
-    m_blendMode = 3;
+    m_blendMode = CRender::kBlendNormal;
     OnBlendModeChanged();
 }
 
 void CBaseWidget::SetAdditiveBlending() {
-    m_blendMode = 0;
+    m_blendMode = CRender::kBlendAdditive;
     OnBlendModeChanged();
 }
 
 void CBaseWidget::SetScreenBlending() {
-    m_blendMode = 2;
+    m_blendMode = CRender::kBlendMultiply;
     OnBlendModeChanged();
 }
 
 void CBaseWidget::SetModBlending() {
-    m_blendMode = 1;
+    m_blendMode = CRender::kBlendInverse;
     OnBlendModeChanged();
 }
 

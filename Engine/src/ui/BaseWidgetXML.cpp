@@ -7,6 +7,7 @@
 #include "core/EngineServices.h"
 #include "core/Geometry.h"
 #include "core/Logger.h"
+#include "core/Render.h"
 #include "core/ResourceManager.h"
 #include "core/XMLResource.h"
 #include "ui/BaseWidget.h"
@@ -126,11 +127,11 @@ void CBaseWidget::LoadFromXMLNode(const pugi::xml_node& node, CBaseWidget* conta
     if (const pugi::xml_attribute a = node.attribute("blend")) {
         const std::string mode = a.value();
         if (mode == "add")
-            m_blendMode = 0;
+            m_blendMode = CRender::kBlendAdditive;
         else if (mode == "mod")
-            m_blendMode = 1;
+            m_blendMode = CRender::kBlendInverse;
         else if (mode == "screen")
-            m_blendMode = 2;
+            m_blendMode = CRender::kBlendMultiply;
         OnBlendModeChanged();
     }
     if (const pugi::xml_attribute a = node.attribute("hide")) SetVisible(!a.as_bool());

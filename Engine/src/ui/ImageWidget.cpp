@@ -317,7 +317,7 @@ void CImageWidget::BuildScale9() {
     m_buildingScale9 = true;
 
     // Anchor and hot spot of each part: the corner of the container it sits in.
-    static const int32_t kKinds[9] = {0, 0, 2, 0, 0, 2, 6, 6, 8};
+    static const int32_t kKinds[9] = {HS_UL, HS_UL, HS_UR, HS_UL, HS_UL, HS_UR, HS_DL, HS_DL, HS_DR};
     CBaseWidget* container = m_scale9Container;
     if (container->GetChildren().empty()) {
         container->SetSizeF(m_size.x, m_size.y, 0.0f);
