@@ -2,22 +2,18 @@
 // Adding one child must not cost a pass over all of its siblings.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "TempDir.h"
+#include "core/EngineServices.h"
 #include "core/FileSystem.h"
 #include "core/ResourceManager.h"
 #include "core/TextureManager.h"
 #include "managers/WidgetRegistry.h"
 #include "ui/BaseWidget.h"
-#include "ui/WidgetResources.h"
 
 using QVX::stratum::managers::CWidgetRegistry;
 using QVX::stratum::ui::CBaseWidget;
-using QVX::stratum::ui::SWidgetResources;
 
 namespace {
 
@@ -25,26 +21,20 @@ namespace {
 // other layers so the order rules take part.
 class FlatLayout {
 public:
-    explicit FlatLayout(int count)
-        : m_dir(std::filesystem::temp_directory_path() / ("morvane_bench_" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(m_dir / "xml");
-        std::ofstream out(m_dir / "xml" / "flat.xml");
-        out << "<root>";
+    explicit FlatLayout(int count) {
+        std::string xml = "<root>";
         for (int i = 0; i < count; ++i) {
-            out << "<object type='container' name='o" << i << "' x='" << i % 640 << "' width='8' height='8'";
-            if (i % 100 == 99) out << " layer='" << i % 3 << "'";
-            out << "/>";
+            xml += "<object type='container' name='o" + std::to_string(i) + "' x='" + std::to_string(i % 640) +
+                   "' width='8' height='8'";
+            if (i % 100 == 99) xml += " layer='" + std::to_string(i % 3) + "'";
+            xml += "/>";
         }
-        out << "</root>";
+        m_dir.Write("xml/flat.xml", xml + "</root>");
     }
-    ~FlatLayout() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
-    }
-    std::string Folder() const { return m_dir.string(); }
+    std::string Folder() const { return m_dir.Path().string(); }
 
 private:
-    std::filesystem::path m_dir;
+    TempDir m_dir;
 };
 
 void BM_LoadFlatLayout(benchmark::State& state) {
@@ -53,9 +43,9 @@ void BM_LoadFlatLayout(benchmark::State& state) {
     QVX::CFileSystem fs(nullptr, layout.Folder());
     QVX::CTextureManager textures;
     QVX::CResourceManager cache(fs, &textures);
-    SWidgetResources resources;
-    resources.cache = &cache;
-    SWidgetResources::Set(&resources);
+    QVX::SEngineServices services;
+    services.cache = &cache;
+    QVX::SEngineServices::Install(&services);
     for (auto _ : state) {
         CBaseWidget* root = CBaseWidget::Create();
         root->LoadFromXML("xml/flat.xml");
@@ -65,7 +55,7 @@ void BM_LoadFlatLayout(benchmark::State& state) {
         CWidgetRegistry::GetInstance().Flush();
         state.ResumeTiming();
     }
-    SWidgetResources::Set(nullptr);
+    QVX::SEngineServices::Install(nullptr);
     state.counters["objects"] = count;
 }
 BENCHMARK(BM_LoadFlatLayout)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);

@@ -4,7 +4,6 @@
 
 #include "core/Logger.h"
 #include "frontend/SetupPlayers.h"
-#include "managers/ApplicationWidgetServices.h"
 #include "managers/WidgetRegistry.h"
 #include "platform/Signals.h"
 #include "platform/SingleInstance.h"
@@ -56,9 +55,8 @@ bool RunApplication() {
     app->SetEditionFile("edition.xml");
     app->SetEditionsFolder("xml/editions");
 
+    // Also installs the record of the engine's services that widgets reach them through.
     app->InitEngine();
-    // Needs the cache made by InitEngine; goes before the application does.
-    QVX::stratum::managers::CApplicationWidgetServices widgetServices(*app);
 
     app->InitCallback = OnApplicationInit;
     app->MouseMoveCallback = OnApplicationMouseMove;

@@ -8,11 +8,13 @@
 #include <pugixml.hpp>
 
 #include "../support/MemoryFileSystem.h"
+#include "core/EditionMap.h"
+#include "core/EngineServices.h"
+#include "core/Localization.h"
 #include "core/ResourceManager.h"
 #include "core/TextureManager.h"
 #include "managers/WidgetRegistry.h"
 #include "ui/BaseWidget.h"
-#include "ui/WidgetResources.h"
 
 namespace {
 
@@ -121,10 +123,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     atlas.load_string(kAtlas);
     textures.ParseAtlasDescription(atlas, "atlases", "a");
     QVX::CResourceManager cache(fs, &textures);
-    ui::SWidgetResources resources;
-    resources.cache = &cache;
-    resources.textures = &textures;
-    ui::SWidgetResources::Set(&resources);
+    QVX::CEditionMap editions;
+    QVX::CLocalization strings;
+    QVX::SEngineServices services;
+    services.cache = &cache;
+    services.files = &fs;
+    services.editions = &editions;
+    services.textures = &textures;
+    services.strings = &strings;
+    QVX::SEngineServices::Install(&services);
 
     ui::CBaseWidget* root = ui::CBaseWidget::Create();
     root->LoadFromXML("xml/screens/f0.xml");
@@ -132,6 +139,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     root->Destroy();
     managers::CWidgetRegistry::GetInstance().Flush();
 
-    ui::SWidgetResources::Set(nullptr);
+    QVX::SEngineServices::Install(nullptr);
     return 0;
 }

@@ -6,19 +6,18 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "core/EngineServices.h"
 #include "core/Font.h"
 #include "core/Localization.h"
 #include "managers/WidgetRegistry.h"
 #include "ui/TextWidget.h"
-#include "ui/WidgetServices.h"
 
 namespace {
 
-struct FuzzServices : QVX::stratum::ui::IWidgetServices {
+struct FuzzServices {
     QVX::CLocalization strings;
-    QVX::Vector GetRequestedSize() const override { return QVX::Vector(1024.0f, 768.0f, 0.0f); }
-    void DrawLine(float, float, float, float, float, uint32_t) override {}
-    QVX::CLocalization* GetStrings() override { return &strings; }
+    QVX::Vector canvas{1024.0f, 768.0f, 0.0f};
+    QVX::SEngineServices record;
 };
 
 // Printable ASCII and one ideograph, with uneven advances, offsets and a few kerning pairs.
@@ -58,7 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 3) return 0;
     static FuzzServices services;
     services.strings.SetLanguage((data[0] & 0x10) ? "jp" : "en");
-    ui::IWidgetServices::Set(&services);
+    services.record.strings = &services.strings;
+    services.record.canvasSize = &services.canvas;
+    QVX::SEngineServices::Install(&services.record);
 
     std::u16string text;
     const size_t length = std::min<size_t>(size - 3, 400);
@@ -87,6 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     widget->Destroy();
     managers::CWidgetRegistry::GetInstance().Flush();
     managers::CWidgetRegistry::GetInstance().Flush();
-    ui::IWidgetServices::Set(nullptr);
+    QVX::SEngineServices::Install(nullptr);
     return 0;
 }

@@ -27,10 +27,12 @@ CGameApplication::CGameApplication()
     : m_operatingSystem(std::make_unique<COperatingSystem>(*this)),
       m_timer(std::make_unique<CTimeManager>()) {
     m_input.SetScreen(&m_screen, &m_requestedSize);
+    m_renderState.SetRender(&m_render);
 }
 
 CGameApplication::~CGameApplication() {
     if (g_pApplication == this) g_pApplication = nullptr;
+    if (&SEngineServices::Get() == &m_services) SEngineServices::Install(nullptr);
     m_sound.Shutdown();
     // The cache reads through the file system, so it goes first.
     m_resourceManager.reset();
@@ -82,7 +84,22 @@ bool CGameApplication::InitEngine() {
     if (useLog) ::QVX::GetLog().Open(m_logFolder + "log.html");
     m_strings.Init(m_resourceManager.get(), m_fileSystem.get(), &m_config);
     m_strings.Load(m_stringsPath);
+    InstallServices();
     return true;
+}
+
+void CGameApplication::InstallServices() {
+    m_services.cache = m_resourceManager.get();
+    m_services.files = m_fileSystem.get();
+    m_services.editions = &m_editionMap;
+    m_services.textures = &m_textures;
+    m_services.render = &m_render;
+    m_services.fonts = &m_fonts;
+    m_services.strings = &m_strings;
+    m_services.sounds = &m_sound;
+    m_services.input = &m_input;
+    m_services.canvasSize = &m_requestedSize;
+    SEngineServices::Install(&m_services);
 }
 
 bool CGameApplication::RunEngine() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/EditionMap.h"
+#include "core/EngineServices.h"
 #include "core/FileSystem.h"
 #include "core/FocusChangeType.h"
 #include "core/FontManager.h"
@@ -139,6 +140,9 @@ public:
     CScreenInfo& GetScreen() { return m_screen; }
     CInputManager& GetInput() { return m_input; }
     CRenderState& GetRenderState() { return m_renderState; }
+    // The record of this application's services; InitEngine fills and installs it, the
+    // application's end removes it.
+    const SEngineServices& GetServices() const { return m_services; }
 
     // The twelve callback slots, in slot order; an empty slot is skipped.
     std::function<void()> InitCallback;
@@ -156,6 +160,7 @@ public:
 
 private:
     void OpenSurveyLink();
+    void InstallServices();
 
     bool m_updateEnabled = true;
     std::string m_fontsPath = "xml/fonts.xml";
@@ -193,6 +198,7 @@ private:
     CRenderState m_renderState;
     CEditionMap m_editionMap;
     std::unique_ptr<CResourceManager> m_resourceManager;
+    SEngineServices m_services;
     double m_drawAccumulator = 0.0;
     float m_drawDue = 0.0f;
     int m_debugBatchLimit = -1;

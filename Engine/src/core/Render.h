@@ -59,7 +59,7 @@ public:
     bool GetTextureWrap() const { return m_wrap; }
 
     // An untextured band of twice the width around the segment, in normal blending.
-    void DrawLine(float width, float x1, float y1, float x2, float y2, Color color);
+    virtual void DrawLine(float width, float x1, float y1, float x2, float y2, Color color);
 
     // Geometry drawn after Begin writes the mask only; after Apply, drawing shows only inside it.
     void BeginStencilMask();

@@ -4,7 +4,7 @@
 
 namespace QVX {
 
-CRenderState::CRenderState() { m_stack[1] = Matrix3::Identity(); }
+CRenderState::CRenderState(CRender* render) : m_render(render) { m_stack[1] = Matrix3::Identity(); }
 
 bool CRenderState::PushMatrix() {
     if (m_depth + 1 >= kMaxDepth) {

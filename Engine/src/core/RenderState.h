@@ -4,12 +4,19 @@
 
 namespace QVX {
 
-// The matrix stack of the draw walk. Entry 0 is never the top while drawing.
+class CRender;
+
+// The matrix stack of the draw walk and the renderer it draws with. Entry 0 is never the
+// top while drawing.
 class CRenderState {
 public:
     static constexpr int kMaxDepth = 128;
 
-    CRenderState();
+    // Not owned; without a renderer the walk runs and widgets report that they drew nothing.
+    explicit CRenderState(CRender* render = nullptr);
+
+    CRender* GetRender() const { return m_render; }
+    void SetRender(CRender* render) { m_render = render; }
 
     // Copies the top one level up; refused with an error (returns false) when the stack is full.
     bool PushMatrix();
@@ -26,6 +33,7 @@ public:
 private:
     Matrix3 m_stack[kMaxDepth];
     int m_depth = 1;
+    CRender* m_render = nullptr;
 };
 
 }  // namespace QVX

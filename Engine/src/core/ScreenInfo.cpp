@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/EngineServices.h"
 #include "core/GameApplication.h"
 #include "core/Logger.h"
 #include "core/StringUtils.h"
@@ -85,7 +86,7 @@ Vector GetBaseSize() {
 
 std::u16string GetUserDataFolder(const std::string& company, const std::string& product,
                                  const std::string& publisher) {
-    IFileSystem* fs = g_pApplication ? g_pApplication->GetFileSystem() : nullptr;
+    IFileSystem* fs = SEngineServices::Get().files;
     std::u16string folder = fs ? fs->GetAppDataFolder() : Utf8ToUtf16(platform::UserDataFolder());
     // A fresh account may have no data folder yet.
     std::error_code ignored;

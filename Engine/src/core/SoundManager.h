@@ -36,7 +36,7 @@ public:
     using ForegroundTest = std::function<bool()>;
 
     CSoundManager();
-    ~CSoundManager();
+    virtual ~CSoundManager();
     CSoundManager(const CSoundManager&) = delete;
     CSoundManager& operator=(const CSoundManager&) = delete;
 
@@ -54,7 +54,8 @@ public:
     // Adds the list's sounds; a name already known keeps its first definition.
     void LoadSounds(const std::string& path);
 
-    void Play(const std::string& name);
+    // An unknown name plays nothing.
+    virtual void Play(const std::string& name);
     void Stop(const std::string& name);
     // True when the named sound holds a source that is playing or paused.
     bool IsPlaying(const std::string& name);

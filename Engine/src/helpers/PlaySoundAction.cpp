@@ -1,15 +1,11 @@
 #include "helpers/PlaySoundAction.h"
 
-#include <utility>
-
-#include "core/Logger.h"
+#include "core/EngineServices.h"
+#include "core/SoundManager.h"
 
 namespace QVX::stratum::helpers {
 
-CPlaySoundAction::CPlaySoundAction(const std::string& soundId, SoundPlayer player)
-    : m_soundId(soundId), m_player(std::move(player)) {
-    if (!m_player) GetLog().WriteError("sound action for '" + soundId + "' has no sound player; it plays nothing");
-}
+CPlaySoundAction::CPlaySoundAction(const std::string& soundId) : m_soundId(soundId) {}
 
 void CPlaySoundAction::Start() {
     CBaseAction::Start();
@@ -26,7 +22,8 @@ void CPlaySoundAction::Reset() {
 void CPlaySoundAction::Play() {
     if (m_played) return;
     m_played = true;
-    if (m_player) m_player(m_soundId);
+    if (CSoundManager* sounds = SEngineServices::Get().sounds) sounds->Play(m_soundId);
+    else SEngineServices::ReportMissing("sound service", "'" + m_soundId + "' not played");
 }
 
 }  // namespace QVX::stratum::helpers

@@ -1,18 +1,15 @@
 #pragma once
-#include <functional>
 #include <string>
 
 #include "helpers/BaseAction.h"
 
 namespace QVX::stratum::helpers {
 
-// Plays a named sound when the queue reaches it (or when the queue is stopped before that).
+// Plays a named sound of the engine's sound service when the queue reaches it (or when the
+// queue is stopped before that); an unknown name plays nothing.
 class CPlaySoundAction : public CBaseAction {
 public:
-    // Looks the name up among the named sounds and plays it; an unknown name plays nothing.
-    using SoundPlayer = std::function<void(const std::string& soundId)>;
-
-    CPlaySoundAction(const std::string& soundId, SoundPlayer player);
+    explicit CPlaySoundAction(const std::string& soundId);
 
     void Start() override;
     // Plays unless Start already did.
@@ -25,7 +22,6 @@ private:
     void Play();
 
     std::string m_soundId;
-    SoundPlayer m_player;
     bool m_played = false;
 };
 

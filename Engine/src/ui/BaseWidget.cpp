@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/EngineServices.h"
 #include "core/Geometry.h"
 #include "core/Logger.h"
+#include "core/Render.h"
 #include "core/SineTable.h"
 #include "ui/WidgetOwner.h"
-#include "ui/WidgetServices.h"
 
 namespace QVX::stratum::ui {
 
@@ -155,12 +156,14 @@ ReturnCodes CBaseWidget::DrawTree(CRenderState& state) {
     if (m_displayedColor.GetA() == 0) return ReturnCodes_NotHandled;
 
     if (m_debug) {
-        if (IWidgetServices* services = IWidgetServices::Get()) {
+        if (CRender* render = state.GetRender()) {
             for (int i = 0; i < 4; ++i) {
                 const Vector& a = m_corners[static_cast<size_t>(i)];
                 const Vector& b = m_corners[static_cast<size_t>((i + 1) % 4)];
-                services->DrawLine(3.0f, a.x, a.y, b.x, b.y, 0xB4FFFFFFu);
+                render->DrawLine(3.0f, a.x, a.y, b.x, b.y, Color(0xB4FFFFFFu));
             }
+        } else {
+            SEngineServices::ReportMissing("renderer", "outline of '" + m_name + "' not drawn");
         }
     }
 
@@ -683,27 +686,25 @@ Vector CBaseWidget::GetHotSpotOffset(int32_t kind) const {
     const Vector size = GetSize();
     const float w = size.x, h = size.y;
     switch (kind) {
-        case 0: return {0.0f, 0.0f, 0.0f};
-        case 1: return {w / 2, 0.0f, 0.0f};
-        case 2: return {w, 0.0f, 0.0f};
-        case 3: return {0.0f, h / 2, 0.0f};
-        case 4: return {w / 2, h / 2, 0.0f};
-        case 5: return {w, h / 2, 0.0f};
-        case 6: return {0.0f, h, 0.0f};
-        case 7: return {w / 2, h, 0.0f};
-        case 8: return {w, h, 0.0f};
-        case 9: return {m_customHotSpot.x, m_customHotSpot.y, 0.0f};
+        case HS_UL: return {0.0f, 0.0f, 0.0f};
+        case HS_MU: return {w / 2, 0.0f, 0.0f};
+        case HS_UR: return {w, 0.0f, 0.0f};
+        case HS_ML: return {0.0f, h / 2, 0.0f};
+        case HS_MID: return {w / 2, h / 2, 0.0f};
+        case HS_MR: return {w, h / 2, 0.0f};
+        case HS_DL: return {0.0f, h, 0.0f};
+        case HS_MD: return {w / 2, h, 0.0f};
+        case HS_DR: return {w, h, 0.0f};
+        case HS_CUSTOM: return {m_customHotSpot.x, m_customHotSpot.y, 0.0f};
         default: return {0.0f, 0.0f, 0.0f};
     }
 }
 
 bool CBaseWidget::ComputeAnchorShift(Vector& shift) const {
-    if (!m_parent || m_anchorKind < 0 || m_anchorKind > 8) return false;
+    if (!m_parent || m_anchorKind < HS_UL || m_anchorKind > HS_DR) return false;
     Vector area = m_parent->GetDrawSize();
-    if (area.x == 0.0f && area.y == 0.0f) {
-        IWidgetServices* services = IWidgetServices::Get();
-        area = services ? services->GetRequestedSize() : Vector();
-    }
+    if (area.x == 0.0f && area.y == 0.0f)
+        area = SEngineServices::Get().GetCanvasSize("anchors in a parent without a size are placed against (0, 0)");
     const float hw = area.x / 2, hh = area.y / 2;
     const int column = m_anchorKind % 3, row = m_anchorKind / 3;
     float x = column == 0 ? -hw : (column == 2 ? hw : 0.0f);
@@ -711,13 +712,13 @@ bool CBaseWidget::ComputeAnchorShift(Vector& shift) const {
 
     // Children are drawn relative to the parent's position, where its hot spot lies.
     const int32_t parentKind = m_parent->m_hotSpotKind;
-    if (parentKind >= 0 && parentKind <= 8) {
+    if (parentKind >= HS_UL && parentKind <= HS_DR) {
         const int pc = parentKind % 3, pr = parentKind / 3;
         if (pc == 0) x += hw;
         if (pc == 2) x -= hw;
         if (pr == 0) y += hh;
         if (pr == 2) y -= hh;
-    } else if (parentKind == 9) {
+    } else if (parentKind == HS_CUSTOM) {
         x += hw - m_parent->m_customHotSpot.x;
         y += hh - m_parent->m_customHotSpot.y;
     }
@@ -807,22 +808,22 @@ void CBaseWidget::SetOpacity(float opacity) {
 }
 
 void CBaseWidget::SetNormalBlending() {
-    m_blendMode = 3;
+    m_blendMode = CRender::kBlendNormal;
     OnBlendModeChanged();
 }
 
 void CBaseWidget::SetAdditiveBlending() {
-    m_blendMode = 0;
+    m_blendMode = CRender::kBlendAdditive;
     OnBlendModeChanged();
 }
 
 void CBaseWidget::SetScreenBlending() {
-    m_blendMode = 2;
+    m_blendMode = CRender::kBlendMultiply;
     OnBlendModeChanged();
 }
 
 void CBaseWidget::SetModBlending() {
-    m_blendMode = 1;
+    m_blendMode = CRender::kBlendInverse;
     OnBlendModeChanged();
 }
 

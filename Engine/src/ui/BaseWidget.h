@@ -9,7 +9,9 @@
 #include "core/Color.h"
 #include "core/EventDispatcher.h"
 #include "core/FocusChangeType.h"
+#include "core/Geometry.h"
 #include "core/Matrix3.h"
+#include "core/Render.h"
 #include "core/RenderChangeType.h"
 #include "core/RenderState.h"
 #include "core/Transform.h"
@@ -294,7 +296,7 @@ protected:
     Matrix3 m_drawCacheParent;
     Matrix3 m_drawCacheWorld;
     std::string m_name;
-    int32_t m_blendMode = 3;
+    int32_t m_blendMode = CRender::kBlendNormal;
     int32_t m_tag = -1;
     int32_t m_order = 0;
     bool m_catchTouch = false;
@@ -317,7 +319,7 @@ protected:
     bool m_skipCleanup = false;
     bool m_loading = false;
     Vector m_size;
-    int32_t m_hotSpotKind = 4;
+    int32_t m_hotSpotKind = HS_MID;
     Vector m_customHotSpot;
     STransform m_transform;
     STransform m_layoutTransform;
@@ -326,7 +328,7 @@ protected:
     float m_angle = 0.0f;
     int32_t m_layer = 0;
     int32_t m_highestChildLayer = 0;
-    int32_t m_anchorKind = 4;
+    int32_t m_anchorKind = HS_MID;
     std::vector<Vector> m_corners;
     Matrix3 m_boundsMatrix;
     Matrix3 m_worldToLocalMatrix;

@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "core/EngineServices.h"
 #include "core/Geometry.h"
 #include "core/Logger.h"
+#include "core/Render.h"
 #include "core/ResourceManager.h"
 #include "core/ResourcePath.h"
 #include "core/XMLResource.h"
 #include "ui/BaseWidget.h"
-#include "ui/WidgetResources.h"
 #include "ui/WidgetTypeFactory.h"
 
 namespace QVX::stratum::ui {
@@ -47,9 +48,9 @@ void CBaseWidget::LoadFromXML(const std::string& spelling) {
     // each spelling let through would load the layout again inside itself.
     std::string path;
     if (!NormalizeResourcePath(spelling, path)) path = spelling;
-    CResourceManager* cache = SWidgetResources::Get().cache;
+    CResourceManager* cache = SEngineServices::Get().cache;
     if (!cache) {
-        GetLog().WriteError("No resource cache to load the layout " + path);
+        SEngineServices::ReportMissing("resource cache", "layout '" + path + "' not loaded");
         return;
     }
     if (std::find(t_openLayouts.begin(), t_openLayouts.end(), path) != t_openLayouts.end()) {
@@ -131,11 +132,11 @@ void CBaseWidget::LoadFromXMLNode(const pugi::xml_node& node, CBaseWidget* conta
     if (const pugi::xml_attribute a = node.attribute("blend")) {
         const std::string mode = a.value();
         if (mode == "add")
-            m_blendMode = 0;
+            m_blendMode = CRender::kBlendAdditive;
         else if (mode == "mod")
-            m_blendMode = 1;
+            m_blendMode = CRender::kBlendInverse;
         else if (mode == "screen")
-            m_blendMode = 2;
+            m_blendMode = CRender::kBlendMultiply;
         OnBlendModeChanged();
     }
     if (const pugi::xml_attribute a = node.attribute("hide")) SetVisible(!a.as_bool());

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/EngineServices.h"
 #include "core/Localization.h"
 #include "core/Logger.h"
 #include "core/Render.h"
@@ -12,8 +13,6 @@
 #include "core/Texture.h"
 #include "core/TextureManager.h"
 #include "core/TextureResource.h"
-#include "ui/WidgetResources.h"
-#include "ui/WidgetServices.h"
 
 namespace QVX::stratum::ui {
 
@@ -58,7 +57,8 @@ void CImageWidget::HoldTexture(CTextureResource* resource) {
     m_textureCache = nullptr;
     if (!resource || resource == m_placeholder.get()) return;
     // The cache counts holders by path; asking again for the same path is one more reference.
-    CResourceManager* cache = SWidgetResources::Get().cache;
+    CResourceManager* cache = SEngineServices::Get().cache;
+    if (!cache) SEngineServices::ReportMissing("resource cache", "texture '" + resource->GetPath() + "' not held");
     IResource* again = cache ? cache->GetResource(resource->GetPath()) : nullptr;
     if (again == resource) {
         m_textureCache = cache;
@@ -86,9 +86,14 @@ void CImageWidget::SetTexture(const std::string& path) {
     m_atlasImage = nullptr;
     m_fromAtlas = false;
 
-    const SWidgetResources& resources = SWidgetResources::Get();
+    const SEngineServices& resources = SEngineServices::Get();
     std::string localized = path;
     if (resources.strings) localized = ReplaceAll(localized, "%LOCALE%", resources.strings->GetLanguage(), false);
+    else if (path.find("%LOCALE%") != std::string::npos)
+        SEngineServices::ReportMissing("string table", "the language of image '" + path + "' is not filled in");
+    if (!resources.editions) SEngineServices::ReportMissing("edition map", "image paths are read as they are");
+    if (!resources.textures) SEngineServices::ReportMissing("texture manager", "image '" + path + "' not looked up in the atlases");
+    if (!resources.cache) SEngineServices::ReportMissing("resource cache", "image '" + path + "' not loaded");
     const std::string real = resources.GetRealPath(localized);
     const SAtlasImage* atlas = resources.textures ? resources.textures->GetAtlasImage(real) : nullptr;
     CResourceManager* cache = resources.cache;
@@ -312,7 +317,7 @@ void CImageWidget::BuildScale9() {
     m_buildingScale9 = true;
 
     // Anchor and hot spot of each part: the corner of the container it sits in.
-    static const int32_t kKinds[9] = {0, 0, 2, 0, 0, 2, 6, 6, 8};
+    static const int32_t kKinds[9] = {HS_UL, HS_UL, HS_UR, HS_UL, HS_UL, HS_UR, HS_DL, HS_DL, HS_DR};
     CBaseWidget* container = m_scale9Container;
     if (container->GetChildren().empty()) {
         container->SetSizeF(m_size.x, m_size.y, 0.0f);
@@ -436,8 +441,11 @@ bool CImageWidget::RebuildQuad(const Matrix3& top, bool force) {
 }
 
 ReturnCodes CImageWidget::Draw(CRenderState& state) {
-    CRender* render = SWidgetResources::Get().render;
-    if (!render) return ReturnCodes_NotHandled;
+    CRender* render = state.GetRender();
+    if (!render) {
+        SEngineServices::ReportMissing("renderer", "image '" + m_path + "' not drawn");
+        return ReturnCodes_NotHandled;
+    }
     render->SetBlendMode(m_blendMode);
     render->SetTextureWrap(m_wrap);
     // A nine-patch is drawn by its parts.
@@ -449,8 +457,7 @@ ReturnCodes CImageWidget::Draw(CRenderState& state) {
             const Vector origin = m_worldMatrix.TransformPoint(Vector(0.0f, 0.0f));
             const Vector corner = m_worldMatrix.TransformPoint(Vector(m_size.x, m_size.y));
             const float r = std::max(std::fabs(corner.x - origin.x), std::fabs(corner.y - origin.y));
-            IWidgetServices* services = IWidgetServices::Get();
-            const Vector canvas = services ? services->GetRequestedSize() : Vector();
+            const Vector canvas = SEngineServices::Get().GetCanvasSize("off-screen images are drawn, not culled");
             const float hw = canvas.x / 2, hh = canvas.y / 2;
             if (canvas.x > 0.0f && canvas.y > 0.0f &&
                 (origin.x + r < -hw || origin.x - r > hw || origin.y + r < -hh || origin.y - r > hh))
@@ -474,7 +481,8 @@ ReturnCodes CImageWidget::Draw(CRenderState& state) {
 }
 
 void CImageWidget::DrawTexture(CRenderState& state) {
-    CRender* render = SWidgetResources::Get().render;
+    CRender* render = state.GetRender();
+    if (!render) SEngineServices::ReportMissing("renderer", "image '" + m_path + "' not drawn");
     if (!render || m_hiddenQuad) return;
     if (!m_meshFrozen) {
         RebuildQuad(state.Top(), true);

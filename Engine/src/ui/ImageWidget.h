@@ -22,7 +22,7 @@ namespace QVX::stratum::ui {
 // One textured quad: a whole image file or one image of an atlas, tinted by the displayed colour.
 // It can show a part of its image (crop), stretch as a nine-patch that keeps its corners (scale9),
 // displace its corners (mesh warp), hit-test against the image's alpha, skip drawing off screen and
-// draw through an effect. Textures come from the resource cache of SWidgetResources.
+// draw through an effect. Textures come from the resource cache of SEngineServices.
 class CImageWidget : public CBaseWidget {
 public:
     // The tags of the nine parts of a scale9 image, row by row from the upper left.

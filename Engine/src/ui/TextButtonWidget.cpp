@@ -1,13 +1,15 @@
 #include "ui/TextButtonWidget.h"
 
+#include "core/EngineServices.h"
 #include "core/Event.h"
 #include "core/FontManager.h"
 #include "core/Localization.h"
 #include "core/Logger.h"
 #include "core/Matrix3.h"
+#include "core/Render.h"
+#include "core/SoundManager.h"
 #include "core/StringUtils.h"
 #include "ui/TextWidget.h"
-#include "ui/WidgetServices.h"
 
 namespace QVX::stratum::ui {
 
@@ -49,16 +51,18 @@ void CTextButtonWidget::ParseXMLAttributes(const pugi::xml_node& node) {
     const Color clicked = colorOf("color_clicked");
     const Color disabled = colorOf("color_disabled");
 
-    IWidgetServices* services = IWidgetServices::Get();
+    const SEngineServices& services = SEngineServices::Get();
     std::u16string text;
     if (const pugi::xml_attribute a = node.attribute("text")) {
-        CLocalization* strings = services ? services->GetStrings() : nullptr;
+        CLocalization* strings = services.strings;
+        if (!strings) SEngineServices::ReportMissing("string table", std::string("'") + a.value() + "' shown as it is");
         text = strings ? strings->GetText(a.value()) : Utf8ToUtf16(a.value());
     }
     const CFont* font = nullptr;
     const std::string fontName = node.attribute("font").value();
-    CFontManager* fonts = services ? services->GetFonts() : nullptr;
+    CFontManager* fonts = services.fonts;
     if (fonts) font = fonts->GetFont(fontName);
+    else SEngineServices::ReportMissing("font service", "font '" + fontName + "' not looked up");
     if (!font) GetLog().WriteError("Text button " + m_name + ": no font \"" + fontName + "\" - the button shows no text");
 
     const std::pair<CTextWidget*, Color> faces[] = {
@@ -96,8 +100,8 @@ ReturnCodes CTextButtonWidget::OnListenerEvent(CBaseWidget_EventType kind) {
             if (m_current != m_clickedText || !m_pressed) return ReturnCodes_NotHandled;
             ShowFace(m_overText);
             if (m_callback) {
-                IWidgetServices* services = IWidgetServices::Get();
-                if (services) services->PlaySound(m_sound);
+                if (CSoundManager* sounds = SEngineServices::Get().sounds) sounds->Play(m_sound);
+                else SEngineServices::ReportMissing("sound service", "'" + m_sound + "' not played");
                 // A copy: the callback may replace itself or end the button's owner.
                 Callback callback = m_callback;
                 callback(this, TextButtonEvent_Clicked);
@@ -123,10 +127,12 @@ ReturnCodes CTextButtonWidget::OnListenerEvent(CBaseWidget_EventType kind) {
 }
 
 ReturnCodes CTextButtonWidget::Draw(CRenderState& state) {
-    (void)state;
     if (!m_underline || m_current == m_normalText || !m_normalText) return ReturnCodes_NotHandled;
-    IWidgetServices* services = IWidgetServices::Get();
-    if (!services) return ReturnCodes_NotHandled;
+    CRender* render = state.GetRender();
+    if (!render) {
+        SEngineServices::ReportMissing("renderer", "underline of '" + m_name + "' not drawn");
+        return ReturnCodes_NotHandled;
+    }
     const STransform world = m_normalText->GetTransform().GetWorldTransform();
     Matrix3 matrix;
     matrix.SetFromTransform(world, true);
@@ -134,7 +140,7 @@ ReturnCodes CTextButtonWidget::Draw(CRenderState& state) {
     const float d = m_lineY * world.scale.y + size.y;
     const Vector a = matrix.TransformPoint(Vector(0.0f, d, 0.0f));
     const Vector b = matrix.TransformPoint(Vector(size.x, d, 0.0f));
-    services->DrawLine(2.0f * world.scale.x, a.x, a.y, b.x, b.y, m_current->GetColor().GetPackedColor());
+    render->DrawLine(2.0f * world.scale.x, a.x, a.y, b.x, b.y, m_current->GetColor());
     return ReturnCodes_NotHandled;
 }
 

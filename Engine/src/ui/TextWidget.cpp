@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/EngineServices.h"
 #include "core/FontManager.h"
 #include "core/Localization.h"
 #include "core/Logger.h"
@@ -11,8 +12,6 @@
 #include "core/StringUtils.h"
 #include "core/TextureResource.h"
 #include "ui/ImageWidget.h"
-#include "ui/WidgetResources.h"
-#include "ui/WidgetServices.h"
 
 namespace QVX::stratum::ui {
 
@@ -25,9 +24,11 @@ const std::u16string kColorClose = u"</color>";
 constexpr size_t kColorTagLength = 16;
 
 bool IsCjkLanguage() {
-    IWidgetServices* services = IWidgetServices::Get();
-    CLocalization* strings = services ? services->GetStrings() : nullptr;
-    if (!strings) return false;
+    const CLocalization* strings = SEngineServices::Get().strings;
+    if (!strings) {
+        SEngineServices::ReportMissing("string table", "texts are broken into lines at spaces");
+        return false;
+    }
     const std::string& language = strings->GetLanguage();
     return language == "jp" || language == "zh";
 }
@@ -93,7 +94,7 @@ void CTextWidget::OnHotSpotChanged() {
 
 void CTextWidget::ReleaseFontTexture() {
     if (!m_fontTexture) return;
-    if (CResourceManager* cache = SWidgetResources::Get().cache) cache->ReleaseResource(m_fontTexture);
+    if (CResourceManager* cache = SEngineServices::Get().cache) cache->ReleaseResource(m_fontTexture);
     m_fontTexture = nullptr;
 }
 
@@ -119,7 +120,9 @@ void CTextWidget::SetFont(const CFont* font, const std::u16string& text) {
 
     // The new reference first, so a font sharing the texture does not let it drop to unused.
     CTextureResource* texture = nullptr;
-    CResourceManager* cache = SWidgetResources::Get().cache;
+    CResourceManager* cache = SEngineServices::Get().cache;
+    if (!cache && !m_fontTexturePath.empty())
+        SEngineServices::ReportMissing("resource cache", "font texture '" + m_fontTexturePath + "' not loaded");
     if (cache && !m_fontTexturePath.empty()) {
         IResource* resource = cache->GetResource(m_fontTexturePath);
         texture = dynamic_cast<CTextureResource*>(resource);
@@ -245,7 +248,7 @@ CImageWidget* CTextWidget::TakeGlyphImage() {
         return image;
     }
     CImageWidget* image = CImageWidget::Create();
-    image->SetHotSpot(0, Vector());
+    image->SetHotSpot(HS_UL, Vector());
     m_glyphContainer->AddChild(image);
     m_glyphImages.push_back(image);
     ++m_glyphsUsed;
@@ -275,7 +278,7 @@ void CTextWidget::PlaceLine(int32_t x, float y, int32_t first, int32_t end) {
             image->SetTextureResource(m_fontTexture);
             image->SetTextureRect(SUVRect{glyph.left, glyph.top, glyph.right, glyph.bottom});
             image->SetSizeF(glyph.width, glyph.height, 0.0f);
-            image->SetHotSpot(0, Vector());
+            image->SetHotSpot(HS_UL, Vector());
             image->SetTag(code - kGlyphTagOffset);
         }
         if (previous >= 0) x += GetKerning(previous, glyph.id);
@@ -310,7 +313,7 @@ void CTextWidget::SetText(const std::u16string& text) {
     ClassifyCharacters();
     const bool cjk = IsCjkLanguage();
     const int32_t kind = m_hotSpotKind;
-    const bool shifts = kind >= 3 && kind <= 8;
+    const bool shifts = kind >= HS_ML && kind <= HS_DR;
     const float half = float(m_halfSize);
 
     const int32_t count = int32_t(m_codes.size());
@@ -323,15 +326,15 @@ void CTextWidget::SetText(const std::u16string& text) {
         widest = std::max(widest, w);
         float x = 0.0f, y = lineY;
         switch (kind) {
-            case 0: break;
-            case 1: x = float(-int32_t(w) / 2); break;
-            case 2: x = -w; break;
-            case 3: y = lineY - half; break;
-            case 4: x = -w / 2; y = lineY - half; break;
-            case 5: x = -w; y = lineY - half; break;
-            case 6: y = lineY - half; break;
-            case 7: x = std::trunc(-w * 0.5f); y = lineY - half; break;
-            case 8: x = -w; y = lineY - half; break;
+            case HS_UL: break;
+            case HS_MU: x = float(-int32_t(w) / 2); break;
+            case HS_UR: x = -w; break;
+            case HS_ML: y = lineY - half; break;
+            case HS_MID: x = -w / 2; y = lineY - half; break;
+            case HS_MR: x = -w; y = lineY - half; break;
+            case HS_DL: y = lineY - half; break;
+            case HS_MD: x = std::trunc(-w * 0.5f); y = lineY - half; break;
+            case HS_DR: x = -w; y = lineY - half; break;
             default: return;  // no alignment, no glyphs
         }
         PlaceLine(int32_t(x), y, first, end);
@@ -416,18 +419,18 @@ void CTextWidget::PlaceContainer(float totalHeight, float widest) {
     const float t = float(m_halfSize) + totalHeight;
     const int32_t kind = m_hotSpotKind;
     CBaseWidget* container = m_glyphContainer;
-    if (kind >= 0 && kind <= 5) {
+    if (kind >= HS_UL && kind <= HS_MR) {
         container->SetAnchor(kind);
         container->UpdateLayout();
-        if (kind >= 3) container->SetPositionF(0.0f, -t * 0.5f, 0.0f);
+        if (kind >= HS_ML) container->SetPositionF(0.0f, -t * 0.5f, 0.0f);
         return;
     }
     // The bottom row keeps the centre anchor a fresh text has, whatever kind was laid out before.
-    if (kind >= 6 && kind <= 8) container->SetAnchor(4);
+    if (kind >= HS_DL && kind <= HS_DR) container->SetAnchor(HS_MID);
     switch (kind) {
-        case 6: container->SetPositionF(-widest * 0.5f, -t * 0.5f, 0.0f); break;
-        case 7: container->SetPositionF(0.0f, -t * 0.5f, 0.0f); break;
-        case 8: container->SetPositionF(widest * 0.5f, -t * 0.5f, 0.0f); break;
+        case HS_DL: container->SetPositionF(-widest * 0.5f, -t * 0.5f, 0.0f); break;
+        case HS_MD: container->SetPositionF(0.0f, -t * 0.5f, 0.0f); break;
+        case HS_DR: container->SetPositionF(widest * 0.5f, -t * 0.5f, 0.0f); break;
         default: container->SetPositionF(0.0f, m_yShift, 0.0f); break;
     }
 }
@@ -444,10 +447,13 @@ void CTextWidget::ParseXMLAttributes(const pugi::xml_node& node) {
     const pugi::xml_attribute fontAttribute = node.attribute("font");
     const pugi::xml_attribute textAttribute = node.attribute("text");
     if (fontAttribute || textAttribute) {
-        IWidgetServices* services = IWidgetServices::Get();
+        const SEngineServices& services = SEngineServices::Get();
         const CFont* font = m_font;
         if (fontAttribute) {
-            CFontManager* fonts = services ? services->GetFonts() : nullptr;
+            CFontManager* fonts = services.fonts;
+            if (!fonts)
+                SEngineServices::ReportMissing("font service", std::string("font '") + fontAttribute.value() +
+                                                                   "' not looked up");
             font = fonts ? fonts->GetFont(fontAttribute.value()) : nullptr;
             if (!font)
                 GetLog().WriteError("Text " + m_name + ": no font \"" + fontAttribute.value() +
@@ -456,8 +462,10 @@ void CTextWidget::ParseXMLAttributes(const pugi::xml_node& node) {
         std::u16string text = m_templateText;
         if (textAttribute) {
             const std::string value = textAttribute.value();
-            CLocalization* strings = services ? services->GetStrings() : nullptr;
-            if (!value.empty() && value[0] == '#' && strings)
+            CLocalization* strings = services.strings;
+            const bool isId = !value.empty() && value[0] == '#';
+            if (isId && !strings) SEngineServices::ReportMissing("string table", "'" + value + "' shown as it is");
+            if (isId && strings)
                 text = strings->GetText(value.substr(1));
             else
                 text = Utf8ToUtf16(value);

@@ -122,7 +122,7 @@ private:
     int32_t m_halfSize = 10;
     int32_t m_spaceSize = 8;
     int32_t m_lineHeight = 22;
-    int32_t m_lastHotSpotKind = 4;
+    int32_t m_lastHotSpotKind = HS_MID;
     std::map<int32_t, Color> m_colorMap;
     std::vector<SLine> m_lines;
 };

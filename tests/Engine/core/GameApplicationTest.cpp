@@ -3,29 +3,21 @@
 
 #include <filesystem>
 
+#include "ApplicationFixture.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
-#include "core/FakeTimeManager.h"
 #include "core/GameApplication.h"
+#include "managers/WidgetRegistry.h"
+#include "ui/BaseWidget.h"
 
 namespace {
 
-// An application on a fake clock, without a window.
-class FrameLoop : public ::testing::Test {
+// The frame loop of a windowless application on the fake clock, counting the draws.
+class FrameLoop : public ApplicationFixture {
 protected:
     void SetUp() override {
-        auto clock = std::make_unique<QVX::CFakeTimeManager>();
-        m_clock = clock.get();
-        m_app.SetTimer(std::move(clock));
-        m_app.GetTimer().Init();
+        ApplicationFixture::SetUp();
         m_app.DrawCallback = [this](QVX::CRenderState&) { ++m_draws; };
-    }
-
-    // One update-and-draw turn that measured ms milliseconds.
-    void Turn(double ms) {
-        m_clock->Advance(ms);
-        m_app.UpdateFrame();
-        m_app.DrawFrame();
     }
 
     void SetCheats(bool on) {
@@ -37,8 +29,6 @@ protected:
         m_app.GetConfigStore().Parse(doc.child("elements"));
     }
 
-    QVX::CGameApplication m_app;
-    QVX::CFakeTimeManager* m_clock = nullptr;
     int m_draws = 0;
 };
 
@@ -172,6 +162,35 @@ TEST(GameApplication, TheLogGoesToTheStateFolderNotTheResourceFolder) {
     QVX::GetLog().Write("a line");
     EXPECT_NE(ReadWholeFile(dir.Path() / "Zenthra" / "Morvane" / "log.html").find("a line"), std::string::npos);
     QVX::GetLog().Close();  // the application's log outlives it
+}
+
+TEST(GameApplication, InstallsItsServicesFromInitEngineUntilItEnds) {
+    {
+        QVX::CGameApplication app;
+        ASSERT_TRUE(app.InitEngine());
+        const QVX::SEngineServices& services = QVX::SEngineServices::Get();
+        EXPECT_EQ(&services, &app.GetServices());
+        EXPECT_EQ(services.cache, app.GetResources());
+        EXPECT_EQ(services.files, app.GetFileSystem());
+        EXPECT_EQ(services.render, &app.GetRender());
+        EXPECT_EQ(services.sounds, &app.GetSound());
+        EXPECT_EQ(services.strings, &app.GetStrings());
+        EXPECT_EQ(services.fonts, &app.GetFonts());
+        // A resize is seen through the record.
+        ASSERT_NE(services.canvasSize, nullptr);
+        app.GetRequestedSize() = QVX::Vector(800.0f, 600.0f, 0.0f);
+        EXPECT_EQ(*services.canvasSize, app.GetRequestedSize());
+        // The draw walk draws with the application's renderer.
+        EXPECT_EQ(app.GetRenderState().GetRender(), &app.GetRender());
+        // A sample layout loads through the application's cache.
+        app.GetTextures().Init();
+        QVX::stratum::ui::CBaseWidget* root = QVX::stratum::ui::CBaseWidget::Create();
+        root->LoadFromXML("xml/screens/layout_sample.xml");
+        EXPECT_FALSE(root->GetChildren().empty());
+        root->Destroy();
+        QVX::stratum::managers::CWidgetRegistry::GetInstance().Flush();
+    }
+    EXPECT_EQ(QVX::SEngineServices::Get().cache, nullptr);
 }
 
 }  // namespace

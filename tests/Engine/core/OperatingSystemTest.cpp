@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/FakeTimeManager.h"
+#include "ApplicationFixture.h"
 #include "core/GameApplication.h"
 
 namespace {
@@ -50,13 +50,10 @@ TEST(WindowSize, MarginIsStrictAndMinusOneMeansWindowed) {
 }
 
 // The message handling of a windowless application.
-class Messages : public ::testing::Test {
+class Messages : public ApplicationFixture {
 protected:
     void SetUp() override {
-        auto clock = std::make_unique<QVX::CFakeTimeManager>();
-        m_clock = clock.get();
-        m_app.SetTimer(std::move(clock));
-        m_app.GetTimer().Init();
+        ApplicationFixture::SetUp();
         m_app.GetScreen().SetViewport(Vector(1366, 768), m_app.GetBaseSize(), m_app.GetRequestedSize());
         m_app.MouseDownCallback = [this](int b) { m_log.push_back("down " + std::to_string(b)); };
         m_app.MouseUpCallback = [this](int b) { m_log.push_back("up " + std::to_string(b)); };
@@ -82,8 +79,6 @@ protected:
         Os().HandleEvent(e);
     }
 
-    QVX::CGameApplication m_app;
-    QVX::CFakeTimeManager* m_clock = nullptr;
     std::vector<std::string> m_log;
 };
 

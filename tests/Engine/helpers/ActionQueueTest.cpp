@@ -230,12 +230,12 @@ TEST_F(ActionQueueTest, PingPongPlaysLaterPassesBackwards) {
 }
 
 TEST_F(ActionQueueTest, StopFinishesPendingActionsAndARefillTouchesOnlyLiveOnes) {
-    std::vector<std::string> played;
+    const std::vector<std::string>& played = sounds.played;
     queue->SetRepeatType(RepeatType_Unlimited, 0);
     queue->AddAction(Say("X"));
     queue->AddAction(new LoggedAction("A", log, 1.0f, -1));
     queue->AddAction(Say("B"));
-    queue->AddAction(new CPlaySoundAction("ding", [&](const std::string& id) { played.push_back(id); }));
+    queue->AddAction(new CPlaySoundAction("ding"));
     Frames(1, 0.1f);
     log.clear();
     queue->Stop();

@@ -363,9 +363,9 @@ TEST_F(ActionsTest, CallbackFiresOncePerRun) {
     EXPECT_TRUE(plain.IsEnded());
 }
 
-TEST_F(ActionsTest, SoundPlaysOncePerRunThroughThePlayer) {
-    std::vector<std::string> played;
-    CPlaySoundAction sound("click", [&](const std::string& id) { played.push_back(id); });
+TEST_F(ActionsTest, SoundPlaysOncePerRunThroughTheSoundService) {
+    const std::vector<std::string>& played = sounds.played;
+    CPlaySoundAction sound("click");
     sound.Start();
     sound.Finish();
     EXPECT_EQ(played, (std::vector<std::string>{"click"}));
@@ -373,9 +373,17 @@ TEST_F(ActionsTest, SoundPlaysOncePerRunThroughThePlayer) {
     sound.Finish();
     EXPECT_EQ(played, (std::vector<std::string>{"click", "click"}));
     EXPECT_TRUE(sound.IsEnded());
+}
 
-    const std::string out = CaptureStdout([] { CPlaySoundAction("x", nullptr).Start(); });
-    EXPECT_NE(out.find("has no sound player"), std::string::npos) << out;
+TEST_F(ActionsTest, SoundWithoutASoundServiceIsReportedOnce) {
+    services.sounds = nullptr;
+    const std::string out = CaptureStdout([] {
+        CPlaySoundAction("x").Start();
+        CPlaySoundAction("x").Start();
+    });
+    const std::string report = "no sound service: 'x' not played";
+    ASSERT_NE(out.find(report), std::string::npos) << out;
+    EXPECT_EQ(out.find(report, out.find(report) + 1), std::string::npos) << out;
 }
 
 TEST_F(ActionsTest, BareActionDoesNothingAndEndsAtOnce) {

@@ -77,7 +77,7 @@ TEST_F(WidgetTest, ParentWithoutSizePlacesInTheRequestedCanvas) {
     root->AddChild(child);
     child->SetPositionF(10, 20, 0);
     EXPECT_EQ(child->GetTransform().position, Vector(10 - 512, 20 - 384, 0));
-    services.requested = Vector(800, 600, 0);
+    canvas = Vector(800, 600, 0);
     child->UpdateLayout();
     EXPECT_EQ(child->GetTransform().position, Vector(10 - 400, 20 - 300, 0));
 }
@@ -205,7 +205,7 @@ TEST_F(WidgetTest, DrawTreeHandsEachChildItsParentsMatrixAndRebuildsOnChange) {
         midLocal.Multiply(rootLocal);
         return std::pair<Matrix3, Matrix3>(rootLocal, midLocal);
     };
-    CRenderState state;
+    CRenderState state(&render);
     EXPECT_EQ(root->DrawTree(state), ReturnCodes_NotHandled);
     ExpectMatrixNear(root->drawTop, Matrix3::Identity());
     ExpectMatrixNear(mid->drawTop, expected(false).first);
@@ -233,7 +233,7 @@ TEST_F(WidgetTest, DrawTreeGatesOnVisibilityAlphaAndChildResults) {
     root->AddChild(hidden);
     faded->SetOpacity(0);
     hidden->SetVisible(false);
-    CRenderState state;
+    CRenderState state(&render);
     EXPECT_EQ(faded->DrawTree(state), ReturnCodes_NotHandled);
     EXPECT_EQ(hidden->DrawTree(state), ReturnCodes_Ignored);
     EXPECT_TRUE(log.empty());
@@ -274,25 +274,25 @@ TEST_F(WidgetTest, DebugOutlinesOfNestedWidgetsLieWhereTheAnchorsPutThem) {
     }
     panel->UpdateBounds();
     for (CBaseWidget* kid : kids) kid->UpdateBounds();
-    CRenderState state;
+    CRenderState state(&render);
     root->DrawTree(state);
-    ASSERT_EQ(services.lines.size(), 4u * 5u);
+    ASSERT_EQ(render.lines.size(), 4u * 5u);
     for (size_t i = 0; i < 4; ++i) {
-        const auto& panelLine = services.lines[i];  // starts at panel corner i
-        const auto& kidLine = services.lines[4 + 4 * i + i];
+        const auto& panelLine = render.lines[i];  // starts at panel corner i
+        const auto& kidLine = render.lines[4 + 4 * i + i];
         EXPECT_NEAR(kidLine.x1, panelLine.x1, 0.05f) << "corner " << i;
         EXPECT_NEAR(kidLine.y1, panelLine.y1, 0.05f) << "corner " << i;
         EXPECT_EQ(kidLine.width, 3.0f);
         EXPECT_EQ(kidLine.color, 0xB4FFFFFFu);
     }
     // The outline is the one last computed: before any bounds, all at the origin.
-    services.lines.clear();
+    render.lines.clear();
     CBaseWidget* fresh = Make("fresh");
     fresh->SetSizeF(50, 50, 0);
     fresh->SetDebug(true);
     fresh->DrawTree(state);
-    ASSERT_EQ(services.lines.size(), 4u);
-    for (const auto& line : services.lines) EXPECT_EQ(line.x1 + line.y1 + line.x2 + line.y2, 0.0f);
+    ASSERT_EQ(render.lines.size(), 4u);
+    for (const auto& line : render.lines) EXPECT_EQ(line.x1 + line.y1 + line.x2 + line.y2, 0.0f);
 }
 
 TEST_F(WidgetTest, MoveToParentKeepingPlaceUsesTheInverseOfTheNewParent) {

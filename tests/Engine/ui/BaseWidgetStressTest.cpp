@@ -108,7 +108,7 @@ TEST_F(WidgetTest, TreeSurvivesChangesFromInsideWalksAndCallbacks) {
         root->OnMouseMove(at);
         root->OnMouseDown(at, 0);
         root->Update(0.016f);
-        CRenderState state;
+        CRenderState state(&render);
         root->DrawTree(state);
         root->OnMouseUp(at, 0);
         root->OnMouseWheel(1);

@@ -85,7 +85,7 @@ TEST_F(WidgetTest, ChildAddedDuringWalkIsFoundAtOnceButWalkedFromTheNextFrame) {
 
     root->Update(0.016f);
     spawner->onUpdate = nullptr;
-    CRenderState state;
+    CRenderState state(&render);
     root->DrawTree(state);
     EXPECT_EQ(log, (std::vector<std::string>{"u:spawner", "d:spawner", "a:spawner"}));
     EXPECT_EQ(late->addedCount, 0);
@@ -122,7 +122,7 @@ TEST_F(WidgetTest, WidgetReleasedInUpdateIsDrawnThatFrameWithoutChildrenThenDele
     root->Update(0.016f);
     EXPECT_EQ(log, (std::vector<std::string>{"u:killer"}));  // the released one is skipped
     log.clear();
-    CRenderState state;
+    CRenderState state(&render);
     root->DrawTree(state);
     EXPECT_EQ(log, (std::vector<std::string>{"d:doomed", "a:doomed", "d:killer", "a:killer"}));
     root->ApplyPendingChanges();
@@ -240,7 +240,7 @@ TEST_F(WidgetTest, OrderRequestsDuringAWalkWaitForTheNextDraw) {
     };
     root->Update(0.1f);
     EXPECT_EQ(Names(root), (std::vector<std::string>{"a", "b"}));
-    CRenderState state;
+    CRenderState state(&render);
     root->DrawTree(state);
     EXPECT_EQ(Names(root), (std::vector<std::string>{"b", "a"}));
 
@@ -282,7 +282,7 @@ TEST_F(WidgetTest, OrderRequestsOnWidgetsThatAreNotChildrenDoNothing) {
     walker->onUpdate = nullptr;
     parent->ApplyPendingChanges();
     CWidgetRegistry::GetInstance().Flush();
-    CRenderState state;
+    CRenderState state(&render);
     parent->DrawTree(state);
     EXPECT_EQ(Names(parent), (std::vector<std::string>{"a", "walker"}));
 }
@@ -351,7 +351,7 @@ TEST_F(WidgetTest, PersistentWidgetIsDetachedNeverDeletedAndCanBeAttachedAgain) 
     CBaseWidget* next = Make("next");
     next->AddChild(window);
     EXPECT_EQ(window->GetParent(), next);
-    CRenderState state;
+    CRenderState state(&render);
     next->DrawTree(state);
 
     // Persistent: Destroy takes it off the registry's lists; hand it back so the test cleans up.

@@ -23,9 +23,7 @@ protected:
     void SetUp() override {
         LayoutTest::SetUp();
         strings.SetLanguage("en");
-        resources.textures = &textures;
-        resources.strings = &strings;
-        resources.render = &render;
+        services.strings = &strings;
         ASSERT_TRUE(render.Create(device, QVX::SRenderViewport{1024, 768, 1, 1, 768}));
     }
     void TearDown() override {
@@ -69,9 +67,9 @@ protected:
     }
 
     QVX::CLocalization strings;
+    // The fixture's renderer draws on it.
     std::shared_ptr<QVX::platform::CRecordingRenderDevice> device =
         std::make_shared<QVX::platform::CRecordingRenderDevice>();
-    QVX::CRender render;
 };
 
 }  // namespace widget_test

@@ -93,7 +93,7 @@ TEST_F(ImageTest, AtlasImageHasItsBaseSizeQuadSizeOffsetAndRegion) {
 
     // The quad is drawn at the stored pixels' offset inside the full image.
     image->SetHotSpot(0, Vector());
-    CRenderState state;
+    CRenderState state(&render);
     render.BeginFrame();
     image->Draw(state);
     render.EndFrame();
@@ -177,7 +177,7 @@ TEST_F(Scale9Test, PartsCoverTheImageWhenDrawn) {
     root->AddChild(image);
     image->SetAnchor(0);
     image->UpdateLayout();
-    CRenderState state;
+    CRenderState state(&render);
     render.BeginFrame();
     root->DrawTree(state);
     render.EndFrame();
@@ -311,7 +311,7 @@ TEST_F(ImageTest, OffscreenImageIsCulledOnscreenImageIsDrawn) {
     for (const Case& c : cases) {
         image->SetPosition(c.position);
         device->ResetRecords();
-        CRenderState state;
+        CRenderState state(&render);
         render.BeginFrame();
         image->Draw(state);
         render.EndFrame();
@@ -326,7 +326,7 @@ TEST_F(ImageTest, EffectWrapsOnlyThisImage) {
     ASSERT_NE(effect, 0u);
     image->SetEffect(effect);
     CImageWidget* plain = MakeImage("images/a.png");
-    CRenderState state;
+    CRenderState state(&render);
     render.BeginFrame();
     image->Draw(state);
     plain->Draw(state);
@@ -341,7 +341,7 @@ TEST_F(ImageTest, WrapFlagSwitchesTheAddressingOfItsOwnDraw) {
     CImageWidget* tiled = MakeImage("images/a.png");
     tiled->SetWrap(true);
     CImageWidget* plain = MakeImage("images/a.png");
-    CRenderState state;
+    CRenderState state(&render);
     render.BeginFrame();
     tiled->Draw(state);
     plain->Draw(state);
@@ -359,6 +359,24 @@ TEST_F(ImageTest, FactoryMakesImagesFromLayouts) {
     // The texture sets the size after the layout's own width and height.
     EXPECT_EQ(image->GetSize(), Vector(12, 6, 0));
     EXPECT_EQ(image->GetPosition().x, 3.0f);
+}
+
+// A walk handed no renderer draws nothing, and says so once rather than every frame.
+TEST_F(ImageTest, ImageDrawnWithoutARendererIsReportedOnce) {
+    WriteSolidPng("images/lost.png", 8, 8);
+    CImageWidget* image = MakeImage("images/lost.png");
+    const std::string out = CaptureStdout([&] {
+        for (int frame = 0; frame < 3; ++frame) {
+            CRenderState state;
+            render.BeginFrame();
+            image->DrawTree(state);
+            render.EndFrame();
+        }
+    });
+    EXPECT_TRUE(device->GetDrawCalls().empty());
+    const std::string report = "no renderer: image 'images/lost.png' not drawn\n";
+    ASSERT_NE(out.find(report), std::string::npos) << out;
+    EXPECT_EQ(out.find(report, out.find(report) + 1), std::string::npos) << out;
 }
 
 }  // namespace

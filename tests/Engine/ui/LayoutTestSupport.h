@@ -7,7 +7,6 @@
 #include "core/FileSystem.h"
 #include "core/ResourceManager.h"
 #include "core/TextureManager.h"
-#include "ui/WidgetResources.h"
 
 namespace widget_test {
 
@@ -22,12 +21,9 @@ class LayoutTest : public WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
-        resources.cache = &cache;
-        QVX::stratum::ui::SWidgetResources::Set(&resources);
-    }
-    void TearDown() override {
-        WidgetTest::TearDown();
-        QVX::stratum::ui::SWidgetResources::Set(nullptr);
+        services.cache = &cache;
+        services.files = &fs;
+        services.textures = &textures;
     }
     void WriteFile(const std::string& path, const std::string& text) { dir.Write(path, text); }
     // A fresh container with the file loaded into it.
@@ -48,7 +44,6 @@ protected:
     // Before the cache, which gives its textures back to it when destroyed.
     QVX::CTextureManager textures;
     QVX::CResourceManager cache{fs, &textures};
-    QVX::stratum::ui::SWidgetResources resources;
     int counter = 0;
 };
 

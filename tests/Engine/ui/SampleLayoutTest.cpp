@@ -2,17 +2,14 @@
 // and (with an OpenGL context) the picture it draws against the reference kept in the tests.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "GLTestContext.h"
+#include "ReferencePicture.h"
 #include "WidgetTestSupport.h"
 #include "core/FileSystem.h"
-#include "core/ImageCodec.h"
 #include "core/Localization.h"
 #include "core/Render.h"
 #include "core/ResourceManager.h"
@@ -21,7 +18,6 @@
 #include "platform/GLRenderDevice.h"
 #include "platform/RecordingRenderDevice.h"
 #include "ui/ImageWidget.h"
-#include "ui/WidgetResources.h"
 
 using namespace widget_test;
 using namespace QVX::stratum::ui;
@@ -35,18 +31,17 @@ class SampleLayoutTest : public WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
-        services.requested = Vector(kW, kH, 0);
+        canvas = Vector(kW, kH, 0);
         strings.SetLanguage("en");
         textures.LoadAtlases(fs, cache, "atlases");
-        resources.cache = &cache;
-        resources.strings = &strings;
-        resources.textures = &textures;
-        resources.render = &render;
-        SWidgetResources::Set(&resources);
+        services.cache = &cache;
+        services.files = &fs;
+        services.strings = &strings;
+        services.textures = &textures;
+        services.render = &glRender;
     }
     void TearDown() override {
         WidgetTest::TearDown();
-        SWidgetResources::Set(nullptr);
         cache.ReleaseUnused();
     }
     CBaseWidget* LoadSample() {
@@ -64,8 +59,7 @@ protected:
     QVX::CTextureManager textures;
     QVX::CResourceManager cache{fs, &textures};
     QVX::CLocalization strings;
-    QVX::CRender render;
-    SWidgetResources resources;
+    QVX::CRender glRender;
 };
 
 TEST_F(SampleLayoutTest, LoaderBuildsTheScreen) {
@@ -100,52 +94,28 @@ TEST_F(SampleLayoutTest, LoaderBuildsTheScreen) {
     EXPECT_NE(badge->GetChildByName("badge_coin", false), nullptr);
 }
 
-// Per channel, a pixel may differ by a little (drivers filter and round differently); only a
-// few pixels may differ by more.
-size_t CountDifferentPixels(const std::vector<uint8_t>& rgba, const QVX::SDecodedImage& expected, int tolerance) {
-    size_t different = 0;
-    for (size_t i = 0; i < size_t(kW) * kH; ++i) {
-        const uint8_t* a = &rgba[i * 4];
-        const uint8_t* b = &expected.bgra[i * 4];
-        const int dr = std::abs(a[0] - b[2]), dg = std::abs(a[1] - b[1]), db = std::abs(a[2] - b[0]);
-        if (dr > tolerance || dg > tolerance || db > tolerance) ++different;
-    }
-    return different;
-}
-
 TEST_F(SampleLayoutTest, ScreenshotMatchesTheReference) {
     context = std::make_unique<GLTestContext>(kW, kH);
     if (!context->IsReady()) GTEST_SKIP() << "no OpenGL 3.3 context: " << context->GetError();
     auto device = std::make_shared<QVX::platform::CGLRenderDevice>();
-    ASSERT_TRUE(render.Create(device, QVX::SRenderViewport{kW, kH, 1, 1, kH}));
+    ASSERT_TRUE(glRender.Create(device, QVX::SRenderViewport{kW, kH, 1, 1, kH}));
 
     CBaseWidget* root = LoadSample();
-    CRenderState state;
-    render.BeginFrame();
+    CRenderState state(&glRender);
+    glRender.BeginFrame();
     root->DrawTree(state);
-    render.EndFrame();
+    glRender.EndFrame();
     std::vector<uint8_t> pixels;
     ASSERT_TRUE(device->ReadPixels(kW, kH, pixels));
 
-    const std::string reference = std::string(MORVANE_TEST_DATA) + "/layout/layout_sample.png";
-    if (std::getenv("MORVANE_WRITE_REFERENCE")) {
-        ASSERT_TRUE(QVX::WritePngFile(reference, kW, kH, pixels.data()));
-        GTEST_SKIP() << "reference written to " << reference;
+    const ReferencePicture reference(std::string(MORVANE_TEST_DATA) + "/layout/layout_sample.png", kW, kH);
+    if (ReferencePicture::IsUpdating()) {
+        ASSERT_TRUE(reference.Write(pixels));
+        GTEST_SKIP() << "reference written to " << reference.GetPath();
     }
-    std::ifstream in(reference, std::ios::binary);
-    ASSERT_TRUE(in) << "no reference picture " << reference;
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    QVX::SDecodedImage expected;
-    std::string error;
-    ASSERT_TRUE(QVX::DecodePng(bytes.data(), bytes.size(), expected, error)) << error;
-    ASSERT_EQ(expected.width, kW);
-    ASSERT_EQ(expected.height, kH);
-
-    const size_t different = CountDifferentPixels(pixels, expected, 10);
-    if (different > size_t(kW) * kH / 1000) {
-        QVX::WritePngFile("layout_sample_actual.png", kW, kH, pixels.data());
-        FAIL() << different << " pixels differ; the frame is in layout_sample_actual.png";
-    }
+    // Per channel, a pixel may differ by a little (drivers filter and round differently); only a
+    // few pixels may differ by more.
+    EXPECT_TRUE(reference.Matches(pixels, 10, size_t(kW) * kH / 1000, "layout_sample_actual.png"));
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST_F(TextButtonTest, PressLeaveAndReleaseOutsideGivesNoClick) {
     EXPECT_EQ(Face(), button->GetNormalText());
     EXPECT_TRUE(clicks.empty());
     EXPECT_EQ(events, 1);  // the press only: a click raises the same key again
-    EXPECT_TRUE(textServices.sounds.empty());
+    EXPECT_TRUE(sounds.played.empty());
     // Coming back and releasing without a press does not click either.
     root->OnMouseMove(inside);
     root->OnMouseUp(inside, 0);
@@ -93,10 +93,25 @@ TEST_F(TextButtonTest, PressLeaveAndComeBackClicksWithTheSound) {
     root->OnMouseUp(inside, 0);
     EXPECT_EQ(clicks, (std::vector<CTextButtonWidget_EventType>{QVX::stratum::ui::TextButtonEvent_Clicked}));
     EXPECT_EQ(events, 2);  // the press and the click
-    EXPECT_EQ(textServices.sounds, (std::vector<std::string>{"tick"}));
+    EXPECT_EQ(sounds.played, (std::vector<std::string>{"tick"}));
     EXPECT_EQ(Face(), button->GetOverText());
     EXPECT_EQ(button->GetNormalText()->IsVisible(), false);
     EXPECT_EQ(button->GetOverText()->IsVisible(), true);
+}
+
+TEST_F(TextButtonTest, ClicksWithoutASoundServiceSayOnceThatTheSoundWasNotPlayed) {
+    services.sounds = nullptr;
+    const std::string out = CaptureStdout([&] {
+        for (int i = 0; i < 2; ++i) {
+            root->OnMouseMove(inside);
+            root->OnMouseDown(inside, 0);
+            root->OnMouseUp(inside, 0);
+        }
+    });
+    EXPECT_EQ(clicks.size(), 2u);
+    const std::string report = "no sound service: 'button_click' not played\n";
+    ASSERT_NE(out.find(report), std::string::npos) << out;
+    EXPECT_EQ(out.find(report, out.find(report) + 1), std::string::npos) << out;
 }
 
 TEST_F(TextButtonTest, DisabledButtonShowsItsFaceAndReportsDisabledClicks) {
@@ -106,21 +121,21 @@ TEST_F(TextButtonTest, DisabledButtonShowsItsFaceAndReportsDisabledClicks) {
     EXPECT_EQ(Face(), button->GetDisabledText());
     button->OnMouseUp(inside, 0);
     EXPECT_EQ(clicks, (std::vector<CTextButtonWidget_EventType>{QVX::stratum::ui::TextButtonEvent_ClickedDisabled}));
-    EXPECT_TRUE(textServices.sounds.empty());
+    EXPECT_TRUE(sounds.played.empty());
     EXPECT_EQ(events, 1);  // the press only
     button->SetDisabled(false);
     EXPECT_EQ(Face(), button->GetNormalText());
 }
 
 TEST_F(TextButtonTest, UnderlineRunsUnderTheNormalTextWhileAnotherFaceShows) {
-    CRenderState state;
+    CRenderState state(&render);
     button->Draw(state);
-    EXPECT_TRUE(textServices.lines.empty());
+    EXPECT_TRUE(render.lines.empty());
 
     root->OnMouseMove(inside);
     button->Draw(state);
-    ASSERT_EQ(textServices.lines.size(), 1u);
-    const auto& line = textServices.lines[0];
+    ASSERT_EQ(render.lines.size(), 1u);
+    const auto& line = render.lines[0];
     CTextWidget* normal = button->GetNormalText();
     normal->UpdateBounds();
     const Vector topLeft = normal->GetCorners()[0];
@@ -133,7 +148,7 @@ TEST_F(TextButtonTest, UnderlineRunsUnderTheNormalTextWhileAnotherFaceShows) {
 
     button->SetUnderline(false);
     button->Draw(state);
-    EXPECT_EQ(textServices.lines.size(), 1u);
+    EXPECT_EQ(render.lines.size(), 1u);
 }
 
 }  // namespace

@@ -16,16 +16,6 @@ namespace widget_test {
 using QVX::stratum::ui::CImageWidget;
 using QVX::stratum::ui::CTextWidget;
 
-// The application's fonts, strings and sounds as the widgets see them.
-struct TextServices : RecordingServices {
-    QVX::CFontManager* fonts = nullptr;
-    QVX::CLocalization* strings = nullptr;
-    std::vector<std::string> sounds;
-    QVX::CFontManager* GetFonts() override { return fonts; }
-    QVX::CLocalization* GetStrings() override { return strings; }
-    void PlaySound(const std::string& name) override { sounds.push_back(name); }
-};
-
 // One glyph of a test font: its character, advance (also its width) and height.
 struct TestGlyph {
     char16_t id;
@@ -58,9 +48,7 @@ class TextTest : public ImageTest {
 protected:
     void SetUp() override {
         ImageTest::SetUp();
-        textServices.fonts = &fonts;
-        textServices.strings = &strings;
-        QVX::stratum::ui::IWidgetServices::Set(&textServices);
+        services.fonts = &fonts;
         std::vector<TestGlyph> glyphs;
         for (char16_t c = u'a'; c <= u'z'; ++c) glyphs.push_back({c, 10, c == u'b' ? 16 : 12});
         glyphs.push_back({u'A', 10, 12});
@@ -68,10 +56,6 @@ protected:
         glyphs.push_back({u' ', 6, 0});
         AddFont("test", FontDescription(glyphs, 20, 22, "<kerning first='65' second='86' amount='-2'/>"),
                 "fonts/test.png");
-    }
-    void TearDown() override {
-        ImageTest::TearDown();
-        QVX::stratum::ui::IWidgetServices::Set(nullptr);
     }
     QVX::CFont* AddFont(const std::string& name, const std::string& description, const std::string& texture) {
         WriteSolidPng(texture, 256, 64);
@@ -99,7 +83,6 @@ protected:
     static CImageWidget* Glyph(const CTextWidget* t, size_t i) { return t->GetGlyphImages().at(i); }
 
     QVX::CFontManager fonts;
-    TextServices textServices;
 };
 
 }  // namespace widget_test

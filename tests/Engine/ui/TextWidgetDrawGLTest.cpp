@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "GLTestContext.h"
+#include "ReferencePicture.h"
 #include "WidgetTestSupport.h"
 #include "core/FileSystem.h"
 #include "core/FontManager.h"
@@ -20,7 +19,6 @@
 #include "core/TextureManager.h"
 #include "platform/GLRenderDevice.h"
 #include "ui/TextWidget.h"
-#include "ui/WidgetResources.h"
 
 namespace widget_test {
 namespace {
@@ -30,13 +28,6 @@ constexpr int kHeight = 128;
 const std::string kReference = std::string(MORVANE_TEST_DATA) + "/text/wrapped_paragraph.png";
 const char* const kFrameFile = "gl_text_paragraph.png";
 
-struct FontServices : RecordingServices {
-    QVX::CFontManager* fonts = nullptr;
-    QVX::CLocalization strings;
-    QVX::CFontManager* GetFonts() override { return fonts; }
-    QVX::CLocalization* GetStrings() override { return &strings; }
-};
-
 // The sample game's baked fonts, read from Resources/ and drawn by a real renderer.
 class TextDrawGL : public WidgetTest {
 protected:
@@ -45,16 +36,16 @@ protected:
         context = std::make_unique<GLTestContext>(kWidth, kHeight);
         if (!context->IsReady()) GTEST_SKIP() << "no OpenGL 3.3 context: " << context->GetError();
         device = std::make_shared<QVX::platform::CGLRenderDevice>();
-        ASSERT_TRUE(render.Create(device, QVX::SRenderViewport{kWidth, kHeight, 1, 1, kHeight}));
-        resources.cache = &cache;
-        resources.textures = &textures;
-        resources.render = &render;
-        QVX::stratum::ui::SWidgetResources::Set(&resources);
+        ASSERT_TRUE(glRender.Create(device, QVX::SRenderViewport{kWidth, kHeight, 1, 1, kHeight}));
+        services.cache = &cache;
+        services.files = &fs;
+        services.textures = &textures;
+        services.render = &glRender;
         fonts.Init(&cache);
         fonts.LoadFonts("xml/fonts.xml");
         services.fonts = &fonts;
-        services.strings.SetLanguage("en");
-        QVX::stratum::ui::IWidgetServices::Set(&services);
+        strings.SetLanguage("en");
+        services.strings = &strings;
     }
     void TearDown() override {
         if (HasFailure() && !pixels.empty()) {
@@ -62,18 +53,16 @@ protected:
             std::printf("frame written to %s\n", kFrameFile);
         }
         WidgetTest::TearDown();
-        QVX::stratum::ui::SWidgetResources::Set(nullptr);
     }
 
     std::unique_ptr<GLTestContext> context;
     std::shared_ptr<QVX::platform::CGLRenderDevice> device;
-    QVX::CRender render;
+    QVX::CRender glRender;
     QVX::CFileSystem fs{nullptr, std::string(MORVANE_SOURCE_DIR) + "/Resources", MORVANE_GENERATED_DIR};
     QVX::CTextureManager textures;
     QVX::CResourceManager cache{fs, &textures};
-    QVX::stratum::ui::SWidgetResources resources;
     QVX::CFontManager fonts;
-    FontServices services;
+    QVX::CLocalization strings;
     std::vector<uint8_t> pixels;
 };
 
@@ -91,35 +80,19 @@ TEST_F(TextDrawGL, WrappedCentredParagraphWithAColouredWordAndAHiddenSpanMatches
     text->SetFont(font, u"Wrapped words and a <color:FFFF3030>red</color> one^ never shown^ in centred lines");
     ASSERT_GE(text->GetLines().size(), 3u);
 
-    render.BeginFrame();
-    CRenderState state;
+    glRender.BeginFrame();
+    CRenderState state(&glRender);
     root->DrawTree(state);
-    render.EndFrame();
+    glRender.EndFrame();
     ASSERT_TRUE(device->ReadPixels(kWidth, kHeight, pixels));
 
-    if (std::getenv("MORVANE_UPDATE_REFERENCE")) {
-        ASSERT_TRUE(QVX::WritePngFile(kReference, kWidth, kHeight, pixels.data()));
+    const ReferencePicture reference(kReference, kWidth, kHeight);
+    if (ReferencePicture::IsUpdating()) {
+        ASSERT_TRUE(reference.Write(pixels));
         GTEST_SKIP() << "reference written to " << kReference;
     }
-    std::ifstream file(kReference, std::ios::binary);
-    ASSERT_TRUE(file) << "no reference picture " << kReference;
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    QVX::SDecodedImage reference;
-    std::string error;
-    ASSERT_TRUE(QVX::DecodePng(bytes.data(), bytes.size(), reference, error)) << error;
-    ASSERT_EQ(reference.width, kWidth);
-    ASSERT_EQ(reference.height, kHeight);
-
     // Drivers may round a blended edge differently; a handful of slightly different pixels is fine.
-    int off = 0, maxDiff = 0;
-    for (size_t p = 0; p < size_t(kWidth) * kHeight; ++p) {
-        const uint8_t* got = &pixels[p * 4];
-        const uint8_t* want = &reference.bgra[p * 4];
-        const int diff = std::max({std::abs(got[0] - want[2]), std::abs(got[1] - want[1]), std::abs(got[2] - want[0])});
-        maxDiff = std::max(maxDiff, diff);
-        if (diff > 24) ++off;
-    }
-    EXPECT_LE(off, kWidth * kHeight / 500) << "pixels off by more than 24; largest difference " << maxDiff;
+    EXPECT_TRUE(reference.Matches(pixels, 24, size_t(kWidth) * kHeight / 500, ""));
 
     // The coloured word is red, the rest white, and nothing lies outside the text's box.
     // Centred lines are as wide as they measure, the hidden span counted as blanks.

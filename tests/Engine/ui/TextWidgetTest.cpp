@@ -238,7 +238,7 @@ TEST_F(TextTest, LayoutAttributes) {
                                 "<strings><s key='hello' en='hello world'/></strings></strings_table>"));
     table.LoadDocument(doc.first_child());
     table.SetLanguage("en");
-    textServices.strings = &table;
+    services.strings = &table;
 
     CBaseWidget* root = LoadText(
         "<root><object type='text' name='t' font='test' text='#hello' max_width='60' space_size='4.9'/>"

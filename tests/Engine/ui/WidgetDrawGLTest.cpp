@@ -16,15 +16,6 @@ namespace {
 
 constexpr int kSize = 240;
 
-// Records each outline and draws it through a real renderer.
-struct GLServices : RecordingServices {
-    QVX::CRender* render = nullptr;
-    void DrawLine(float width, float x1, float y1, float x2, float y2, uint32_t color) override {
-        RecordingServices::DrawLine(width, x1, y1, x2, y2, color);
-        render->DrawLine(width, x1, y1, x2, y2, Color(color));
-    }
-};
-
 class WidgetDrawGL : public WidgetTest {
 protected:
     void SetUp() override {
@@ -32,9 +23,8 @@ protected:
         context = std::make_unique<GLTestContext>(kSize, kSize);
         if (!context->IsReady()) GTEST_SKIP() << "no OpenGL 3.3 context: " << context->GetError();
         device = std::make_shared<QVX::platform::CGLRenderDevice>();
-        ASSERT_TRUE(render.Create(device, QVX::SRenderViewport{kSize, kSize, 1, 1, kSize}));
-        gl.render = &render;
-        QVX::stratum::ui::IWidgetServices::Set(&gl);
+        ASSERT_TRUE(glRender.Create(device, QVX::SRenderViewport{kSize, kSize, 1, 1, kSize}));
+        services.render = &glRender;
     }
     void TearDown() override {
         if (HasFailure() && !pixels.empty()) {
@@ -52,8 +42,8 @@ protected:
 
     std::unique_ptr<GLTestContext> context;
     std::shared_ptr<QVX::platform::CGLRenderDevice> device;
-    QVX::CRender render;
-    GLServices gl;
+    // Records each outline and draws it; after the context, so it is gone first.
+    RecordingRender glRender;
     std::vector<uint8_t> pixels;
 };
 
@@ -78,16 +68,17 @@ TEST_F(WidgetDrawGL, NestedRotatedScaledAnchoredOutlinesLandWhereTheAnchorsPutTh
     panel->UpdateBounds();
     for (CBaseWidget* kid : panel->GetChildren()) kid->UpdateBounds();
 
-    render.BeginFrame();
-    CRenderState state;
+    glRender.BeginFrame();
+    CRenderState state(&glRender);
     root->DrawTree(state);
-    render.EndFrame();
+    glRender.EndFrame();
     ASSERT_TRUE(device->ReadPixels(kSize, kSize, pixels));
 
-    ASSERT_EQ(services.lines.size(), 0u);
-    ASSERT_EQ(gl.lines.size(), 20u);
+    // The lines go to the renderer the walk was handed, not the fixture's.
+    ASSERT_EQ(render.lines.size(), 0u);
+    ASSERT_EQ(glRender.lines.size(), 20u);
     // Every outline is drawn where the tree placed it: bright along the middle of each edge.
-    for (const auto& line : gl.lines) {
+    for (const auto& line : glRender.lines) {
         const float mx = (line.x1 + line.x2) / 2, my = (line.y1 + line.y2) / 2;
         EXPECT_GT(Brightness(mx, my), 120) << "edge through (" << mx << ", " << my << ")";
     }
@@ -95,8 +86,8 @@ TEST_F(WidgetDrawGL, NestedRotatedScaledAnchoredOutlinesLandWhereTheAnchorsPutTh
     EXPECT_LT(Brightness(10, -5), 20);
     // Each kid's first corner is the panel's corner it is anchored to.
     for (size_t i = 0; i < 4; ++i) {
-        EXPECT_NEAR(gl.lines[4 + 4 * i + i].x1, gl.lines[i].x1, 0.05f);
-        EXPECT_NEAR(gl.lines[4 + 4 * i + i].y1, gl.lines[i].y1, 0.05f);
+        EXPECT_NEAR(glRender.lines[4 + 4 * i + i].x1, glRender.lines[i].x1, 0.05f);
+        EXPECT_NEAR(glRender.lines[4 + 4 * i + i].y1, glRender.lines[i].y1, 0.05f);
     }
     QVX::WritePngFile("gl_widget_outlines.png", kSize, kSize, pixels.data());
 }

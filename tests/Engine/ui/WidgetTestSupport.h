@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "RecordingRender.h"
+#include "RecordingSounds.h"
+#include "core/EditionMap.h"
+#include "core/EngineServices.h"
 #include "managers/WidgetRegistry.h"
 #include "ui/BaseWidget.h"
-#include "ui/WidgetServices.h"
 
 namespace widget_test {
 
@@ -18,20 +21,6 @@ using QVX::Vector;
 using QVX::stratum::managers::CWidgetRegistry;
 using QVX::stratum::ui::CBaseWidget;
 using QVX::stratum::ui::ReturnCodes;
-
-// Stands in for the application and the renderer.
-struct RecordingServices : QVX::stratum::ui::IWidgetServices {
-    struct Line {
-        float width, x1, y1, x2, y2;
-        uint32_t color;
-    };
-    Vector requested{1024.0f, 768.0f, 0.0f};
-    std::vector<Line> lines;
-    Vector GetRequestedSize() const override { return requested; }
-    void DrawLine(float width, float x1, float y1, float x2, float y2, uint32_t color) override {
-        lines.push_back({width, x1, y1, x2, y2, color});
-    }
-};
 
 // A widget that tells what the walks did to it.
 class Probe : public CBaseWidget {
@@ -70,10 +59,17 @@ public:
     }
 };
 
-// Installs the recording services and deletes what a test left alive.
+// Installs a record of a recording renderer and sound service, an empty edition map and the
+// canvas size, and deletes what a test left alive. Fixtures below add to the record.
 class WidgetTest : public ::testing::Test {
 protected:
-    void SetUp() override { QVX::stratum::ui::IWidgetServices::Set(&services); }
+    void SetUp() override {
+        services.render = &render;
+        services.sounds = &sounds;
+        services.editions = &editions;
+        services.canvasSize = &canvas;
+        QVX::SEngineServices::Install(&services);
+    }
     void TearDown() override {
         auto& registry = CWidgetRegistry::GetInstance();
         for (CBaseWidget* w : made)
@@ -83,7 +79,7 @@ protected:
             }
         registry.Flush();
         registry.SetFlushCallback(nullptr);
-        QVX::stratum::ui::IWidgetServices::Set(nullptr);
+        QVX::SEngineServices::Install(nullptr);
     }
     CBaseWidget* Make(const std::string& name = "", int tag = -1) {
         CBaseWidget* w = CBaseWidget::Create();
@@ -100,7 +96,7 @@ protected:
     // One frame as the scenes manager runs it.
     void Frame(CBaseWidget* root, float dt = 0.016f) {
         root->Update(dt);
-        CRenderState state;
+        CRenderState state(&render);
         root->DrawTree(state);
         root->ApplyPendingChanges();
         CWidgetRegistry::GetInstance().Flush();
@@ -111,7 +107,12 @@ protected:
         return out;
     }
 
-    RecordingServices services;
+    // The services live as long as the widgets that may still reach them in TearDown.
+    RecordingRender render;
+    RecordingSounds sounds;
+    QVX::CEditionMap editions;
+    Vector canvas{1024.0f, 768.0f, 0.0f};
+    QVX::SEngineServices services;
     std::vector<CBaseWidget*> made;
 };
 
