@@ -5,7 +5,10 @@
 
 #include "ButtonTestSupport.h"
 #include "core/Event.h"
+#include "core/TextureResource.h"
 #include "ui/ButtonWidget.h"
+#include "ui/CheckboxWidget.h"
+#include "ui/CursorWidget.h"
 #include "ui/ImageWidget.h"
 
 namespace widget_test {
@@ -217,6 +220,60 @@ TEST_F(ButtonTest, LayoutReadsFolderAlphaAndSoundAndScale9KeepsItsSize) {
     EXPECT_EQ(wide->GetNormalImage()->GetSize(), Vector(120, 30, 0));
     EXPECT_EQ(wide->GetSound(), "button_click");
     EXPECT_TRUE(wide->IsUseAlpha());
+}
+
+}  // namespace
+}  // namespace widget_test
+
+namespace widget_test {
+namespace {
+
+// The generated sample faces, read as the game reads them.
+class SampleFacesTest : public WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        services.cache = &cache;
+        services.files = &fs;
+        services.textures = &textures;
+        textures.LoadAtlases(fs, cache, "atlases");
+    }
+    void TearDown() override {
+        WidgetTest::TearDown();
+        cache.ReleaseUnused();
+    }
+
+    QVX::CFileSystem fs{nullptr, std::string(MORVANE_SOURCE_DIR) + "/Resources", MORVANE_GENERATED_DIR};
+    QVX::CTextureManager textures;
+    QVX::CResourceManager cache{fs, &textures};
+};
+
+TEST_F(SampleFacesTest, SampleFoldersGiveEveryFace) {
+    const struct {
+        const char* folder;
+        const char* disabled;
+        bool atlas;
+    } cases[] = {{"images/buttons/blue", "images/buttons/blue/disabled.png", false},
+                 {"images/buttons/plain", "images/buttons/plain/normal.png", false},
+                 {"images/buttons/atlas", "images/buttons/atlas/disabled.png", true}};
+    for (const auto& c : cases) {
+        CButtonWidget* b = CButtonWidget::Create();
+        made.push_back(b);
+        b->SetTextures(c.folder);
+        EXPECT_EQ(b->GetDisabledImage()->GetTexturePath(), c.disabled) << c.folder;
+        EXPECT_EQ(b->GetNormalImage()->IsFromAtlas(), c.atlas) << c.folder;
+        EXPECT_EQ(b->GetSize(), Vector(120, 40, 0)) << c.folder;
+        EXPECT_NE(b->GetNormalImage()->GetTextureResource()->texture, textures.GetDefaultTexture()) << c.folder;
+    }
+    auto* box = QVX::stratum::ui::CCheckboxWidget::Create();
+    made.push_back(box);
+    box->SetTextures("images/checkbox");
+    EXPECT_EQ(box->GetDisabledImage()->GetTexturePath(), "images/checkbox/disabled.png");
+    EXPECT_EQ(box->GetSize(), Vector(32, 32, 0));
+    auto* cursor = QVX::stratum::ui::CCursorWidget::Create();
+    made.push_back(cursor);
+    cursor->SetTexture("images/cursor.png");
+    EXPECT_EQ(cursor->GetSize(), Vector(24, 32, 0));
 }
 
 }  // namespace
