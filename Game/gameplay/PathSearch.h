@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class CRoadGraph;
+
+// Routes over a CRoadGraph with the fewest points, and the results the field keeps of the last
+// search. A route is free when no point strictly between its start and goal holds an available
+// object; among free routes of equal point count the one taking the earliest links in each point's
+// list wins, whatever their lengths. Searches are breadth first from the goal over the incoming
+// links; once the buffers have grown to the graph a search allocates nothing.
+class CPathSearch {
+public:
+    // The blocked route bound when no blocked route was chosen; also the worker choice's start.
+    static constexpr int kNoBound = 9999;
+    static constexpr float kNoWorkerLength = 99999.0f;
+
+    // The graph must outlive the search; it may grow between searches.
+    explicit CPathSearch(const CRoadGraph& graph);
+
+    // The free route from start to goal, both included, into `route` (emptied first); true when
+    // there is one. Empty when start is goal or either id is not a point. `ignoreBlockers` makes
+    // every route free (the field's cheat). Results of the last search, as the field keeps them:
+    // - free route: no blocker, blocked route emptied, route length = for each step the distance
+    //   the step's from-point stores for the first of its links to the step's to-point;
+    // - no free route but a blocked one: the blocked route with the fewest points (start and goal
+    //   included, earliest links first), its blocker = the first available object on its first
+    //   blocked point, its bound = its point count without the goal; route length kept;
+    // - no route at all: no blocker, bound kNoBound, blocked route and route length kept.
+    bool FindPath(int start, int goal, std::vector<int>& route, bool ignoreBlockers = false);
+
+    // Which of the workers standing on `workerPoints` takes a job at `objectPoint`: the one whose
+    // free route there is shortest by length, 0 for one standing on the point, the first in the
+    // list among equals; a worker with no free route is passed over. Its index, -1 for none
+    // (also when the object's point is not a point). Leaves the last-search results alone.
+    int FindNearestWorker(int objectPoint, std::span<const int> workerPoints, bool ignoreBlockers = false);
+
+    // The object index that blocked the last search, -1 when none.
+    int GetLastBlocker() const { return m_lastBlocker; }
+    const std::vector<int>& GetLastBlockedRoute() const { return m_lastBlockedRoute; }
+    // Meaningful after a search without a free route; kNoBound otherwise.
+    int GetBlockedRouteBound() const { return m_blockedBound; }
+    float GetLastRouteLength() const { return m_lastRouteLength; }
+
+private:
+    void FitBuffers();
+    // Link counts to the goal for every point reached over incoming links, level by level; a point
+    // is passed through only when it is the goal or, with `freeOnly`, holds no available object.
+    // Stops once every wanted point is reached: all nearer levels are complete by then.
+    void Spread(int goal, bool freeOnly, std::span<const int> wanted);
+    bool Reached(int point) const { return m_seen[point] == m_generation; }
+    // From a reached point to the goal, each step on the earliest link to a point one level
+    // nearer; `step` gets each link walked. False only if the levels are broken.
+    template <class Step>
+    bool Walk(int from, int goal, bool freeOnly, Step step) const;
+
+    const CRoadGraph& m_graph;
+    std::uint32_t m_generation = 0;
+    std::vector<std::uint32_t> m_seen;
+    std::vector<std::uint32_t> m_wanted;
+    std::vector<int> m_level;
+    std::vector<int> m_queue;
+
+    int m_lastBlocker = -1;
+    std::vector<int> m_lastBlockedRoute;
+    int m_blockedBound = kNoBound;
+    float m_lastRouteLength = 0.0f;
+};
