@@ -1,53 +1,69 @@
 #include "gameplay/PathSearch.h"
 
-#include <algorithm>
-
 #include "gameplay/RoadGraph.h"
 
 CPathSearch::CPathSearch(const CRoadGraph& graph) : m_graph(graph) {}
 
-void CPathSearch::FitBuffers() {
-    const size_t count = static_cast<size_t>(m_graph.GetPointCount());
-    if (m_seen.size() == count) return;
-    m_seen.assign(count, 0);
-    m_wanted.assign(count, 0);
-    m_level.assign(count, 0);
-    m_queue.assign(count, 0);
-    m_lastBlockedRoute.reserve(count);
+void CPathSearch::Prepare() {
+    m_available = m_graph.GetAvailableCounts();
+    if (m_prepared && m_revision == m_graph.GetRevision()) return;
+    const int count = m_graph.GetPointCount();
+    m_outStart.assign(static_cast<size_t>(count) + 1, 0);
+    m_inStart.assign(static_cast<size_t>(count) + 1, 0);
+    m_out.clear();
+    m_inFrom.clear();
+    for (int point = 0; point < count; ++point) {
+        m_outStart[point] = static_cast<int>(m_out.size());
+        m_inStart[point] = static_cast<int>(m_inFrom.size());
+        const std::vector<SRoadLink>& links = m_graph.GetLinks(point);
+        m_out.insert(m_out.end(), links.begin(), links.end());
+        const std::vector<int>& incoming = m_graph.GetIncoming(point);
+        m_inFrom.insert(m_inFrom.end(), incoming.begin(), incoming.end());
+    }
+    m_outStart[count] = static_cast<int>(m_out.size());
+    m_inStart[count] = static_cast<int>(m_inFrom.size());
+    m_marks.assign(static_cast<size_t>(count), SMark{});
+    m_queue.assign(static_cast<size_t>(count), 0);
+    m_lastBlockedRoute.reserve(static_cast<size_t>(count));
     m_generation = 0;
+    m_revision = m_graph.GetRevision();
+    m_prepared = true;
 }
 
 void CPathSearch::Spread(int goal, bool freeOnly, std::span<const int> wanted) {
     if (++m_generation == 0) {
         // Marks from four billion searches ago would read as current.
-        std::fill(m_seen.begin(), m_seen.end(), 0u);
-        std::fill(m_wanted.begin(), m_wanted.end(), 0u);
+        for (SMark& mark : m_marks) mark = SMark{};
         m_generation = 1;
     }
+    const std::uint32_t now = m_generation;
+    SMark* marks = m_marks.data();
     int left = 0;
     for (int point : wanted) {
-        if (!m_graph.IsPoint(point) || m_wanted[point] == m_generation) continue;
-        m_wanted[point] = m_generation;
+        if (!m_graph.IsPoint(point) || marks[point].wanted == now) continue;
+        marks[point].wanted = now;
         ++left;
     }
-    m_seen[goal] = m_generation;
-    m_level[goal] = 0;
-    if (m_wanted[goal] == m_generation) --left;
+    marks[goal].seen = now;
+    marks[goal].level = 0;
+    if (marks[goal].wanted == now) --left;
+    int* queue = m_queue.data();
     int head = 0;
     int tail = 0;
-    m_queue[tail++] = goal;
+    queue[tail++] = goal;
     while (head < tail && left > 0) {
-        const int point = m_queue[head++];
+        const int point = queue[head++];
         // A blocked point ends a free route there: it gets a level (a start may stand on it) but
         // lets nothing through.
-        if (freeOnly && point != goal && m_graph.HasAvailableObject(point)) continue;
-        const int next = m_level[point] + 1;
-        for (int from : m_graph.GetIncoming(point)) {
-            if (m_seen[from] == m_generation) continue;
-            m_seen[from] = m_generation;
-            m_level[from] = next;
-            if (m_wanted[from] == m_generation && --left == 0) return;
-            m_queue[tail++] = from;
+        if (freeOnly && point != goal && Blocked(point)) continue;
+        const int next = marks[point].level + 1;
+        for (int i = m_inStart[point], end = m_inStart[point + 1]; i < end; ++i) {
+            SMark& mark = marks[m_inFrom[i]];
+            if (mark.seen == now) continue;
+            mark.seen = now;
+            mark.level = next;
+            if (mark.wanted == now && --left == 0) return;
+            queue[tail++] = m_inFrom[i];
         }
     }
 }
@@ -56,11 +72,13 @@ template <class Step>
 bool CPathSearch::Walk(int from, int goal, bool freeOnly, Step step) const {
     int point = from;
     while (point != goal) {
-        const int want = m_level[point] - 1;
+        const int want = m_marks[point].level - 1;
         const SRoadLink* taken = nullptr;
-        for (const SRoadLink& link : m_graph.GetLinks(point)) {
-            if (m_seen[link.to] != m_generation || m_level[link.to] != want) continue;
-            if (freeOnly && link.to != goal && m_graph.HasAvailableObject(link.to)) continue;
+        for (int i = m_outStart[point], end = m_outStart[point + 1]; i < end; ++i) {
+            const SRoadLink& link = m_out[i];
+            const SMark& mark = m_marks[link.to];
+            if (mark.seen != m_generation || mark.level != want) continue;
+            if (freeOnly && link.to != goal && Blocked(link.to)) continue;
             taken = &link;
             break;
         }
@@ -76,7 +94,7 @@ bool CPathSearch::FindPath(int start, int goal, std::vector<int>& route, bool ig
     m_lastBlocker = -1;
     m_blockedBound = kNoBound;
     if (!m_graph.IsPoint(start) || !m_graph.IsPoint(goal) || start == goal) return false;
-    FitBuffers();
+    Prepare();
     const bool freeOnly = !ignoreBlockers;
     const int wanted[] = {start};
 
@@ -115,7 +133,7 @@ bool CPathSearch::FindPath(int start, int goal, std::vector<int>& route, bool ig
 
 int CPathSearch::FindNearestWorker(int objectPoint, std::span<const int> workerPoints, bool ignoreBlockers) {
     if (!m_graph.IsPoint(objectPoint)) return -1;
-    FitBuffers();
+    Prepare();
     const bool freeOnly = !ignoreBlockers;
     // One search from the object serves every worker: a start is never passed through by its own
     // route, so its object may block the others' routes and still not its own.

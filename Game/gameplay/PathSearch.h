@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-class CRoadGraph;
+#include "gameplay/RoadGraph.h"
 
 // Routes over a CRoadGraph with the fewest points, and the results the field keeps of the last
 // search. A route is free when no point strictly between its start and goal holds an available
@@ -44,22 +44,35 @@ public:
     float GetLastRouteLength() const { return m_lastRouteLength; }
 
 private:
-    void FitBuffers();
+    struct SMark {
+        std::uint32_t seen = 0;
+        std::uint32_t wanted = 0;
+        int level = 0;
+    };
+
+    // Copies the links into flat arrays when the graph's points or links changed; grows the buffers.
+    void Prepare();
+    bool Blocked(int point) const { return m_available[point] > 0; }
     // Link counts to the goal for every point reached over incoming links, level by level; a point
     // is passed through only when it is the goal or, with `freeOnly`, holds no available object.
     // Stops once every wanted point is reached: all nearer levels are complete by then.
     void Spread(int goal, bool freeOnly, std::span<const int> wanted);
-    bool Reached(int point) const { return m_seen[point] == m_generation; }
+    bool Reached(int point) const { return m_marks[point].seen == m_generation; }
     // From a reached point to the goal, each step on the earliest link to a point one level
     // nearer; `step` gets each link walked. False only if the levels are broken.
     template <class Step>
     bool Walk(int from, int goal, bool freeOnly, Step step) const;
 
     const CRoadGraph& m_graph;
+    bool m_prepared = false;
+    unsigned m_revision = 0;
+    std::vector<int> m_outStart;
+    std::vector<SRoadLink> m_out;
+    std::vector<int> m_inStart;
+    std::vector<int> m_inFrom;
+    const int* m_available = nullptr;
     std::uint32_t m_generation = 0;
-    std::vector<std::uint32_t> m_seen;
-    std::vector<std::uint32_t> m_wanted;
-    std::vector<int> m_level;
+    std::vector<SMark> m_marks;
     std::vector<int> m_queue;
 
     int m_lastBlocker = -1;

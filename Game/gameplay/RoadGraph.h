@@ -17,7 +17,7 @@ public:
 
     // Appends a point without links; returns its id.
     int AddPoint();
-    int GetPointCount() const { return static_cast<int>(m_points.size()); }
+    int GetPointCount() const { return static_cast<int>(m_links.size()); }
     bool IsPoint(int id) const { return id >= 0 && id < GetPointCount(); }
 
     // Appends a link at the end of the list of `from`. False, and nothing stored, when either id is
@@ -41,21 +41,25 @@ public:
     // Indexes of the objects on the point, in objects-list order.
     const std::vector<int>& GetObjectsOn(int point) const;
     // An available object on a point blocks every route that passes it.
-    bool HasAvailableObject(int point) const { return IsPoint(point) && m_points[point].available > 0; }
+    bool HasAvailableObject(int point) const { return IsPoint(point) && m_available[point] > 0; }
     // The first available object on the point in objects-list order, -1 when none.
     int FirstAvailableObject(int point) const;
 
+    // Goes up with every change of points or links (not of objects), so searches know when the
+    // copy of the links they keep is stale.
+    unsigned GetRevision() const { return m_revision; }
+    // Per point, how many available objects stand on it: one flat array for the searches.
+    const int* GetAvailableCounts() const { return m_available.data(); }
+
 private:
-    struct SPoint {
-        std::vector<SRoadLink> links;
-        std::vector<int> incoming;
-        std::vector<int> objects;
-        int available = 0;
-    };
     struct SObject {
         int point = -1;
         bool available = false;
     };
-    std::vector<SPoint> m_points;
+    std::vector<std::vector<SRoadLink>> m_links;
+    std::vector<std::vector<int>> m_incoming;
+    std::vector<std::vector<int>> m_objectsOn;
+    std::vector<int> m_available;
     std::vector<SObject> m_objects;
+    unsigned m_revision = 0;
 };

@@ -81,6 +81,9 @@ bool CPathEnumeration::SearchPaths(int current, int goal, std::vector<int>& path
 
 int CPathEnumeration::FindNearestWorker(int objectPoint, const std::vector<int>& workers, bool ignoreBlockers) {
     if (!m_graph.IsPoint(objectPoint)) return -1;
+    // The fast choice leaves the last-search results alone (the dispatcher searches the chosen
+    // worker's route right after); so does this one, so later searches compare alike.
+    const CPathEnumeration kept = *this;
     float best = 99999.0f;
     int chosen = -1;
     for (size_t i = 0; i < workers.size(); ++i) {
@@ -95,5 +98,10 @@ int CPathEnumeration::FindNearestWorker(int objectPoint, const std::vector<int>&
             chosen = static_cast<int>(i);
         }
     }
+    foundRoutes = kept.foundRoutes;
+    lastBlocker = kept.lastBlocker;
+    lastBlockedRoute = kept.lastBlockedRoute;
+    blockedBound = kept.blockedBound;
+    lastRouteLength = kept.lastRouteLength;
     return chosen;
 }

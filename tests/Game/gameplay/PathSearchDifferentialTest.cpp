@@ -52,9 +52,18 @@ void CompareSearches(const CRoadGraph& graph, Dice& dice, Outcomes& outcomes, st
     std::vector<int> route;
     const int points = graph.GetPointCount();
     for (int q = 0; q < 3 * points * points; ++q) {
+        const bool ignore = dice.Chance(15);
+        if (dice.Chance(15)) {
+            std::vector<int> workers(static_cast<size_t>(dice.Below(5)));
+            for (int& w : workers) w = dice.Below(points + 1) - (dice.Chance(3) ? 1 : 0);
+            const int objectPoint = dice.Below(points);
+            SCOPED_TRACE(::testing::Message() << "seed " << seed << " query " << q << ": workers to " << objectPoint);
+            ASSERT_EQ(fast.FindNearestWorker(objectPoint, workers, ignore),
+                      slow.FindNearestWorker(objectPoint, workers, ignore));
+            continue;
+        }
         const int start = dice.Below(points + 1) - (dice.Chance(5) ? 1 : 0);
         const int goal = dice.Below(points + 1) - (dice.Chance(5) ? 1 : 0);
-        const bool ignore = dice.Chance(15);
         const bool found = fast.FindPath(start, goal, route, ignore);
         const std::vector<int> expected = slow.FindPath(start, goal, ignore);
         SCOPED_TRACE(::testing::Message() << "seed " << seed << " query " << q << ": " << start << " -> " << goal
@@ -70,16 +79,6 @@ void CompareSearches(const CRoadGraph& graph, Dice& dice, Outcomes& outcomes, st
         if (found) ++outcomes.free;
         else if (slow.lastBlocker >= 0) ++outcomes.blocked;
         else ++outcomes.none;
-    }
-    for (int q = 0; q < 2 * points; ++q) {
-        std::vector<int> workers(static_cast<size_t>(dice.Below(5)));
-        for (int& w : workers) w = dice.Below(points + 1) - (dice.Chance(3) ? 1 : 0);
-        const int objectPoint = dice.Below(points);
-        const bool ignore = dice.Chance(15);
-        SCOPED_TRACE(::testing::Message() << "seed " << seed << " worker query " << q << " object point "
-                                          << objectPoint);
-        ASSERT_EQ(fast.FindNearestWorker(objectPoint, workers, ignore),
-                  slow.FindNearestWorker(objectPoint, workers, ignore));
     }
 }
 
