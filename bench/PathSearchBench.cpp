@@ -20,13 +20,13 @@ namespace {
 std::atomic<std::uint64_t> g_allocations{0};
 }  // namespace
 
-void* operator new(std::size_t size) {
+// All kept out of line: inlined into a caller, GCC would see malloc's pointer reach a delete.
+[[gnu::noinline]] void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-// Kept out of line: inlined into a caller, GCC would see a new-expression's pointer reach free().
+[[gnu::noinline]] void* operator new[](std::size_t size) { return operator new(size); }
 [[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -153,6 +153,32 @@ void BM_FindPathOnlyBlocked(benchmark::State& state) {
     Report(state, g_allocations.load() - before, points / static_cast<double>(pairs.size()));
 }
 
+// The other costly case: a wall of objects down column 25 parts the road in two large halves,
+// so both ends search their whole half before the blocked route is searched.
+void BM_FindPathBehindAWall(benchmark::State& state) {
+    Road road = BuildRoad(21);
+    for (int r = 0; r < kRows; ++r) road.graph.AddObject(r * kColumns + kColumns / 2, true);
+    Dice dice(10);
+    CPathSearch search(road.graph);
+    std::vector<Pair> pairs;
+    std::vector<int> route;
+    double points = 0;
+    while (pairs.size() < 512) {
+        const Pair pair{dice.Below(kRows) * kColumns + dice.Below(kColumns / 2),
+                        dice.Below(kRows) * kColumns + kColumns / 2 + 1 + dice.Below(kColumns / 2 - 1)};
+        if (search.FindPath(pair.start, pair.goal, route) || search.GetLastBlocker() < 0) continue;
+        pairs.push_back(pair);
+        points += static_cast<double>(search.GetLastBlockedRoute().size());
+    }
+    size_t i = 0;
+    const std::uint64_t before = g_allocations.load();
+    for (auto _ : state) {
+        const Pair& pair = pairs[i++ % pairs.size()];
+        benchmark::DoNotOptimize(search.FindPath(pair.start, pair.goal, route));
+    }
+    Report(state, g_allocations.load() - before, points / static_cast<double>(pairs.size()));
+}
+
 void BM_NearestFreeWorker(benchmark::State& state) {
     Road road = BuildRoad(21);
     CPathSearch search(road.graph);
@@ -182,5 +208,6 @@ void BM_NearestFreeWorker(benchmark::State& state) {
 
 BENCHMARK(BM_FindPathFree)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindPathOnlyBlocked)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindPathBehindAWall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NearestFreeWorker)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

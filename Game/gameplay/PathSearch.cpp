@@ -24,18 +24,23 @@ void CPathSearch::Prepare() {
     m_inStart[count] = static_cast<int>(m_inFrom.size());
     m_marks.assign(static_cast<size_t>(count), SMark{});
     m_queue.assign(static_cast<size_t>(count), 0);
+    m_startQueue.assign(static_cast<size_t>(count), 0);
     m_lastBlockedRoute.reserve(static_cast<size_t>(count));
     m_generation = 0;
     m_revision = m_graph.GetRevision();
     m_prepared = true;
 }
 
-void CPathSearch::Spread(int goal, bool freeOnly, std::span<const int> wanted) {
+void CPathSearch::NextGeneration() {
     if (++m_generation == 0) {
         // Marks from four billion searches ago would read as current.
         for (SMark& mark : m_marks) mark = SMark{};
         m_generation = 1;
     }
+}
+
+void CPathSearch::Spread(int goal, bool freeOnly, std::span<const int> wanted) {
+    NextGeneration();
     const std::uint32_t now = m_generation;
     SMark* marks = m_marks.data();
     int left = 0;
@@ -44,8 +49,8 @@ void CPathSearch::Spread(int goal, bool freeOnly, std::span<const int> wanted) {
         marks[point].wanted = now;
         ++left;
     }
-    marks[goal].seen = now;
-    marks[goal].level = 0;
+    marks[goal].toGoal = now;
+    marks[goal].goalLevel = 0;
     if (marks[goal].wanted == now) --left;
     int* queue = m_queue.data();
     int head = 0;
@@ -55,13 +60,13 @@ void CPathSearch::Spread(int goal, bool freeOnly, std::span<const int> wanted) {
         const int point = queue[head++];
         // A blocked point ends a free route there: it gets a level (a start may stand on it) but
         // lets nothing through.
-        if (freeOnly && point != goal && Blocked(point)) continue;
-        const int next = marks[point].level + 1;
+        if (point != goal && !Passable(point, freeOnly)) continue;
+        const int next = marks[point].goalLevel + 1;
         for (int i = m_inStart[point], end = m_inStart[point + 1]; i < end; ++i) {
             SMark& mark = marks[m_inFrom[i]];
-            if (mark.seen == now) continue;
-            mark.seen = now;
-            mark.level = next;
+            if (mark.toGoal == now) continue;
+            mark.toGoal = now;
+            mark.goalLevel = next;
             if (mark.wanted == now && --left == 0) return;
             queue[tail++] = m_inFrom[i];
         }
@@ -72,15 +77,129 @@ template <class Step>
 bool CPathSearch::Walk(int from, int goal, bool freeOnly, Step step) const {
     int point = from;
     while (point != goal) {
-        const int want = m_marks[point].level - 1;
+        const int want = m_marks[point].goalLevel - 1;
         const SRoadLink* taken = nullptr;
         for (int i = m_outStart[point], end = m_outStart[point + 1]; i < end; ++i) {
             const SRoadLink& link = m_out[i];
             const SMark& mark = m_marks[link.to];
-            if (mark.seen != m_generation || mark.level != want) continue;
-            if (freeOnly && link.to != goal && Blocked(link.to)) continue;
+            if (mark.toGoal != m_generation || mark.goalLevel != want) continue;
+            if (link.to != goal && !Passable(link.to, freeOnly)) continue;
             taken = &link;
             break;
+        }
+        if (!taken) return false;
+        step(*taken);
+        point = taken->to;
+    }
+    return true;
+}
+
+bool CPathSearch::Meet(int start, int goal, bool freeOnly) {
+    NextGeneration();
+    const std::uint32_t now = m_generation;
+    SMark* marks = m_marks.data();
+    int* fq = m_startQueue.data();
+    int* bq = m_queue.data();
+    marks[start].fromStart = now;
+    marks[start].startLevel = 0;
+    marks[goal].toGoal = now;
+    marks[goal].goalLevel = 0;
+    fq[0] = start;
+    bq[0] = goal;
+    // Each side's current level is [head, tail); radius = the level being expanded.
+    int fHead = 0, fTail = 1, fRadius = 0;
+    int bHead = 0, bTail = 1, bRadius = 0;
+    int best = -1;
+    // A route joins the two sides at a point both reached; the point is inner unless it is an end.
+    auto joins = [&](int point) { return point == start || point == goal || Passable(point, freeOnly); };
+    while (best < 0) {
+        if (fHead == fTail || bHead == bTail) return false;
+        if (fTail - fHead <= bTail - bHead) {
+            const int levelEnd = fTail;
+            for (; fHead < levelEnd; ++fHead) {
+                const int point = fq[fHead];
+                if (point != start && (point == goal || !Passable(point, freeOnly))) continue;
+                for (int i = m_outStart[point], end = m_outStart[point + 1]; i < end; ++i) {
+                    const int to = m_out[i].to;
+                    SMark& mark = marks[to];
+                    if (mark.fromStart == now) continue;
+                    mark.fromStart = now;
+                    mark.startLevel = fRadius + 1;
+                    fq[fTail++] = to;
+                    if (mark.toGoal == now && joins(to)) {
+                        const int length = fRadius + 1 + mark.goalLevel;
+                        if (best < 0 || length < best) best = length;
+                    }
+                }
+            }
+            ++fRadius;
+        } else {
+            const int levelEnd = bTail;
+            for (; bHead < levelEnd; ++bHead) {
+                const int point = bq[bHead];
+                if (point != goal && (point == start || !Passable(point, freeOnly))) continue;
+                for (int i = m_inStart[point], end = m_inStart[point + 1]; i < end; ++i) {
+                    const int from = m_inFrom[i];
+                    SMark& mark = marks[from];
+                    if (mark.toGoal == now) continue;
+                    mark.toGoal = now;
+                    mark.goalLevel = bRadius + 1;
+                    bq[bTail++] = from;
+                    if (mark.fromStart == now && joins(from)) {
+                        const int length = bRadius + 1 + mark.startLevel;
+                        if (best < 0 || length < best) best = length;
+                    }
+                }
+            }
+            ++bRadius;
+        }
+    }
+    // Every point within fRadius of the start and bRadius of the goal is reached, and
+    // fRadius + bRadius >= best. Points at least `best - bRadius` links on know their distance to
+    // the goal; the ones before that are marked here, latest level first, when a link leads on
+    // to a marked point one level further.
+    m_metLength = best;
+    m_goalRadius = bRadius;
+    m_startQueueEnd = fTail;
+    const int firstKnown = best - bRadius;
+    for (int k = fTail - 1; k > 0; --k) {
+        const int point = fq[k];
+        const int level = marks[point].startLevel;
+        if (level >= firstKnown) continue;
+        if (!Passable(point, freeOnly) || point == goal) continue;
+        for (int i = m_outStart[point], end = m_outStart[point + 1]; i < end; ++i) {
+            const int to = m_out[i].to;
+            const SMark& next = marks[to];
+            const bool on = level + 1 >= firstKnown
+                                ? next.toGoal == now && next.goalLevel == best - level - 1 && joins(to)
+                                : next.onRoute == now && next.fromStart == now && next.startLevel == level + 1;
+            if (on) {
+                marks[point].onRoute = now;
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+template <class Step>
+bool CPathSearch::WalkMet(int start, int goal, bool freeOnly, Step step) const {
+    const std::uint32_t now = m_generation;
+    const int firstKnown = m_metLength - m_goalRadius;
+    int point = start;
+    for (int level = 0; point != goal; ++level) {
+        const SRoadLink* taken = nullptr;
+        for (int i = m_outStart[point], end = m_outStart[point + 1]; i < end; ++i) {
+            const SRoadLink& link = m_out[i];
+            const SMark& next = m_marks[link.to];
+            const bool on = level + 1 >= firstKnown
+                                ? next.toGoal == now && next.goalLevel == m_metLength - level - 1 &&
+                                      (link.to == goal || Passable(link.to, freeOnly))
+                                : next.onRoute == now && next.fromStart == now && next.startLevel == level + 1;
+            if (on) {
+                taken = &link;
+                break;
+            }
         }
         if (!taken) return false;
         step(*taken);
@@ -96,33 +215,29 @@ bool CPathSearch::FindPath(int start, int goal, std::vector<int>& route, bool ig
     if (!m_graph.IsPoint(start) || !m_graph.IsPoint(goal) || start == goal) return false;
     Prepare();
     const bool freeOnly = !ignoreBlockers;
-    const int wanted[] = {start};
 
-    Spread(goal, freeOnly, wanted);
-    if (Reached(start)) {
+    if (Meet(start, goal, freeOnly)) {
         float length = 0.0f;
         route.push_back(start);
-        const bool walked = Walk(start, goal, freeOnly, [&](const SRoadLink& link) {
+        const bool walked = WalkMet(start, goal, freeOnly, [&](const SRoadLink& link) {
             route.push_back(link.to);
             length += link.distance;
         });
-        if (walked) {
-            m_lastBlockedRoute.clear();
-            m_lastRouteLength = length;
-            return true;
+        if (!walked) {
+            route.clear();
+            return false;
         }
-        route.clear();
-        return false;
+        m_lastBlockedRoute.clear();
+        m_lastRouteLength = length;
+        return true;
     }
     // Without a free route every route is blocked, so the blocked one with the fewest points is
     // the fewest-points route over every point.
-    if (!freeOnly) return false;
-    Spread(goal, false, wanted);
-    if (!Reached(start)) return false;
+    if (!freeOnly || !Meet(start, goal, false)) return false;
     m_lastBlockedRoute.clear();
     m_lastBlockedRoute.push_back(start);
     int blocker = -1;
-    Walk(start, goal, false, [&](const SRoadLink& link) {
+    WalkMet(start, goal, false, [&](const SRoadLink& link) {
         m_lastBlockedRoute.push_back(link.to);
         if (blocker < 0 && link.to != goal) blocker = m_graph.FirstAvailableObject(link.to);
     });

@@ -8,8 +8,9 @@
 // Routes over a CRoadGraph with the fewest points, and the results the field keeps of the last
 // search. A route is free when no point strictly between its start and goal holds an available
 // object; among free routes of equal point count the one taking the earliest links in each point's
-// list wins, whatever their lengths. Searches are breadth first from the goal over the incoming
-// links; once the buffers have grown to the graph a search allocates nothing.
+// list wins, whatever their lengths. Searches are breadth first, from both ends for one route and
+// from the goal for the worker choice; once the buffers have grown to the graph a search
+// allocates nothing.
 class CPathSearch {
 public:
     // The blocked route bound when no blocked route was chosen; also the worker choice's start.
@@ -44,20 +45,37 @@ public:
     float GetLastRouteLength() const { return m_lastRouteLength; }
 
 private:
+    // Per point, stamped with the search's generation: reached from the start (level = links
+    // from it), reached from the goal (links to it), on a fewest-points route, wanted as a start.
     struct SMark {
-        std::uint32_t seen = 0;
+        std::uint32_t fromStart = 0;
+        std::uint32_t toGoal = 0;
+        std::uint32_t onRoute = 0;
         std::uint32_t wanted = 0;
-        int level = 0;
+        int startLevel = 0;
+        int goalLevel = 0;
     };
 
     // Copies the links into flat arrays when the graph's points or links changed; grows the buffers.
     void Prepare();
+    void NextGeneration();
     bool Blocked(int point) const { return m_available[point] > 0; }
+    // Whether a route may pass the point: with `freeOnly`, not when an available object stands on it.
+    bool Passable(int point, bool freeOnly) const { return !freeOnly || !Blocked(point); }
+
+    // Fewest-points route from start to goal, searched level by level from both ends (the smaller
+    // frontier first) until they meet; false when one end runs out first. Then marks the points
+    // near the start that lie on such a route, so WalkMet can pick links in list order.
+    bool Meet(int start, int goal, bool freeOnly);
+    // False only if the marks are broken.
+    template <class Step>
+    bool WalkMet(int start, int goal, bool freeOnly, Step step) const;
+
     // Link counts to the goal for every point reached over incoming links, level by level; a point
-    // is passed through only when it is the goal or, with `freeOnly`, holds no available object.
-    // Stops once every wanted point is reached: all nearer levels are complete by then.
+    // is passed through only when it is the goal or passable. Stops once every wanted point is
+    // reached: all nearer levels are complete by then.
     void Spread(int goal, bool freeOnly, std::span<const int> wanted);
-    bool Reached(int point) const { return m_marks[point].seen == m_generation; }
+    bool Reached(int point) const { return m_marks[point].toGoal == m_generation; }
     // From a reached point to the goal, each step on the earliest link to a point one level
     // nearer; `step` gets each link walked. False only if the levels are broken.
     template <class Step>
@@ -74,6 +92,10 @@ private:
     std::uint32_t m_generation = 0;
     std::vector<SMark> m_marks;
     std::vector<int> m_queue;
+    std::vector<int> m_startQueue;
+    int m_metLength = 0;      // links of the route Meet found
+    int m_goalRadius = 0;     // every point this many links or fewer from the goal was reached
+    int m_startQueueEnd = 0;  // points reached from the start, in order of level
 
     int m_lastBlocker = -1;
     std::vector<int> m_lastBlockedRoute;
