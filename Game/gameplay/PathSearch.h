@@ -32,9 +32,10 @@ public:
     bool FindPath(int start, int goal, std::vector<int>& route, bool ignoreBlockers = false);
 
     // Which of the workers standing on `workerPoints` takes a job at `objectPoint`: the one whose
-    // free route there is shortest by length, 0 for one standing on the point, the first in the
-    // list among equals; a worker with no free route is passed over. Its index, -1 for none
-    // (also when the object's point is not a point). Leaves the last-search results alone.
+    // route there (as FindPath gives it) is shortest in length, 0 for one standing on the point,
+    // the first in the list among equals, none at kNoWorkerLength or more; a worker with no free
+    // route is passed over. Its index, -1 for none (also when the object's point is not a point).
+    // Leaves the last-search results alone.
     int FindNearestWorker(int objectPoint, std::span<const int> workerPoints, bool ignoreBlockers = false);
 
     // The object index that blocked the last search, -1 when none.
