@@ -102,7 +102,7 @@ public:
 
 private:
     // Reads the file's settings, building the pool; false when the file gives nothing.
-    bool ReadFile(const std::string& path);
+    bool ReadFile(const std::string& path, bool& plays, float& preRun);
     void BuildPool(int32_t count, const std::string& texture);
     void FreePool();
     void StoreWorldTransform();
