@@ -37,8 +37,8 @@ public:
 
     // Files asking for more are cut to these, with a message: a hostile file must not take
     // the memory or the load time.
-    static constexpr int32_t kMaxCount = 10000;
-    static constexpr float kMaxPreRun = 10.0f;
+    static constexpr int32_t kMaxCount = 4096;
+    static constexpr float kMaxPreRun = 5.0f;
     static constexpr float kPreRunStep = 0.033f;
 
     static CEmmiterWidget* Create();

@@ -479,7 +479,7 @@ TEST_P(EmitterBadCountTest, IsReportedAndTheEmitterCarriesOn) {
 INSTANTIATE_TEST_SUITE_P(
     Counts, EmitterBadCountTest,
     ::testing::Values(SBadCountCase{"negative", "-5", 0, "negative \"count\" (-5) is refused"},
-                      SBadCountCase{"beyond_the_bound", "5000000", CEmmiterWidget::kMaxCount, "is cut to 10000"},
+                      SBadCountCase{"beyond_the_bound", "5000000", CEmmiterWidget::kMaxCount, "is cut to 4096"},
                       SBadCountCase{"unreadable", "many", 0, "\"count\" of <emitter> is not a number"},
                       SBadCountCase{"hexadecimal", "0x10", 16, ""}));
 
