@@ -1,6 +1,7 @@
-// Writes the sample layouts' images into a folder:
-//   sampleimages <folder>
-// badge.png (round, with alpha), frame.png (a nine-patch frame), photo.jpg (an opaque gradient).
+// Writes sample images into a folder:
+//   sampleimages <folder>              the layouts' badge.png (round, with alpha), frame.png (a
+//                                      nine-patch frame) and photo.jpg (an opaque gradient)
+//   sampleimages <folder> particles    dot.png, the soft white dot the sample emitters draw
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -36,6 +37,17 @@ bool WritePng(const std::filesystem::path& path, int w, int h, const Shader& sha
     return QVX::WritePngFile(path.string(), w, h, rgba.data());
 }
 
+// White, its alpha falling off smoothly to nothing at the rim, so additive bursts glow.
+bool WriteParticleImages(const std::filesystem::path& folder) {
+    return WritePng(folder / "dot.png", 32, 32, [](int x, int y, int w, int h) -> uint32_t {
+        const float dx = x + 0.5f - w / 2.0f, dy = y + 0.5f - h / 2.0f;
+        const float r = std::sqrt(dx * dx + dy * dy) / (w / 2.0f);
+        if (r >= 1.0f) return 0x00FFFFFFu;
+        const float falloff = (1.0f - r) * (1.0f - r);
+        return uint32_t(std::lround(255.0f * falloff)) << 24 | 0x00FFFFFFu;
+    });
+}
+
 bool WriteJpeg(const std::filesystem::path& path, int w, int h, const Shader& shade) {
     std::vector<uint8_t> rgb = Shade(w, h, shade, 3);
     std::FILE* file = std::fopen(path.string().c_str(), "wb");
@@ -64,12 +76,17 @@ bool WriteJpeg(const std::filesystem::path& path, int w, int h, const Shader& sh
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: sampleimages <folder>\n");
+    if (argc != 2 && !(argc == 3 && std::string(argv[2]) == "particles")) {
+        std::fprintf(stderr, "usage: sampleimages <folder> [particles]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
+    if (argc == 3) {
+        if (WriteParticleImages(folder)) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the particle images into %s\n", folder.string().c_str());
+        return 1;
+    }
     bool ok = true;
     ok &= WritePng(folder / "badge.png", 40, 40, [](int x, int y, int w, int h) -> uint32_t {
         const float dx = x + 0.5f - w / 2.0f, dy = y + 0.5f - h / 2.0f, r = std::sqrt(dx * dx + dy * dy);
