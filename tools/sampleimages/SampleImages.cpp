@@ -1,6 +1,9 @@
 // Writes the sample layouts' images into a folder:
 //   sampleimages <folder>
 // badge.png (round, with alpha), frame.png (a nine-patch frame), photo.jpg (an opaque gradient).
+//   sampleimages --animation <folder>
+// The sample clip's parts (body.png, arm.png, flag.png, star.png) and the numbered frames of the
+// sample sprite (spinner/0.png to spinner/7.png).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -61,11 +64,49 @@ bool WriteJpeg(const std::filesystem::path& path, int w, int h, const Shader& sh
     return std::fclose(file) == 0;
 }
 
+bool WriteAnimationImages(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder / "spinner");
+    bool ok = true;
+    // Framed so that a turn or a tint shows in a picture.
+    ok &= WritePng(folder / "body.png", 40, 60, [](int x, int y, int w, int h) -> uint32_t {
+        if (x < 3 || y < 3 || x >= w - 3 || y >= h - 3) return 0xFF203060u;
+        return y < h / 3 ? 0xFF80C0FFu : 0xFF4080E0u;
+    });
+    ok &= WritePng(folder / "arm.png", 40, 10, [](int x, int, int w, int) -> uint32_t {
+        return x >= w - 8 ? 0xFFFFFFFFu : 0xFFE08020u;
+    });
+    ok &= WritePng(folder / "flag.png", 30, 20, [](int x, int y, int, int) -> uint32_t {
+        return (x / 5 + y / 5) % 2 ? 0xFFFFFFFFu : 0xFF808080u;
+    });
+    ok &= WritePng(folder / "star.png", 24, 24, [](int x, int y, int w, int h) -> uint32_t {
+        const float dx = x + 0.5f - w / 2.0f, dy = y + 0.5f - h / 2.0f;
+        return std::fabs(dx) + std::fabs(dy) < 11.0f ? 0xFFFFE040u : 0u;
+    });
+    // Frame n: a bar turned by n eighths of a half turn, and n + 1 dots along the top.
+    for (int n = 0; n < 8; ++n) {
+        const float angle = n * 3.1415927f / 8.0f, c = std::cos(angle), s = std::sin(angle);
+        ok &= WritePng(folder / "spinner" / (std::to_string(n) + ".png"), 32, 32,
+                       [n, c, s](int x, int y, int w, int h) -> uint32_t {
+                           if (y >= 1 && y < 3 && x % 4 == 1 && x / 4 <= n) return 0xFFFFFFFFu;
+                           const float dx = x + 0.5f - w / 2.0f, dy = y + 0.5f - h / 2.0f;
+                           const float along = dx * c + dy * s, across = -dx * s + dy * c;
+                           if (std::fabs(along) < 12.0f && std::fabs(across) < 3.0f) return 0xFF40E080u;
+                           return 0u;
+                       });
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--animation") {
+        if (WriteAnimationImages(argv[2])) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the animation images into %s\n", argv[2]);
+        return 1;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: sampleimages <folder>\n");
+        std::fprintf(stderr, "usage: sampleimages <folder> | sampleimages --animation <folder>\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "core/EngineServices.h"
@@ -26,6 +27,12 @@ int ToByte(float value) {
     if (value >= 255.0f) return 255;
     if (value > 0.0f) return static_cast<int>(value);
     return 0;  // also NaN
+}
+
+std::string FormatNumber(double value) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%g", value);
+    return text;
 }
 
 bool IsTrueText(const char* text) { return text && std::strchr("1TYty", text[0]) && text[0] != '\0'; }
@@ -56,14 +63,14 @@ struct CClipWidget::SReader {
         const pugi::xml_attribute a = node.attribute(name);
         if (!a) return fallback;
         float value = fallback;
-        if (!ReadFloatText(a.value(), value)) Unreadable(node, name, a.value(), std::to_string(fallback));
+        if (!ReadFloatText(a.value(), value)) Unreadable(node, name, a.value(), FormatNumber(fallback));
         return value;
     }
     int32_t Int(const pugi::xml_node& node, const char* name, int32_t fallback) {
         const pugi::xml_attribute a = node.attribute(name);
         if (!a) return fallback;
         int32_t value = fallback;
-        if (!ReadIntText(a.value(), value)) Unreadable(node, name, a.value(), std::to_string(fallback));
+        if (!ReadIntText(a.value(), value)) Unreadable(node, name, a.value(), FormatNumber(fallback));
         return value;
     }
     void Unreadable(const pugi::xml_node& node, const char* name, const char* text, const std::string& used) {
