@@ -1,9 +1,9 @@
-// Writes the sample layouts' images into a folder:
-//   sampleimages <folder>
-// badge.png (round, with alpha), frame.png (a nine-patch frame), photo.jpg (an opaque gradient).
-//   sampleimages --animation <folder>
-// The sample clip's parts (body.png, arm.png, flag.png, star.png) and the numbered frames of the
-// sample sprite (spinner/0.png to spinner/7.png).
+// Writes sample images into a folder:
+//   sampleimages <folder>              the layouts' badge.png (round, with alpha), frame.png (a
+//                                      nine-patch frame) and photo.jpg (an opaque gradient)
+//   sampleimages <folder> particles    dot.png, the soft white dot the sample emitters draw
+//   sampleimages <folder> animation    the sample clip's parts (body.png, arm.png, flag.png,
+//                                      star.png) and the sample sprite's frames spinner/0..7.png
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -37,6 +37,17 @@ std::vector<uint8_t> Shade(int w, int h, const Shader& shade, int channels) {
 bool WritePng(const std::filesystem::path& path, int w, int h, const Shader& shade) {
     const std::vector<uint8_t> rgba = Shade(w, h, shade, 4);
     return QVX::WritePngFile(path.string(), w, h, rgba.data());
+}
+
+// White, its alpha falling off smoothly to nothing at the rim, so additive bursts glow.
+bool WriteParticleImages(const std::filesystem::path& folder) {
+    return WritePng(folder / "dot.png", 32, 32, [](int x, int y, int w, int h) -> uint32_t {
+        const float dx = x + 0.5f - w / 2.0f, dy = y + 0.5f - h / 2.0f;
+        const float r = std::sqrt(dx * dx + dy * dy) / (w / 2.0f);
+        if (r >= 1.0f) return 0x00FFFFFFu;
+        const float falloff = (1.0f - r) * (1.0f - r);
+        return uint32_t(std::lround(255.0f * falloff)) << 24 | 0x00FFFFFFu;
+    });
 }
 
 bool WriteJpeg(const std::filesystem::path& path, int w, int h, const Shader& shade) {
@@ -100,17 +111,23 @@ bool WriteAnimationImages(const std::filesystem::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--animation") {
-        if (WriteAnimationImages(argv[2])) return 0;
-        std::fprintf(stderr, "ERROR: cannot write the animation images into %s\n", argv[2]);
-        return 1;
-    }
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: sampleimages <folder> | sampleimages --animation <folder>\n");
+    const std::string kind = argc == 3 ? argv[2] : "";
+    if (argc != 2 && !(argc == 3 && (kind == "particles" || kind == "animation"))) {
+        std::fprintf(stderr, "usage: sampleimages <folder> [particles | animation]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
+    if (kind == "animation") {
+        if (WriteAnimationImages(folder)) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the animation images into %s\n", folder.string().c_str());
+        return 1;
+    }
+    if (kind == "particles") {
+        if (WriteParticleImages(folder)) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the particle images into %s\n", folder.string().c_str());
+        return 1;
+    }
     bool ok = true;
     ok &= WritePng(folder / "badge.png", 40, 40, [](int x, int y, int w, int h) -> uint32_t {
         const float dx = x + 0.5f - w / 2.0f, dy = y + 0.5f - h / 2.0f, r = std::sqrt(dx * dx + dy * dy);

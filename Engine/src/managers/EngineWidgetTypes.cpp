@@ -2,6 +2,7 @@
 
 #include "helpers/ClipWidget.h"
 #include "helpers/SpriteAnimationWidget.h"
+#include "particles/EmmiterWidget.h"
 #include "ui/WidgetTypeFactory.h"
 
 namespace QVX::stratum::managers {
@@ -10,6 +11,7 @@ void RegisterEngineWidgetTypes() {
     ui::CWidgetTypeFactory& factory = ui::CWidgetTypeFactory::GetInstance();
     factory.Register("clip", [] { return ui::CClipWidget::Create(); });
     factory.Register("sprite_animation", [] { return ui::CSpriteAnimationWidget::Create(); });
+    factory.Register("particle", [] { return particles::CEmmiterWidget::Create(); });
 }
 
 }  // namespace QVX::stratum::managers

@@ -2,8 +2,9 @@
 
 namespace QVX::stratum::managers {
 
-// Adds the layout types of the engine's widgets that live above ui/ (the factory knows those of
-// ui/ from the start). Called once at start-up, before the first layout is read.
+// Adds to the layout factory the engine's types that live above the widget library (it cannot
+// name them itself): "clip", "sprite_animation", "particle". Called once at start-up; calling it
+// again changes nothing.
 void RegisterEngineWidgetTypes();
 
 }  // namespace QVX::stratum::managers
