@@ -15,6 +15,9 @@
 #include "core/ResourceManager.h"
 #include "core/TextureManager.h"
 #include "helpers/ClipWidget.h"
+#include "helpers/SpriteAnimationWidget.h"
+#include "managers/EngineWidgetTypes.h"
+#include "particles/EmmiterWidget.h"
 #include "platform/GLRenderDevice.h"
 
 using namespace widget_test;
@@ -70,6 +73,27 @@ TEST_F(SampleClipTest, ReaderBuildsTheParts) {
     EXPECT_EQ(body->GetParts()[0]->GetDepth(), 2);
     EXPECT_EQ(clip->GetParts()[2]->GetKeyFrames().size(), 1u);
     EXPECT_EQ(clip->GetParts()[2]->GetLayer(), 16);
+}
+
+TEST_F(SampleClipTest, TheAnimationScreenHoldsAPlayingClipSpriteAndTwoEmitters) {
+    QVX::stratum::managers::RegisterEngineWidgetTypes();
+    CBaseWidget* root = Make("root");
+    const std::string out = CaptureStdout([&] { root->LoadFromXML("xml/screens/animation_sample.xml"); });
+    EXPECT_EQ(out, "");
+    auto* wave = dynamic_cast<CClipWidget*>(root->GetChildByName("wave", false));
+    auto* spinner = dynamic_cast<CSpriteAnimationWidget*>(root->GetChildByName("spinner", false));
+    ASSERT_NE(wave, nullptr);
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_EQ(wave->GetAnimationType(), AnimationType_ForwardLoop);
+    EXPECT_FALSE(wave->IsStopped());
+    EXPECT_EQ(spinner->GetAnimationType(), AnimationType_PingPong);
+    EXPECT_EQ(spinner->GetFramesCount(), 8);
+    EXPECT_FALSE(spinner->IsStopped());
+    for (const char* name : {"sparkles", "smoke"})
+        EXPECT_NE(dynamic_cast<QVX::stratum::particles::CEmmiterWidget*>(root->GetChildByName(name, false)), nullptr)
+            << name;
+    for (int i = 0; i < 30; ++i) Frame(root, 0.05f);
+    EXPECT_GT(wave->GetCurrentTime(), 1.0f);
 }
 
 TEST_F(SampleClipTest, APoseMatchesTheReference) {
