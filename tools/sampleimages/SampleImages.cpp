@@ -2,6 +2,8 @@
 //   sampleimages <folder>              the layouts' badge.png (round, with alpha), frame.png (a
 //                                      nine-patch frame) and photo.jpg (an opaque gradient)
 //   sampleimages <folder> particles    dot.png, the soft white dot the sample emitters draw
+//   sampleimages <folder> animation    the sample clip's parts (body.png, arm.png, flag.png,
+//                                      star.png) and the sample sprite's frames spinner/0..7.png
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -73,16 +75,55 @@ bool WriteJpeg(const std::filesystem::path& path, int w, int h, const Shader& sh
     return std::fclose(file) == 0;
 }
 
+bool WriteAnimationImages(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder / "spinner");
+    bool ok = true;
+    // Framed so that a turn or a tint shows in a picture.
+    ok &= WritePng(folder / "body.png", 40, 60, [](int x, int y, int w, int h) -> uint32_t {
+        if (x < 3 || y < 3 || x >= w - 3 || y >= h - 3) return 0xFF203060u;
+        return y < h / 3 ? 0xFF80C0FFu : 0xFF4080E0u;
+    });
+    ok &= WritePng(folder / "arm.png", 40, 10, [](int x, int, int w, int) -> uint32_t {
+        return x >= w - 8 ? 0xFFFFFFFFu : 0xFFE08020u;
+    });
+    ok &= WritePng(folder / "flag.png", 30, 20, [](int x, int y, int, int) -> uint32_t {
+        return (x / 5 + y / 5) % 2 ? 0xFFFFFFFFu : 0xFF808080u;
+    });
+    ok &= WritePng(folder / "star.png", 24, 24, [](int x, int y, int w, int h) -> uint32_t {
+        const float dx = x + 0.5f - w / 2.0f, dy = y + 0.5f - h / 2.0f;
+        return std::fabs(dx) + std::fabs(dy) < 11.0f ? 0xFFFFE040u : 0u;
+    });
+    // Frame n: a bar turned by n eighths of a half turn, and n + 1 dots along the top.
+    for (int n = 0; n < 8; ++n) {
+        const float angle = n * 3.1415927f / 8.0f, c = std::cos(angle), s = std::sin(angle);
+        ok &= WritePng(folder / "spinner" / (std::to_string(n) + ".png"), 32, 32,
+                       [n, c, s](int x, int y, int w, int h) -> uint32_t {
+                           if (y >= 1 && y < 3 && x % 4 == 1 && x / 4 <= n) return 0xFFFFFFFFu;
+                           const float dx = x + 0.5f - w / 2.0f, dy = y + 0.5f - h / 2.0f;
+                           const float along = dx * c + dy * s, across = -dx * s + dy * c;
+                           if (std::fabs(along) < 12.0f && std::fabs(across) < 3.0f) return 0xFF40E080u;
+                           return 0u;
+                       });
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && !(argc == 3 && std::string(argv[2]) == "particles")) {
-        std::fprintf(stderr, "usage: sampleimages <folder> [particles]\n");
+    const std::string kind = argc == 3 ? argv[2] : "";
+    if (argc != 2 && !(argc == 3 && (kind == "particles" || kind == "animation"))) {
+        std::fprintf(stderr, "usage: sampleimages <folder> [particles | animation]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
-    if (argc == 3) {
+    if (kind == "animation") {
+        if (WriteAnimationImages(folder)) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the animation images into %s\n", folder.string().c_str());
+        return 1;
+    }
+    if (kind == "particles") {
         if (WriteParticleImages(folder)) return 0;
         std::fprintf(stderr, "ERROR: cannot write the particle images into %s\n", folder.string().c_str());
         return 1;
