@@ -11,25 +11,55 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/.ci/lsan.supp}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600
 
-# Fuzz targets: a build of their own with clang, a bounded number of inputs each.
+# Fuzz targets: a build of their own with clang. They share one time budget
+# (MORVANE_FUZZ_SECONDS, wall clock), run side by side, each also capped at MORVANE_FUZZ_RUNS inputs.
+run_fuzz_target() {
+  local bin="$1" name corpus work limits=()
+  name="$(basename "$bin")"
+  corpus="$root/tests/fuzz/corpus/$name"
+  work="$(mktemp -d)"
+  [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
+  # The decoders must never take memory on a header's word: any one allocation over 256 MB fails.
+  case "$name" in
+    fuzz_pngdecoderfuzz|fuzz_jpegdecoderfuzz) limits=(-malloc_limit_mb=256 -rss_limit_mb=2048) ;;
+  esac
+  if "$bin" -runs="${MORVANE_FUZZ_RUNS:-100000}" -max_total_time="$per_target" -max_len=65536 "${limits[@]}" \
+      "$work" >/dev/null 2>"$work.log"; then
+    echo "fuzz: $name passed ($(grep -Eo 'Done [0-9]+ runs' "$work.log" | tail -1 || true))"
+  else
+    echo "fuzz: $name FAILED"; tail -40 "$work.log"
+    rm -rf "$work" "$work.log"
+    return 1
+  fi
+  rm -rf "$work" "$work.log"
+}
+
 if ls "$root"/tests/fuzz/*Fuzz.cpp >/dev/null 2>&1; then
   fuzz="$root/build-fuzz"
   CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz" -G Ninja -DMORVANE_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$fuzz" --parallel "$(nproc)"
+  targets=()
   for f in "$root"/tests/fuzz/*Fuzz.cpp; do
-    name="fuzz_$(basename "$f" .cpp | tr '[:upper:]' '[:lower:]')"
-    corpus="$root/tests/fuzz/corpus/$name"
-    work="$(mktemp -d)"
-    [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
-    # The decoders must never take memory on a header's word: any one allocation over 256 MB fails.
-    limits=()
-    case "$name" in
-      fuzz_pngdecoderfuzz|fuzz_jpegdecoderfuzz) limits=(-malloc_limit_mb=256 -rss_limit_mb=2048) ;;
-    esac
-    echo "fuzz: $name"
-    "$fuzz/bin/$name" -runs="${MORVANE_FUZZ_RUNS:-100000}" -max_len=65536 "${limits[@]}" "$work" >/dev/null 2>"$work.log" \
-      || { tail -40 "$work.log"; exit 1; }
-    rm -rf "$work" "$work.log"
+    targets+=("$fuzz/bin/fuzz_$(basename "$f" .cpp | tr '[:upper:]' '[:lower:]')")
   done
+  jobs_at_once=$(( $(nproc) > 1 ? $(nproc) - 1 : 1 ))
+  budget="${MORVANE_FUZZ_SECONDS:-480}"
+  rounds=$(( (${#targets[@]} + jobs_at_once - 1) / jobs_at_once ))
+  per_target=$(( budget / rounds > 10 ? budget / rounds : 10 ))
+  echo "fuzz: ${#targets[@]} targets, $jobs_at_once at once, up to ${per_target} s each"
+  failed=0 running=0
+  for t in "${targets[@]}"; do
+    if [ "$running" -ge "$jobs_at_once" ]; then
+      wait -n || failed=1
+      running=$((running - 1))
+    fi
+    run_fuzz_target "$t" &
+    running=$((running + 1))
+  done
+  while [ "$running" -gt 0 ]; do
+    wait -n || failed=1
+    running=$((running - 1))
+  done
+  [ "$failed" -eq 0 ] || { echo "a fuzz target failed"; exit 1; }
 fi
 echo "all tests passed"

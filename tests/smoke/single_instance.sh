@@ -1,25 +1,12 @@
 #!/usr/bin/env bash
 # Two starts of the game: the second asks the first to raise its window and leaves with
 # status 0 without making a window; the first then quits on SIGTERM with status 0.
-set -u
-game="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR="$work/run"
-# Profiles go to the test's folder, not the user's.
-export XDG_DATA_HOME="$work/data"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export XDG_STATE_HOME="$work/state"
+source "$(dirname "$0")/common.sh"
 export SDL_VIDEODRIVER=offscreen
 
 "$game" >"$work/first" 2>&1 &
 first=$!
-for _ in $(seq 1 300); do
-  grep -q "Complete loading engine!" "$work/first" 2>/dev/null && break
-  kill -0 "$first" 2>/dev/null || break
-  sleep 0.1
-done
-grep -q "Complete loading engine!" "$work/first" || { echo "first start failed:"; cat "$work/first"; kill "$first" 2>/dev/null; exit 1; }
+wait_for_load "$work/first" "$first" || { echo "first start failed:"; cat "$work/first"; kill "$first" 2>/dev/null; exit 1; }
 
 timeout 20 "$game" >"$work/second" 2>&1
 second=$?

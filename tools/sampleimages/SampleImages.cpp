@@ -1,11 +1,13 @@
-// Writes the sample images into a folder:
-//   sampleimages <folder>                the layout sample's: badge.png (round, with alpha),
-//                                        frame.png (a nine-patch frame), photo.jpg (a gradient)
-//   sampleimages --widgets <folder>      the widget sample's, under an images folder: buttons/blue
-//                                        and buttons/close (four faces), buttons/plain (no
-//                                        disabled.png), checkbox (five faces), windows/frame.png
-//                                        and cursor.png
-//   sampleimages --atlas-button <folder> the four faces of the button packed into an atlas
+// Writes sample images into a folder:
+//   sampleimages <folder>              the layouts' badge.png (round, with alpha), frame.png (a
+//                                      nine-patch frame) and photo.jpg (an opaque gradient)
+//   sampleimages <folder> particles    dot.png, the soft white dot the sample emitters draw
+//   sampleimages <folder> animation    the sample clip's parts (body.png, arm.png, flag.png,
+//                                      star.png) and the sample sprite's frames spinner/0..7.png
+//   sampleimages <folder> widgets      under an images folder: buttons/blue and buttons/close
+//                                      (four faces), buttons/plain (no disabled.png), checkbox
+//                                      (five faces), windows/frame.png and cursor.png
+//   sampleimages <folder> atlas_button the four faces of a button to be packed into an atlas
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -41,6 +43,17 @@ bool WritePng(const std::filesystem::path& path, int w, int h, const Shader& sha
     return QVX::WritePngFile(path.string(), w, h, rgba.data());
 }
 
+// White, its alpha falling off smoothly to nothing at the rim, so additive bursts glow.
+bool WriteParticleImages(const std::filesystem::path& folder) {
+    return WritePng(folder / "dot.png", 32, 32, [](int x, int y, int w, int h) -> uint32_t {
+        const float dx = x + 0.5f - w / 2.0f, dy = y + 0.5f - h / 2.0f;
+        const float r = std::sqrt(dx * dx + dy * dy) / (w / 2.0f);
+        if (r >= 1.0f) return 0x00FFFFFFu;
+        const float falloff = (1.0f - r) * (1.0f - r);
+        return uint32_t(std::lround(255.0f * falloff)) << 24 | 0x00FFFFFFu;
+    });
+}
+
 bool WriteJpeg(const std::filesystem::path& path, int w, int h, const Shader& shade) {
     std::vector<uint8_t> rgb = Shade(w, h, shade, 3);
     std::FILE* file = std::fopen(path.string().c_str(), "wb");
@@ -64,6 +77,39 @@ bool WriteJpeg(const std::filesystem::path& path, int w, int h, const Shader& sh
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
     return std::fclose(file) == 0;
+}
+
+bool WriteAnimationImages(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder / "spinner");
+    bool ok = true;
+    // Framed so that a turn or a tint shows in a picture.
+    ok &= WritePng(folder / "body.png", 40, 60, [](int x, int y, int w, int h) -> uint32_t {
+        if (x < 3 || y < 3 || x >= w - 3 || y >= h - 3) return 0xFF203060u;
+        return y < h / 3 ? 0xFF80C0FFu : 0xFF4080E0u;
+    });
+    ok &= WritePng(folder / "arm.png", 40, 10, [](int x, int, int w, int) -> uint32_t {
+        return x >= w - 8 ? 0xFFFFFFFFu : 0xFFE08020u;
+    });
+    ok &= WritePng(folder / "flag.png", 30, 20, [](int x, int y, int, int) -> uint32_t {
+        return (x / 5 + y / 5) % 2 ? 0xFFFFFFFFu : 0xFF808080u;
+    });
+    ok &= WritePng(folder / "star.png", 24, 24, [](int x, int y, int w, int h) -> uint32_t {
+        const float dx = x + 0.5f - w / 2.0f, dy = y + 0.5f - h / 2.0f;
+        return std::fabs(dx) + std::fabs(dy) < 11.0f ? 0xFFFFE040u : 0u;
+    });
+    // Frame n: a bar turned by n eighths of a half turn, and n + 1 dots along the top.
+    for (int n = 0; n < 8; ++n) {
+        const float angle = n * 3.1415927f / 8.0f, c = std::cos(angle), s = std::sin(angle);
+        ok &= WritePng(folder / "spinner" / (std::to_string(n) + ".png"), 32, 32,
+                       [n, c, s](int x, int y, int w, int h) -> uint32_t {
+                           if (y >= 1 && y < 3 && x % 4 == 1 && x / 4 <= n) return 0xFFFFFFFFu;
+                           const float dx = x + 0.5f - w / 2.0f, dy = y + 0.5f - h / 2.0f;
+                           const float along = dx * c + dy * s, across = -dx * s + dy * c;
+                           if (std::fabs(along) < 12.0f && std::fabs(across) < 3.0f) return 0xFF40E080u;
+                           return 0u;
+                       });
+    }
+    return ok;
 }
 
 // A rounded box: a dark rim, a fill shaded from top to bottom, transparent corners.
@@ -170,20 +216,29 @@ bool WriteWidgetImages(const std::filesystem::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string mode = argc == 3 ? argv[1] : "";
-    if (argc == 3 && (mode == "--widgets" || mode == "--atlas-button")) {
-        const std::filesystem::path folder = argv[2];
-        std::filesystem::create_directories(folder);
-        const bool ok = mode == "--widgets" ? WriteWidgetImages(folder) : WriteButton(folder, true, 1);
-        if (!ok) std::fprintf(stderr, "ERROR: cannot write the sample images into %s\n", folder.string().c_str());
-        return ok ? 0 : 1;
-    }
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: sampleimages [--widgets | --atlas-button] <folder>\n");
+    const std::string kind = argc == 3 ? argv[2] : "";
+    if (argc != 2 && !(argc == 3 && (kind == "particles" || kind == "animation" || kind == "widgets" ||
+                                     kind == "atlas_button"))) {
+        std::fprintf(stderr, "usage: sampleimages <folder> [particles | animation | widgets | atlas_button]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
+    if (kind == "animation") {
+        if (WriteAnimationImages(folder)) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the animation images into %s\n", folder.string().c_str());
+        return 1;
+    }
+    if (kind == "widgets" || kind == "atlas_button") {
+        if (kind == "widgets" ? WriteWidgetImages(folder) : WriteButton(folder, true, 1)) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the widget images into %s\n", folder.string().c_str());
+        return 1;
+    }
+    if (kind == "particles") {
+        if (WriteParticleImages(folder)) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the particle images into %s\n", folder.string().c_str());
+        return 1;
+    }
     bool ok = true;
     ok &= WritePng(folder / "badge.png", 40, 40, [](int x, int y, int w, int h) -> uint32_t {
         const float dx = x + 0.5f - w / 2.0f, dy = y + 0.5f - h / 2.0f, r = std::sqrt(dx * dx + dy * dy);
