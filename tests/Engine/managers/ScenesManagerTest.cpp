@@ -4,7 +4,6 @@
 #include <chrono>
 #include <mutex>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -311,9 +310,15 @@ TEST_F(ScenesTest, StatisticsFillTheSlotsInOrderOncePerSecond) {
     // time of the updates before this one by all three: this one's time is summed after.
     Frame(0.4f);
     const std::string text = QVX::Utf16ToUtf8(scenes->GetStatistics()->GetText());
-    const std::regex expected("Draw Calls: " + std::to_string(drawCalls) + "\nPoly Count: " +
-                              std::to_string(triangles) + "\nFPS: 2\nMemory: [1-9][0-9]*mb\nUpdate: 1.33333\nDraw: 3");
-    EXPECT_TRUE(std::regex_match(text, expected)) << text;
+    const std::string head =
+        "Draw Calls: " + std::to_string(drawCalls) + "\nPoly Count: " + std::to_string(triangles) + "\nFPS: 2\nMemory: ";
+    const std::string tail = "mb\nUpdate: 1.33333\nDraw: 3";
+    ASSERT_GT(text.size(), head.size() + tail.size()) << text;
+    EXPECT_EQ(text.substr(0, head.size()), head) << text;
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+    const std::string memory = text.substr(head.size(), text.size() - head.size() - tail.size());
+    EXPECT_TRUE(!memory.empty() && memory[0] != '0' &&
+                memory.find_first_not_of("0123456789") == std::string::npos) << text;
     EXPECT_GT(triangles, 0);
 
     // The 0.2 s over the second were dropped: 0.9 s more is not yet a second (carried, it would
