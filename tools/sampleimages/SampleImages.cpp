@@ -1,6 +1,11 @@
-// Writes the sample layouts' images into a folder:
-//   sampleimages <folder>
-// badge.png (round, with alpha), frame.png (a nine-patch frame), photo.jpg (an opaque gradient).
+// Writes the sample images into a folder:
+//   sampleimages <folder>                the layout sample's: badge.png (round, with alpha),
+//                                        frame.png (a nine-patch frame), photo.jpg (a gradient)
+//   sampleimages --widgets <folder>      the widget sample's, under an images folder: buttons/blue
+//                                        and buttons/close (four faces), buttons/plain (no
+//                                        disabled.png), checkbox (five faces), windows/frame.png
+//                                        and cursor.png
+//   sampleimages --atlas-button <folder> the four faces of the button packed into an atlas
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -61,11 +66,120 @@ bool WriteJpeg(const std::filesystem::path& path, int w, int h, const Shader& sh
     return std::fclose(file) == 0;
 }
 
+// A rounded box: a dark rim, a fill shaded from top to bottom, transparent corners.
+Shader RoundedBox(uint32_t fill, uint32_t rim, int radius) {
+    return [=](int x, int y, int w, int h) -> uint32_t {
+        const float cx = std::fmin(std::fmax(x + 0.5f, float(radius)), float(w - radius));
+        const float cy = std::fmin(std::fmax(y + 0.5f, float(radius)), float(h - radius));
+        const float dx = x + 0.5f - cx, dy = y + 0.5f - cy, d = std::sqrt(dx * dx + dy * dy);
+        if (d > radius) return 0;
+        if (d > radius - 2.5f || x < 2 || y < 2 || x >= w - 2 || y >= h - 2) return rim;
+        // Lighter at the top, so a pressed face (darker fill) reads as sunk.
+        const float shade = 1.15f - 0.3f * float(y) / float(h);
+        auto channel = [shade](uint32_t c, int shift) {
+            return uint32_t(std::fmin(255.0f, float((c >> shift) & 0xFF) * shade)) << shift;
+        };
+        return 0xFF000000u | channel(fill, 16) | channel(fill, 8) | channel(fill, 0);
+    };
+}
+
+// The same box with a white cross over it, for a close button.
+Shader CrossedBox(uint32_t fill, uint32_t rim) {
+    const Shader box = RoundedBox(fill, rim, 8);
+    return [box](int x, int y, int w, int h) -> uint32_t {
+        const uint32_t c = box(x, y, w, h);
+        const float u = x + 0.5f - w / 2.0f, v = y + 0.5f - h / 2.0f;
+        const bool arm = std::fabs(u - v) < 2.5f || std::fabs(u + v) < 2.5f;
+        return c && arm && std::fabs(u) < w / 4.0f && std::fabs(v) < h / 4.0f ? 0xFFFFFFFFu : c;
+    };
+}
+
+struct SFace {
+    const char* name;
+    uint32_t fill;
+};
+
+// The four faces of a button: normal, over (lighter), clicked (darker) and disabled (grey).
+const SFace kButtonFaces[] = {
+    {"normal.png", 0xFF3070C0u}, {"over.png", 0xFF4A90E8u}, {"clicked.png", 0xFF204E88u}, {"disabled.png", 0xFF808080u}};
+
+bool WriteButton(const std::filesystem::path& folder, bool withDisabled, uint32_t tint) {
+    std::filesystem::create_directories(folder);
+    bool ok = true;
+    for (const SFace& face : kButtonFaces) {
+        const bool disabled = std::string(face.name) == "disabled.png";
+        if (disabled && !withDisabled) continue;
+        // The tint swaps red and blue for a second look from the same faces.
+        const uint32_t fill = tint ? (face.fill & 0xFF00FF00u) | (face.fill >> 16 & 0xFF) | (face.fill & 0xFF) << 16
+                                   : face.fill;
+        ok &= WritePng(folder / face.name, 120, 40, RoundedBox(disabled ? face.fill : fill, 0xFF102040u, 10));
+    }
+    return ok;
+}
+
+bool WriteWidgetImages(const std::filesystem::path& folder) {
+    bool ok = WriteButton(folder / "buttons/blue", true, 0);
+    ok &= WriteButton(folder / "buttons/plain", false, 1);
+    std::filesystem::create_directories(folder / "buttons/close");
+    const SFace closeFaces[] = {
+        {"normal.png", 0xFFC03030u}, {"over.png", 0xFFE05050u}, {"clicked.png", 0xFF882020u}, {"disabled.png", 0xFF808080u}};
+    for (const SFace& face : closeFaces)
+        ok &= WritePng(folder / "buttons/close" / face.name, 32, 32, CrossedBox(face.fill, 0xFF401010u));
+
+    // Unchecked faces are empty boxes; checked ones carry a tick.
+    std::filesystem::create_directories(folder / "checkbox");
+    const struct {
+        const char* name;
+        uint32_t fill;
+        bool tick;
+    } boxes[] = {{"normal.png", 0xFFE0E0E0u, false},
+                 {"over.png", 0xFFFFFFFFu, false},
+                 {"clicked.png", 0xFFE0E0E0u, true},
+                 {"clicked_over.png", 0xFFFFFFFFu, true},
+                 {"disabled.png", 0xFF909090u, false}};
+    for (const auto& b : boxes) {
+        const Shader box = RoundedBox(b.fill, 0xFF303030u, 5);
+        const bool tick = b.tick;
+        ok &= WritePng(folder / "checkbox" / b.name, 32, 32, [box, tick](int x, int y, int w, int h) -> uint32_t {
+            const uint32_t c = box(x, y, w, h);
+            // Two strokes: down from (8, 16) to (14, 22), then up to (25, 9).
+            const float px = x + 0.5f, py = y + 0.5f;
+            const bool first = px >= 8 && px <= 14 && std::fabs((py - 16) - (px - 8)) < 2.2f;
+            const bool second = px >= 14 && px <= 25 && std::fabs((py - 22) + (px - 14) * 13.0f / 11.0f) < 2.6f;
+            return tick && (first || second) ? 0xFF208020u : c;
+        });
+    }
+
+    // A window frame to stretch as a nine-patch: a rim and a title band above a light body.
+    std::filesystem::create_directories(folder / "windows");
+    ok &= WritePng(folder / "windows/frame.png", 48, 48, [](int x, int y, int w, int h) -> uint32_t {
+        const uint32_t c = RoundedBox(0xFFE8DCC0u, 0xFF5A3A1Au, 12)(x, y, w, h);
+        return c && c != 0xFF5A3A1Au && y < 10 ? 0xFF8A6A3Au : c;
+    });
+
+    // An arrow whose tip is the image's upper left pixel.
+    ok &= WritePng(folder / "cursor.png", 24, 32, [](int x, int y, int, int) -> uint32_t {
+        const bool body = x <= y * 0.6f && y < 26 && !(y > 18 && x < (y - 18) * 0.5f);
+        const bool edge = body && (x == 0 || x >= int(y * 0.6f) - 1 || y >= 25);
+        if (edge) return 0xFF000000u;
+        return body ? 0xFFFFFFFFu : 0;
+    });
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string mode = argc == 3 ? argv[1] : "";
+    if (argc == 3 && (mode == "--widgets" || mode == "--atlas-button")) {
+        const std::filesystem::path folder = argv[2];
+        std::filesystem::create_directories(folder);
+        const bool ok = mode == "--widgets" ? WriteWidgetImages(folder) : WriteButton(folder, true, 1);
+        if (!ok) std::fprintf(stderr, "ERROR: cannot write the sample images into %s\n", folder.string().c_str());
+        return ok ? 0 : 1;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: sampleimages <folder>\n");
+        std::fprintf(stderr, "usage: sampleimages [--widgets | --atlas-button] <folder>\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
