@@ -1,0 +1,66 @@
+#include "frontend/SampleScene.h"
+
+#include <string>
+
+#include "core/Logger.h"
+#include "helpers/ActionQueue.h"
+#include "helpers/RotateByAction.h"
+#include "helpers/WindowWidget.h"
+#include "ui/ButtonWidget.h"
+#include "ui/ImageWidget.h"
+
+using QVX::stratum::helpers::CActionQueue;
+using QVX::stratum::helpers::CRotateByAction;
+using QVX::stratum::ui::CBaseWidget;
+using QVX::stratum::ui::CButtonWidget;
+using QVX::stratum::ui::CButtonWidget_EventType;
+using QVX::stratum::ui::CImageWidget;
+using QVX::stratum::ui::CWindowWidget;
+
+namespace {
+
+CButtonWidget* FindButton(CBaseWidget* parent, const char* name, const char* layout) {
+    auto* button = dynamic_cast<CButtonWidget*>(parent->GetChildByName(name, true));
+    if (!button) QVX::GetLog().WriteError(std::string(layout) + " has no button named '" + name + "'");
+    return button;
+}
+
+}  // namespace
+
+CSampleScene* CSampleScene::Create() { return CreateWidget<CSampleScene>(); }
+
+void CSampleScene::Init() {
+    LoadFromXML(kLayout);
+    StartSpinner();
+    MakeWindow();
+}
+
+void CSampleScene::StartSpinner() {
+    m_spinner = dynamic_cast<CImageWidget*>(GetChildByName(kSpinnerName, true));
+    if (!m_spinner) {
+        QVX::GetLog().WriteError(std::string(kLayout) + " has no image named '" + kSpinnerName + "'");
+        return;
+    }
+    // One turn a pass, for ever: the queue runs with the scene's update, so a modal window stops it.
+    CActionQueue* queue = CActionQueue::Create();
+    queue->AddAction(new CRotateByAction(360.0f / kSpinSpeed, m_spinner, 360.0f, 0, -1.0f));
+    queue->SetRepeatType(QVX::stratum::helpers::RepeatType_Unlimited, -1);
+    m_spinner->AddChild(queue);
+}
+
+void CSampleScene::MakeWindow() {
+    m_window = CWindowWidget::Create();
+    m_window->LoadFromXML(kWindowLayout);
+    AddChild(m_window);
+    // Last among the scene's children: a shown modal window freezes the siblings before it.
+    m_window->BringToFront();
+    CWindowWidget* window = m_window;
+    if (CButtonWidget* open = FindButton(this, kOpenButtonName, kLayout))
+        open->SetCallback([window](CBaseWidget*, CButtonWidget_EventType type) {
+            if (type == QVX::stratum::ui::ButtonEvent_Clicked) window->Show();
+        });
+    if (CButtonWidget* close = FindButton(m_window, kCloseButtonName, kWindowLayout))
+        close->SetCallback([window](CBaseWidget*, CButtonWidget_EventType type) {
+            if (type == QVX::stratum::ui::ButtonEvent_Clicked) window->Hide();
+        });
+}
