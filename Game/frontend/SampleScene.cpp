@@ -2,14 +2,17 @@
 
 #include <string>
 
+#include "core/GameApplication.h"
 #include "core/Logger.h"
 #include "helpers/ActionQueue.h"
+#include "helpers/RateMyAppHelper.h"
 #include "helpers/RotateByAction.h"
 #include "helpers/WindowWidget.h"
 #include "ui/ButtonWidget.h"
 #include "ui/ImageWidget.h"
 
 using QVX::stratum::helpers::CActionQueue;
+using QVX::stratum::helpers::CRateMyAppHelper;
 using QVX::stratum::helpers::CRotateByAction;
 using QVX::stratum::ui::CBaseWidget;
 using QVX::stratum::ui::CButtonWidget;
@@ -23,6 +26,13 @@ CButtonWidget* FindButton(CBaseWidget* parent, const char* name, const char* lay
     auto* button = dynamic_cast<CButtonWidget*>(parent->GetChildByName(name, true));
     if (!button) QVX::GetLog().WriteError(std::string(layout) + " has no button named '" + name + "'");
     return button;
+}
+
+// The one rate prompt of the run, made on first use; persistent, so scene switches keep it.
+CRateMyAppHelper* RatePrompt() {
+    static CRateMyAppHelper* prompt = nullptr;
+    if (!prompt) prompt = CRateMyAppHelper::Create();
+    return prompt;
 }
 
 }  // namespace
@@ -59,8 +69,26 @@ void CSampleScene::MakeWindow() {
         open->SetCallback([window](CBaseWidget*, CButtonWidget_EventType type) {
             if (type == QVX::stratum::ui::ButtonEvent_Clicked) window->Show();
         });
+    if (CButtonWidget* quit = FindButton(this, kQuitButtonName, kLayout))
+        quit->SetCallback([this](CBaseWidget*, CButtonWidget_EventType type) {
+            if (type == QVX::stratum::ui::ButtonEvent_Clicked) Quit();
+        });
     if (CButtonWidget* close = FindButton(m_window, kCloseButtonName, kWindowLayout))
         close->SetCallback([window](CBaseWidget*, CButtonWidget_EventType type) {
             if (type == QVX::stratum::ui::ButtonEvent_Clicked) window->Hide();
         });
+}
+
+void CSampleScene::Quit() {
+    CRateMyAppHelper* prompt = RatePrompt();
+    if (prompt->ShouldShow()) {
+        if (prompt->GetParent() != this) {
+            if (prompt->GetParent()) prompt->GetParent()->RemoveChild(prompt);
+            AddChild(prompt);
+        }
+        prompt->BringToFront();
+        prompt->Show();
+        return;
+    }
+    if (QVX::g_pApplication) QVX::g_pApplication->QuitApplication();
 }

@@ -17,6 +17,7 @@ public:
     static constexpr const char* kSpinnerName = "spinner";
     static constexpr const char* kOpenButtonName = "open_window";
     static constexpr const char* kCloseButtonName = "close";
+    static constexpr const char* kQuitButtonName = "quit";
     // Degrees a second.
     static constexpr float kSpinSpeed = 90.0f;
 
@@ -35,6 +36,8 @@ private:
 
     void StartSpinner();
     void MakeWindow();
+    // The quit button: the rate prompt when it wants to ask, else the end of the run.
+    void Quit();
 
     QVX::stratum::ui::CImageWidget* m_spinner = nullptr;
     QVX::stratum::ui::CWindowWidget* m_window = nullptr;

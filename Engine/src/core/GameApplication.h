@@ -115,6 +115,8 @@ public:
     void SetUpdateEnabled(bool enabled) { m_updateEnabled = enabled; }
     double GetFrameTime() const { return m_frameTime; }
     double GetPlayTime() const { return m_playTime; }
+    // The rate prompt restarts the count when it shows.
+    void SetPlayTime(double seconds) { m_playTime = seconds; }
 
     CValuesStore& GetConfigStore() { return m_config; }
     // Where the run's log files go, set by InitEngine; ends in "/".

@@ -11,6 +11,7 @@
 #include "core/RenderState.h"
 #include "core/ResourceManager.h"
 #include "core/StringUtils.h"
+#include "helpers/ReplayHelper.h"
 #include "managers/SceneMutex.h"
 #include "managers/WidgetRegistry.h"
 #include "platform/Processes.h"
@@ -62,7 +63,10 @@ CScenesManager& CScenesManager::GetInstance() {
 
 CScenesManager* CScenesManager::GetExisting() { return g_instance; }
 
-CScenesManager::CScenesManager() {
+CScenesManager::CScenesManager() : m_replay(std::make_unique<helpers::CReplayHelper>()) {
+    m_replay->SetMouseUpCallback([this](const Vector& p, int button) { OnMouseUp(p, button); });
+    m_replay->SetMouseDownCallback([this](const Vector& p, int button) { OnMouseDown(p, button); });
+    m_replay->SetMouseMoveCallback([this](const Vector& p) { OnMouseMove(p); });
     m_systemCursor = [](bool hidden) {
         if (hidden)
             platform::HideSystemCursor();
@@ -159,6 +163,8 @@ size_t CScenesManager::GetRequestCount() const {
 }
 
 void CScenesManager::Update(float seconds) {
+    // Before the tree: a replayed event meets it after as many updates as the recorded one did.
+    m_replay->Update(seconds);
     const double start = Now();
     if (m_root) m_root->Update(seconds);
     m_secondAccumulator += seconds;
@@ -309,14 +315,17 @@ void CScenesManager::ToggleCustomCursor() {
 }
 
 ui::ReturnCodes CScenesManager::OnMouseMove(const Vector& point) {
+    m_replay->OnMouseMove(point);
     return m_root ? m_root->OnMouseMove(point) : ui::ReturnCodes_NotHandled;
 }
 
 ui::ReturnCodes CScenesManager::OnMouseDown(const Vector& point, int button) {
+    m_replay->OnMouseDown(point, button);
     return m_root ? m_root->OnMouseDown(point, button) : ui::ReturnCodes_NotHandled;
 }
 
 ui::ReturnCodes CScenesManager::OnMouseUp(const Vector& point, int button) {
+    m_replay->OnMouseUp(point, button);
     return m_root ? m_root->OnMouseUp(point, button) : ui::ReturnCodes_NotHandled;
 }
 

@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "core/Vector.h"
@@ -16,6 +17,10 @@ class CResourceManager;
 
 namespace QVX::stratum::ui {
 class CTextWidget;
+}
+
+namespace QVX::stratum::helpers {
+class CReplayHelper;
 }
 
 namespace QVX::stratum::managers {
@@ -47,7 +52,8 @@ public:
     // callback have nothing to forward to.
     static CScenesManager* GetExisting();
 
-    // Tests make their own; the program uses GetInstance.
+    // Tests make their own; the program uses GetInstance. Makes the input replay and hands it
+    // the three pointer forwarders below.
     CScenesManager();
     // Releases the tree it made; the registry deletes it at its next flush.
     virtual ~CScenesManager();
@@ -81,7 +87,8 @@ public:
     // The tree sees the key first; with "cheats" on, the developer keys act.
     void OnKeyUp(int key);
 
-    // The pointer's way into the tree, in canvas coordinates; the input replay records here.
+    // The pointer's way into the tree, in canvas coordinates: offered to the input replay (which
+    // records only while recording), then passed to the root. A replay plays back through these.
     ui::ReturnCodes OnMouseMove(const Vector& point);
     ui::ReturnCodes OnMouseDown(const Vector& point, int button);
     ui::ReturnCodes OnMouseUp(const Vector& point, int button);
@@ -89,6 +96,9 @@ public:
     void SetSceneChangedHook(SceneChangedHook hook) { m_sceneChanged = std::move(hook); }
     // Replaces the platform's cursor calls (tests record them).
     void SetSystemCursorOutput(SystemCursorOutput output) { m_systemCursor = std::move(output); }
+
+    // The one input replay of the run; off unless a test harness turns it on.
+    helpers::CReplayHelper& GetReplay() { return *m_replay; }
 
     ui::CBaseWidget* GetRoot() const { return m_root; }
     ui::CBaseWidget* GetScene() const { return m_scene; }
@@ -130,6 +140,7 @@ private:
     bool m_ownsFlushCallback = false;
     // The renderer of the last draw, whose frame counts the statistics show.
     CRender* m_lastRender = nullptr;
+    std::unique_ptr<helpers::CReplayHelper> m_replay;
     std::map<std::string, SceneCreator> m_creators;
     SceneChangedHook m_sceneChanged;
     SystemCursorOutput m_systemCursor;

@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+
+namespace QVX::stratum::helpers {
+
+// One recorded input record; the layout is the record file's (24 bytes, no padding).
+struct SReplayEvent {
+    enum Type : int32_t { MouseMove = 0, MouseUp = 1, MouseDown = 2, Wait = 3 };
+
+    int32_t type = MouseMove;
+    // Seconds before the next record (wait records only).
+    float wait = 0.0f;
+    int32_t button = 0;
+    // Canvas position (move, press and release records).
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+};
+
+static_assert(sizeof(SReplayEvent) == 24, "a replay record is 24 bytes");
+
+}  // namespace QVX::stratum::helpers

@@ -1,0 +1,264 @@
+// Runs the sample game without a window on a fake clock that moves one fixed step a turn,
+// draws into a recording device, and either records a scripted play of the mouse or replays
+// a record as fast as it can; then reports the state its test asks about.
+//
+//   replay_harness record <record out> <script> [--frames <file>]
+//   replay_harness replay <record in> [--frames <file>]
+//   common options: --play-time <seconds> (the play time once the start scene is up)
+//
+// A script line is "<turn> move|down|up <widget name>": the pointer at the widget's middle, and
+// a move, a press or a release of the left button through the front end's handlers, as the
+// window's would come. --frames writes one line a
+// turn: a digest of the draw calls the turn made.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ReplayFile.h"
+#include "core/FakeTimeManager.h"
+#include "core/GameApplication.h"
+#include "core/Vector.h"
+#include "frontend/ProgramEntry.h"
+#include "frontend/SampleScene.h"
+#include "frontend/SetupPlayers.h"
+#include "helpers/RateMyAppHelper.h"
+#include "helpers/ReplayHelper.h"
+#include "helpers/WindowWidget.h"
+#include "managers/ScenesManager.h"
+#include "managers/WidgetRegistry.h"
+#include "platform/RecordingRenderDevice.h"
+#include "ui/CheckboxWidget.h"
+
+namespace {
+
+using QVX::Vector;
+using QVX::stratum::managers::CScenesManager;
+using QVX::stratum::ui::CBaseWidget;
+
+// One step for recording and replaying alike: the same sums of the same floats.
+constexpr double kStepMs = 20.0;
+// Turns before recording starts: the start scene is built and has drawn.
+constexpr int kWarmUpTurns = 5;
+// Turns after the replay ended, for the last animations to finish.
+constexpr int kSettleTurns = 30;
+constexpr int kMaxTurns = 100000;
+
+struct SAction {
+    int turn = 0;
+    std::string kind;
+    std::string widget;
+};
+
+struct SState {
+    bool windowOpened = false;
+    bool windowShown = false;
+    bool checked = false;
+    bool rateShown = false;
+    bool quit = false;
+    int turns = 0;
+};
+
+int Usage() {
+    std::fprintf(stderr, "usage: replay_harness record <out> <script> | replay <in> [--frames <file>] "
+                         "[--play-time <s>]\n");
+    return 2;
+}
+
+// FNV-1a over what a draw call puts on the screen.
+uint64_t Digest(const std::vector<QVX::platform::CRecordingRenderDevice::SDrawCall>& draws, size_t from) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t n) {
+        const auto* p = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    for (size_t i = from; i < draws.size(); ++i) {
+        const auto& d = draws[i];
+        mix(&d.texture, sizeof d.texture);
+        mix(&d.vertexCount, sizeof d.vertexCount);
+        mix(&d.indexCount, sizeof d.indexCount);
+        for (const auto& v : d.vertices) {
+            mix(&v.x, sizeof v.x);
+            mix(&v.y, sizeof v.y);
+            mix(&v.color, sizeof v.color);
+            mix(&v.u, sizeof v.u);
+            mix(&v.v, sizeof v.v);
+        }
+        mix(d.indices.data(), d.indices.size() * sizeof(uint16_t));
+    }
+    return h;
+}
+
+bool ReadScript(const std::string& path, std::vector<SAction>& actions) {
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "script '%s' cannot be opened\n", path.c_str());
+        return false;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        SAction a;
+        if (!(words >> a.turn >> a.kind >> a.widget) || (a.kind != "move" && a.kind != "down" && a.kind != "up") ||
+            a.turn <= kWarmUpTurns) {
+            std::fprintf(stderr, "script '%s' line %d: expected '<turn after %d> move|down|up <name>'\n",
+                         path.c_str(), number, kWarmUpTurns);
+            return false;
+        }
+        actions.push_back(a);
+    }
+    return true;
+}
+
+// The middle of a widget on the canvas, in whole numbers, as a 1366 x 768 window gives them.
+bool WidgetCentre(const std::string& name, Vector& at) {
+    CBaseWidget* root = CScenesManager::GetInstance().GetRoot();
+    CBaseWidget* w = root ? root->GetChildByName(name, true) : nullptr;
+    if (!w) return false;
+    w->UpdateBounds();
+    Vector c;
+    for (const Vector& corner : w->GetCorners()) c = c + corner;
+    at = Vector(float(int(c.x / 4.0f)), float(int(c.y / 4.0f)), 0.0f);
+    return true;
+}
+
+void Pointer(QVX::CGameApplication& app, const SAction& a) {
+    Vector at;
+    if (!WidgetCentre(a.widget, at)) {
+        std::fprintf(stderr, "turn %d: no widget named '%s'\n", a.turn, a.widget.c_str());
+        return;
+    }
+    app.GetInput().SetMousePosition(int(at.x), int(at.y), false);
+    if (a.kind == "move") OnApplicationMouseMove();
+    else if (a.kind == "down") OnApplicationMouseDown(0);
+    else OnApplicationMouseUp(0);
+}
+
+void Observe(SState& s) {
+    CScenesManager& scenes = CScenesManager::GetInstance();
+    if (auto* scene = dynamic_cast<CSampleScene*>(scenes.GetScene())) {
+        if (scene->GetWindow()) {
+            s.windowShown = scene->GetWindow()->IsShown();
+            s.windowOpened = s.windowOpened || s.windowShown;
+        }
+        if (auto* check = dynamic_cast<QVX::stratum::ui::CCheckboxWidget*>(scene->GetChildByName("sound_check", true)))
+            s.checked = check->IsChecked();
+        for (CBaseWidget* c : scene->GetChildren())
+            if (auto* rate = dynamic_cast<QVX::stratum::helpers::CRateMyAppHelper*>(c))
+                s.rateShown = s.rateShown || rate->IsShown();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return Usage();
+    const std::string mode = argv[1];
+    const std::string recordPath = argv[2];
+    std::string scriptPath, framesPath;
+    double playTime = -1.0;
+    int at = 3;
+    if (mode == "record") {
+        if (argc < 4) return Usage();
+        scriptPath = argv[3];
+        at = 4;
+    } else if (mode != "replay") {
+        return Usage();
+    }
+    for (; at + 1 < argc; at += 2) {
+        const std::string option = argv[at];
+        if (option == "--frames") framesPath = argv[at + 1];
+        else if (option == "--play-time") playTime = std::atof(argv[at + 1]);
+        else return Usage();
+    }
+    if (at != argc) return Usage();
+
+    std::vector<SAction> actions;
+    std::vector<QVX::stratum::helpers::SReplayEvent> record;
+    std::string error;
+    if (mode == "record" && !ReadScript(scriptPath, actions)) return 1;
+    if (mode == "replay" && !replayfile::Load(recordPath, record, error)) return 1;
+
+    // The program's own set-up, with a fake clock and a recording device for the window.
+    QVX::stratum::managers::CWidgetRegistry::GetInstance();
+    auto app = std::make_unique<QVX::CGameApplication>();
+    QVX::g_pApplication = app.get();
+    app->SetFullscreenSize(Vector(1366.0f, 768.0f, 0.0f));
+    app->SetBaseSize(Vector(1024.0f, 768.0f, 0.0f));
+    app->SetWindowedSize(Vector(1366.0f, 768.0f, 0.0f));
+    app->SetSoundsPath("xml/sounds.xml");
+    if (!app->InitEngine()) return 1;
+    app->InitCallback = OnApplicationInit;
+    app->MouseMoveCallback = OnApplicationMouseMove;
+    app->MouseUpCallback = OnApplicationMouseUp;
+    app->MouseDownCallback = OnApplicationMouseDown;
+    app->SetUpdateCallback(OnApplicationUpdate);
+    app->SetDrawCallback(OnApplicationDraw);
+    app->SetAfterDrawCallback(OnApplicationAfterDraw);
+    // Focus changes and the developer keys stay off: nothing outside the loop decides.
+    app->GetConfigStore().SetBool("cheats", false);
+    SetupPlayers(app->GetPlayers(), 8);
+
+    auto clock = std::make_unique<QVX::CFakeTimeManager>();
+    QVX::CFakeTimeManager* fake = clock.get();
+    app->SetTimer(std::move(clock));
+    app->GetTimer().Init();
+    app->GetRequestedSize() = app->GetWindowedSize();
+    app->GetScreen().SetViewport(app->GetWindowedSize(), app->GetBaseSize(), app->GetRequestedSize());
+    auto device = std::make_shared<QVX::platform::CRecordingRenderDevice>(true);
+    app->GetRender().Create(device, QVX::SRenderViewport{1366.0f, 768.0f, 1.0f, 1.0f, 768.0f});
+    app->LoadEngine();
+
+    std::ofstream frames;
+    if (!framesPath.empty()) frames.open(framesPath);
+    QVX::stratum::helpers::CReplayHelper& replay = CScenesManager::GetInstance().GetReplay();
+    SState state;
+    size_t nextAction = 0;
+    int endTurn = -1;
+    for (int turn = 1; turn <= kMaxTurns && !app->IsQuit(); ++turn) {
+        fake->Advance(kStepMs);
+        device->ResetRecords();
+        app->UpdateFrame();
+        app->DrawFrame();
+        if (frames.is_open()) frames << turn << ' ' << Digest(device->GetDrawCalls(), 0) << '\n';
+        Observe(state);
+        state.turns = turn;
+        if (turn == kWarmUpTurns) {
+            if (playTime >= 0.0) app->SetPlayTime(playTime);
+            if (mode == "record") replay.SetRecording(true);
+        }
+        // One turn later than the recording began: each event meets the tree after as many updates.
+        if (turn == kWarmUpTurns + 1 && mode == "replay") {
+            replay.QueueEvents(record);
+            replay.StartReplay();
+        }
+        if (mode == "record") {
+            while (nextAction < actions.size() && actions[nextAction].turn == turn) Pointer(*app, actions[nextAction++]);
+            if (nextAction == actions.size() && endTurn < 0) endTurn = turn + kSettleTurns;
+        } else if (turn > kWarmUpTurns + 1 && !replay.IsReplaying() && endTurn < 0) {
+            endTurn = turn + kSettleTurns;
+        }
+        if (turn == endTurn) break;
+    }
+    state.quit = app->IsQuit();
+    frames.close();
+    if (mode == "record") {
+        replay.SetRecording(false);
+        if (!replayfile::Save(recordPath, replay.GetRecorded(), error)) return 1;
+    }
+    std::printf("turns=%d window_opened=%d window_shown=%d checked=%d rate_shown=%d quit=%d\n", state.turns,
+                state.windowOpened, state.windowShown, state.checked, state.rateShown, state.quit);
+    app->GetPlayers().SaveAll();
+    QVX::g_pApplication = nullptr;
+    // The scenes manager and the widgets live for the run, as in the program.
+    std::fflush(stdout);
+    std::_Exit(0);
+}
