@@ -1,7 +1,10 @@
 #include "ui/WidgetTypeFactory.h"
 
 #include "core/Logger.h"
+#include "ui/AreaWidget.h"
 #include "ui/BaseWidget.h"
+#include "ui/ButtonWidget.h"
+#include "ui/CheckboxWidget.h"
 #include "ui/ImageWidget.h"
 #include "ui/TextButtonWidget.h"
 #include "ui/TextWidget.h"
@@ -18,6 +21,9 @@ CWidgetTypeFactory::CWidgetTypeFactory() {
     Register("image", [] { return CImageWidget::Create(); });
     Register("text", [] { return CTextWidget::Create(); });
     Register("text_button", [] { return CTextButtonWidget::Create(); });
+    Register("button", [] { return CButtonWidget::Create(); });
+    Register("checkbox", [] { return CCheckboxWidget::Create(); });
+    Register("area", [] { return CAreaWidget::Create(); });
 }
 
 void CWidgetTypeFactory::Register(const std::string& name, Creator creator) {
