@@ -1,19 +1,37 @@
 #include "frontend/ProgramEntry.h"
 
 #include <memory>
+#include <mutex>
+#include <string>
 
 #include "core/Logger.h"
+#include "frontend/SampleScene.h"
 #include "frontend/SetupPlayers.h"
+#include "managers/SceneMutex.h"
+#include "managers/ScenesManager.h"
 #include "managers/WidgetRegistry.h"
 #include "platform/Signals.h"
 #include "platform/SingleInstance.h"
 
-std::recursive_mutex SceneMutex;
+using QVX::stratum::managers::CScenesManager;
 
 namespace {
 
 constexpr const char* kInstanceLockName = "QVX_MORVANE_PRESENT_GAME";
 constexpr int kRaiseWaitMs = 2000;
+constexpr const char* kCursorImage = "images/cursor.png";
+constexpr float kCursorScale = 0.75f;
+
+// The manager and its root once the init callback made them; before that there is nothing to
+// forward to, so input and frames of the load are dropped.
+QVX::stratum::ui::CBaseWidget* Root() {
+    CScenesManager* scenes = CScenesManager::GetExisting();
+    return scenes ? scenes->GetRoot() : nullptr;
+}
+
+QVX::Vector Pointer() {
+    return QVX::g_pApplication ? QVX::g_pApplication->GetInput().GetMousePosition() : QVX::Vector();
+}
 
 }  // namespace
 
@@ -85,17 +103,68 @@ bool RunApplication() {
     return ran;
 }
 
-// The handlers forward to the scenes manager and its root widget; until the init callback
-// has made them there is nothing to forward to, so input and frames of the load are dropped.
-void OnApplicationInit() {}
-void OnApplicationUpdate() {}
-void OnApplicationDraw(QVX::CRenderState&) {}
-void OnApplicationAfterDraw() {}
-void OnApplicationKeyDown(int) {}
-void OnApplicationKeyUp(int) {}
-void OnApplicationMouseMove() {}
-void OnApplicationMouseDown(int) {}
-void OnApplicationMouseUp(int) {}
-void OnApplicationMouseWheel(int) {}
-void OnApplicationRenderChange(QVX::RenderChangeType) {}
-void OnApplicationFocusChange(QVX::FocusChangeType) {}
+void RegisterScenes(CScenesManager& scenes) {
+    scenes.RegisterScene(CSampleScene::kSceneName, [] { return CSampleScene::Create(); });
+}
+
+void OnApplicationInit() {
+    CScenesManager& scenes = CScenesManager::GetInstance();
+    RegisterScenes(scenes);
+    scenes.Init();
+    // CURSOR
+    std::string start;
+    if (QVX::g_pApplication) QVX::g_pApplication->GetConfigStore().GetString("start_scene", start);
+    scenes.ChangeScene(start);
+}
+
+void OnApplicationUpdate() {
+    if (CScenesManager* scenes = CScenesManager::GetExisting())
+        scenes->Update(QVX::g_pApplication ? static_cast<float>(QVX::g_pApplication->GetFrameTime()) : 0.0f);
+}
+
+void OnApplicationDraw(QVX::CRenderState& state) {
+    if (CScenesManager* scenes = CScenesManager::GetExisting()) scenes->Draw(state);
+}
+
+void OnApplicationAfterDraw() {
+    // The loader thread builds under the same lock, so it never sees a half-deleted tree.
+    std::lock_guard<std::recursive_mutex> lock(QVX::stratum::managers::SceneMutex);
+    if (CScenesManager* scenes = CScenesManager::GetExisting()) scenes->AfterDraw();
+    QVX::stratum::managers::CWidgetRegistry::GetInstance().Flush();
+}
+
+void OnApplicationKeyDown(int key) {
+    if (auto* root = Root()) root->OnKeyDown(key);
+}
+
+void OnApplicationKeyUp(int key) {
+    if (CScenesManager* scenes = CScenesManager::GetExisting()) scenes->OnKeyUp(key);
+}
+
+void OnApplicationMouseMove() {
+    if (CScenesManager* scenes = CScenesManager::GetExisting()) scenes->OnMouseMove(Pointer());
+}
+
+void OnApplicationMouseDown(int button) {
+    if (CScenesManager* scenes = CScenesManager::GetExisting()) scenes->OnMouseDown(Pointer(), button);
+}
+
+void OnApplicationMouseUp(int button) {
+    if (CScenesManager* scenes = CScenesManager::GetExisting()) scenes->OnMouseUp(Pointer(), button);
+}
+
+void OnApplicationMouseWheel(int step) {
+    if (auto* root = Root()) root->OnMouseWheel(step);
+}
+
+void OnApplicationRenderChange(QVX::RenderChangeType type) {
+    auto* root = Root();
+    if (!root) return;
+    if (type == QVX::RENDER_CHANGE_AFTER && QVX::g_pApplication)
+        root->SetSize(QVX::g_pApplication->GetScreen().GetCanvasSize());
+    root->OnRenderChange(type);
+}
+
+void OnApplicationFocusChange(QVX::FocusChangeType type) {
+    if (auto* root = Root()) root->OnFocusChange(type);
+}

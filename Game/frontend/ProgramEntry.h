@@ -1,12 +1,9 @@
 #pragma once
-#include <mutex>
-
 #include "core/GameApplication.h"
 
-// The one lock around scene drawing, the scenes manager's request queue and the loader
-// thread's building. Recursive: a thread holding it may draw or queue through code that
-// takes it again.
-extern std::recursive_mutex SceneMutex;
+namespace QVX::stratum::managers {
+class CScenesManager;
+}
 
 // The process entry: one copy only, then the application run. Returns the exit status:
 // 0 after a normal quit (or after handing over to the running copy), 1 when start-up fails.
@@ -15,6 +12,9 @@ int ProgramEntry();
 // Builds the application, gives it the game's names, sizes and handlers, and runs it until
 // the window closes. False when the engine could not start.
 bool RunApplication();
+
+// Enters the game's scenes with the scenes manager by name.
+void RegisterScenes(QVX::stratum::managers::CScenesManager& scenes);
 
 // The application's callbacks, in slot order.
 void OnApplicationInit();

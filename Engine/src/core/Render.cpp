@@ -67,6 +67,7 @@ void CRender::BeginFrame() {
     m_device->Clear(0xFF000000u, 0);
     m_pendingVertices = m_pendingIndices = 0;
     m_batchesDrawn = 0;
+    m_drawCalls = m_triangles = 0;
     m_currentTexture = nullptr;
     m_currentHandle = 0;
 }
@@ -84,6 +85,8 @@ void CRender::Flush(bool) {
         const platform::TextureHandle handle = m_currentHandle;
         const int indexCount = m_pendingIndices - m_pendingIndices % 3;
         m_device->DrawIndexed(handle, m_vertices.get(), m_pendingVertices, m_indices.get(), indexCount);
+        ++m_drawCalls;
+        m_triangles += indexCount / 3;
     }
     m_pendingVertices = m_pendingIndices = 0;
 }
@@ -131,6 +134,8 @@ void CRender::AddMesh(CTexture* texture, const CMesh& mesh) {
 void CRender::EndFrame() {
     if (!m_ready) return;
     Flush(false);
+    m_lastFrameDrawCalls = m_drawCalls;
+    m_lastFrameTriangles = m_triangles;
     m_currentTexture = nullptr;
     m_currentHandle = 0;
     m_device->EndScene();

@@ -92,6 +92,9 @@ public:
 
     float GetCanvasHeight() const { return m_canvasHeight; }
     int GetBatchesDrawn() const { return m_batchesDrawn; }
+    // What the last finished frame sent to the device: its draw calls and triangles.
+    int GetLastFrameDrawCalls() const { return m_lastFrameDrawCalls; }
+    int GetLastFrameTriangles() const { return m_lastFrameTriangles; }
     // Column-major canvas-to-clip matrix.
     const float* GetTransform() const { return m_transform; }
 
@@ -116,6 +119,10 @@ private:
     int m_pendingVertices = 0;
     int m_pendingIndices = 0;
     int m_batchesDrawn = 0;
+    int m_drawCalls = 0;
+    int m_triangles = 0;
+    int m_lastFrameDrawCalls = 0;
+    int m_lastFrameTriangles = 0;
     int m_lastRefused = -1;
     bool m_inPass = false;
     std::vector<uint8_t> m_videoScratch;

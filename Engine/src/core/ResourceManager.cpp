@@ -82,6 +82,14 @@ void CResourceManager::ReleaseUnused() {
         else
             ++it;
     }
+    std::erase_if(m_forgotten, [](const std::unique_ptr<IResource>& r) { return r->m_refCount == 0; });
+}
+
+void CResourceManager::ForgetAll() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    // Emptying the map alone would leave every held resource without an owner.
+    for (auto& [path, resource] : m_table) m_forgotten.push_back(std::move(resource));
+    m_table.clear();
 }
 
 void CResourceManager::PrintReport() {
@@ -110,6 +118,8 @@ void CResourceManager::PrintReport() {
         log.Write("Resource: " + *line.path);
         log.Write("Size: " + std::to_string(line.kb) + "kb. Refs: " + std::to_string(line.refs));
     }
+    if (!m_forgotten.empty())
+        log.Write("Forgotten and still held: " + std::to_string(m_forgotten.size()));
     log.WriteInfo("-------------------------------------------");
     log.WriteInfo("Total size: " + std::to_string(static_cast<int>(static_cast<float>(total) * (1.0f / 1024))) + "mb");
 }
@@ -117,6 +127,11 @@ void CResourceManager::PrintReport() {
 size_t CResourceManager::GetCount() const {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_table.size();
+}
+
+size_t CResourceManager::GetForgottenCount() const {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_forgotten.size();
 }
 
 }  // namespace QVX

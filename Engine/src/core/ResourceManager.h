@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "core/Resource.h"
 
@@ -30,19 +31,25 @@ public:
     IResource* GetResource(const std::string& path);
     // Counts one holder off; never below 0. Never deletes.
     void ReleaseResource(IResource* resource);
-    // Deletes every resource nobody holds.
+    // Deletes every resource nobody holds, forgotten ones included.
     void ReleaseUnused();
+    // Forgets every path at once: the next request loads a fresh copy. The resources stay
+    // owned here, still counted, until ReleaseUnused finds them unheld; holders keep drawing them.
+    void ForgetAll();
     // Writes each resource's size and holders, and the total, to the log.
     void PrintReport();
     // The kind by the text after the last "." (case-sensitive).
     static ResourceType GetResourceType(const std::string& path);
 
     size_t GetCount() const;
+    // Forgotten resources that someone still holds.
+    size_t GetForgottenCount() const;
 
 private:
     IFileSystem& m_fs;
     ITextureManager* m_textures;
     std::map<std::string, std::unique_ptr<IResource>> m_table;
+    std::vector<std::unique_ptr<IResource>> m_forgotten;
     mutable std::recursive_mutex m_mutex;
 };
 

@@ -1,8 +1,10 @@
 #include "platform/Processes.h"
 
 #include <cctype>
+#include <cstdio>
 #include <spawn.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -39,6 +41,17 @@ bool OpenLink(const std::string& url) {
     pid_t pid = 0;
     // The child outlives us: the game quits right after asking for the link.
     return ::posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) == 0;
+}
+
+uint64_t GetWorkingSetBytes() {
+    std::FILE* file = std::fopen("/proc/self/statm", "r");
+    if (!file) return 0;
+    unsigned long long total = 0, resident = 0;
+    const int read = std::fscanf(file, "%llu %llu", &total, &resident);
+    std::fclose(file);
+    const long page = sysconf(_SC_PAGESIZE);
+    if (read != 2 || page <= 0) return 0;
+    return static_cast<uint64_t>(resident) * static_cast<uint64_t>(page);
 }
 
 }  // namespace QVX::platform

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace QVX::platform {
@@ -9,5 +10,7 @@ bool IsOpenableLink(const std::string& url);
 // Starts xdg-open on the link with an argument vector (no shell); false when the link is
 // refused or the program cannot be started.
 bool OpenLink(const std::string& url);
+// The pages of this process held in memory, in bytes (from /proc/self/statm); 0 when unknown.
+uint64_t GetWorkingSetBytes();
 
 }  // namespace QVX::platform

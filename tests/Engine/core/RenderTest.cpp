@@ -88,6 +88,27 @@ TEST_F(RenderTest, SameTextureIsOneDrawCallAlternatingIsOneEach) {
     EXPECT_EQ(device->GetPresents(), 1);
 }
 
+TEST_F(RenderTest, LastFrameCountsWhatReachedTheDevice) {
+    DrawFrame(50, {a.get()});
+    DrawFrame(3, {a.get(), b.get()});
+    EXPECT_EQ(render.GetLastFrameDrawCalls(), 3);
+    EXPECT_EQ(render.GetLastFrameTriangles(), 6);
+    // While the next frame is drawn, the finished one's counts stay.
+    render.BeginFrame();
+    render.AddMesh(a.get(), quad);
+    render.Flush(true);
+    EXPECT_EQ(render.GetLastFrameDrawCalls(), 3);
+    render.EndFrame();
+    EXPECT_EQ(render.GetLastFrameDrawCalls(), 1);
+    EXPECT_EQ(render.GetLastFrameTriangles(), 2);
+    // Batches the debug limit holds back are not counted.
+    render.SetDebugFlag(true);
+    limit = 1;
+    DrawFrame(4, {a.get(), b.get()});
+    EXPECT_EQ(render.GetLastFrameDrawCalls(), 1);
+    EXPECT_EQ(render.GetLastFrameTriangles(), 2);
+}
+
 TEST_F(RenderTest, DebugBatchLimitAppliesOnlyWithCheats) {
     const struct {
         bool cheats;

@@ -199,6 +199,35 @@ TEST_F(ResourceManagerTest, ReleaseUnusedKeepsWhatIsHeld) {
     EXPECT_STREQ(dynamic_cast<CXMLResource*>(again)->GetRoot().name(), "b");
 }
 
+TEST_F(ResourceManagerTest, ForgottenResourcesStayOwnedUntilNobodyHoldsThem) {
+    dir.Write("held.png", "8x8");
+    dir.Write("idle.png", "4x4");
+    auto* held = static_cast<CTextureResource*>(cache.GetResource("held.png"));
+    cache.ReleaseResource(cache.GetResource("idle.png"));
+    CTexture* heldTexture = held->texture;
+
+    cache.ForgetAll();
+    EXPECT_EQ(cache.GetCount(), 0u);
+    // The next request loads a fresh copy; the holder still draws its own.
+    auto* fresh = static_cast<CTextureResource*>(cache.GetResource("held.png"));
+    EXPECT_NE(fresh, held);
+    cache.ReleaseUnused();
+    EXPECT_EQ(textures.released, 1);  // the idle one only
+    EXPECT_EQ(held->texture, heldTexture);
+    EXPECT_EQ(held->width, 8);
+    EXPECT_EQ(cache.GetForgottenCount(), 1u);
+
+    // Given back as before, it goes at the next clean-up.
+    cache.ReleaseResource(held);
+    EXPECT_EQ(textures.released, 1);
+    cache.ReleaseUnused();
+    EXPECT_EQ(textures.released, 2);
+    EXPECT_EQ(cache.GetForgottenCount(), 0u);
+    EXPECT_EQ(cache.GetResource("held.png"), fresh);
+    cache.ReleaseResource(fresh);
+    cache.ReleaseResource(fresh);
+}
+
 TEST_F(ResourceManagerTest, BrokenXmlIsReportedWithWhereItBreaksAndCached) {
     dir.Write("broken.xml", "<a>\n<b></c>\n");
     IResource* r = nullptr;

@@ -1,0 +1,7 @@
+#include "managers/SceneMutex.h"
+
+namespace QVX::stratum::managers {
+
+std::recursive_mutex SceneMutex;
+
+}  // namespace QVX::stratum::managers
