@@ -1,6 +1,7 @@
 // Writes the sample layouts' images into a folder:
-//   sampleimages <folder>
-// badge.png (round, with alpha), frame.png (a nine-patch frame), photo.jpg (an opaque gradient).
+//   sampleimages <folder> [<controls folder>]
+// badge.png (round, with alpha), frame.png (a nine-patch frame), photo.jpg (an opaque gradient);
+// into the controls folder the slider's base and fill, its knob's faces and a nine-slice thumb.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -61,11 +62,43 @@ bool WriteJpeg(const std::filesystem::path& path, int w, int h, const Shader& sh
     return std::fclose(file) == 0;
 }
 
+// A round knob of the given colour inside a dark ring.
+Shader Knob(uint32_t inside) {
+    return [inside](int x, int y, int w, int h) -> uint32_t {
+        const float dx = x + 0.5f - w / 2.0f, dy = y + 0.5f - h / 2.0f, r = std::sqrt(dx * dx + dy * dy);
+        if (r > w / 2.0f - 0.5f) return 0;
+        return r > w / 2.0f - 3.0f ? 0xFF202020u : inside;
+    };
+}
+
+bool WriteControls(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder / "knob");
+    bool ok = true;
+    ok &= WritePng(folder / "slider_base.png", 200, 16, [](int x, int y, int w, int h) -> uint32_t {
+        return x < 2 || y < 2 || x >= w - 2 || y >= h - 2 ? 0xFF303030u : 0xFF606060u;
+    });
+    ok &= WritePng(folder / "slider_fill.png", 196, 12, [](int x, int, int w, int) -> uint32_t {
+        const uint32_t g = uint32_t(120 + 120 * x / (w - 1));
+        return 0xFF206000u | g << 8;
+    });
+    ok &= WritePng(folder / "knob" / "normal.png", 24, 24, Knob(0xFFE0E0E0u));
+    ok &= WritePng(folder / "knob" / "over.png", 24, 24, Knob(0xFFFFFFC0u));
+    ok &= WritePng(folder / "knob" / "clicked.png", 24, 24, Knob(0xFFA0A0A0u));
+    ok &= WritePng(folder / "knob" / "disabled.png", 24, 24, Knob(0xFF707070u));
+    // A rounded bar whose 4-pixel ends keep their shape when stretched.
+    std::filesystem::create_directories(folder / "thumb");
+    ok &= WritePng(folder / "thumb" / "normal.png", 12, 12, [](int x, int y, int w, int h) -> uint32_t {
+        if ((x == 0 || x == w - 1) && (y == 0 || y == h - 1)) return 0;
+        return x < 2 || y < 2 || x >= w - 2 || y >= h - 2 ? 0xFF404040u : 0xFFC0C0C0u;
+    });
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: sampleimages <folder>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: sampleimages <folder> [<controls folder>]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -86,6 +119,7 @@ int main(int argc, char** argv) {
         const uint32_t r = uint32_t(255 * x / (w - 1)), g = uint32_t(255 * y / (h - 1)), b = 160;
         return 0xFF000000u | r << 16 | g << 8 | b;
     });
+    if (argc == 3) ok &= WriteControls(argv[2]);
     if (!ok) {
         std::fprintf(stderr, "ERROR: cannot write the sample images into %s\n", folder.string().c_str());
         return 1;

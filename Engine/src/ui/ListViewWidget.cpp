@@ -41,6 +41,18 @@ void CListViewWidget::Init() {
     m_clip.CreateQuad();
 }
 
+void CListViewWidget::OnXMLLoaded() {
+    std::vector<CBaseWidget*> items;
+    for (CBaseWidget* child : m_children)
+        if (child != m_container && child != m_touchArea) items.push_back(child);
+    for (CBaseWidget* item : m_pendingChildren)
+        if (item != m_container && item != m_touchArea) items.push_back(item);
+    for (CBaseWidget* item : items) {
+        RemoveChild(item);
+        AddItem(item);
+    }
+}
+
 void CListViewWidget::OnSizeChanged() {
     if (m_touchArea) m_touchArea->SetSize(GetSize());
 }

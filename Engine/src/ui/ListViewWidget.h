@@ -24,6 +24,8 @@ public:
     void Init() override;
     // "inertion_stopage", "inertion_power", "items_distance" (each only when present), "direction".
     void ParseXMLAttributes(const pugi::xml_node& node) override;
+    // Widgets the layout gave the list as children become its items, in their order.
+    void OnXMLLoaded() override;
     // The touch area keeps covering the whole list.
     void OnSizeChanged() override;
     ReturnCodes OnMouseWheel(int step) override;
