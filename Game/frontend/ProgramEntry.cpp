@@ -7,8 +7,12 @@
 #include "core/Logger.h"
 #include "frontend/SampleScene.h"
 #include "frontend/SetupPlayers.h"
+<<<<<<< HEAD
 #include "managers/SceneMutex.h"
 #include "managers/ScenesManager.h"
+=======
+#include "managers/EngineWidgetTypes.h"
+>>>>>>> i14-widgets
 #include "managers/WidgetRegistry.h"
 #include "platform/Signals.h"
 #include "platform/SingleInstance.h"
@@ -60,6 +64,8 @@ int ProgramEntry() {
 bool RunApplication() {
     // The owner of every widget, before the first one is made.
     QVX::stratum::managers::CWidgetRegistry::GetInstance();
+    // Layouts may name every engine type from the first one loaded.
+    QVX::stratum::managers::RegisterEngineWidgetTypes();
     auto app = std::make_unique<QVX::CGameApplication>();
     QVX::g_pApplication = app.get();
 

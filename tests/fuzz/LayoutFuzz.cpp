@@ -13,8 +13,10 @@
 #include "core/Localization.h"
 #include "core/ResourceManager.h"
 #include "core/TextureManager.h"
+#include "helpers/WindowWidget.h"
 #include "managers/WidgetRegistry.h"
 #include "ui/BaseWidget.h"
+#include "ui/WidgetTypeFactory.h"
 
 namespace {
 
@@ -47,12 +49,14 @@ private:
 const char* const kAttributes[] = {"template", "name", "tag", "x", "y", "z", "width", "height", "layer",
                                    "angle", "scale", "sx", "sy", "sz", "color", "blend", "hide", "scale9",
                                    "hot_spot", "anchor", "disable", "touch", "updatable", "cascade_opacity",
-                                   "debug", "texture", "mesh_warp"};
+                                   "debug", "texture", "mesh_warp", "use_alpha", "sound", "area_type",
+                                   "radius", "polygon", "is_modal", "is_darker", "esc"};
 const char* const kValues[] = {"0", "1", "-2", "0x10", "-0X7fffffff", "99999999999", "3.5", "-1e30", "nan",
                                "inf", "abc", "", "yes", "True", "no", "add", "mod", "screen", "HS_UL", "HS_DR",
                                "HS_BAD", "#80FF0000", "#12", "1 2 3 4", "xml/screens/missing.xml",
-                               "images/none.png", "images/a.png", "images/atlas_item.png", "1,2;3,4;5,6;7,8;9,9", ";;,", "%LOCALE%/x.png"};
-const char* const kTypes[] = {"container", "image", "", "unknown_type"};
+                               "images/none.png", "images/a.png", "images/atlas_item.png", "1,2;3,4;5,6;7,8;9,9", ";;,", "%LOCALE%/x.png",
+                               "circle", "polygon", "rectangle", "images/b", "images/b/", "images", "1,;,2;a,b;1,2,3"};
+const char* const kTypes[] = {"container", "image", "", "unknown_type", "button", "checkbox", "area", "window"};
 
 template <size_t N>
 const char* Pick(ByteReader& in, const char* const (&list)[N]) {
@@ -117,6 +121,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fs.files["xml/screens/f4.xml"].assign(reinterpret_cast<const char*>(data), size);
     fs.files["images/a.png"].assign(reinterpret_cast<const char*>(kPng), sizeof(kPng));
     fs.files["atlases/a.png"] = fs.files["images/a.png"];
+    // A face folder without disabled.png, so the fallback runs too.
+    for (const char* face : {"normal.png", "over.png", "clicked.png", "clicked_over.png"})
+        fs.files[std::string("images/b/") + face] = fs.files["images/a.png"];
+    // Windows are not a layout type of the engine; the game's windows load layouts into themselves.
+    static const bool windows = [] {
+        ui::CWidgetTypeFactory::GetInstance().Register("window", [] { return ui::CWindowWidget::Create(); });
+        return true;
+    }();
+    (void)windows;
 
     QVX::CTextureManager textures;
     pugi::xml_document atlas;
@@ -136,6 +149,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ui::CBaseWidget* root = ui::CBaseWidget::Create();
     root->LoadFromXML("xml/screens/f0.xml");
     root->LoadFromXML("xml/screens/f4.xml");
+    // The loaded buttons, check boxes and areas answer a click and Escape as the player gives them.
+    root->SetCatchTouch(true);
+    for (const QVX::Vector point : {QVX::Vector(1, 1, 0), QVX::Vector(-3, 2, 0)}) {
+        root->OnMouseMove(point);
+        root->OnMouseDown(point, 0);
+        root->OnMouseUp(point, 0);
+    }
+    root->OnKeyUp(27);
     root->Destroy();
     managers::CWidgetRegistry::GetInstance().Flush();
 

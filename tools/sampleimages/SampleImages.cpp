@@ -1,7 +1,15 @@
-// Writes the sample layouts' images into a folder:
-//   sampleimages <folder> [<controls folder>]
-// badge.png (round, with alpha), frame.png (a nine-patch frame), photo.jpg (an opaque gradient);
-// into the controls folder the slider's base and fill, its knob's faces and a nine-slice thumb.
+// Writes sample images into a folder:
+//   sampleimages <folder>              the layouts' badge.png (round, with alpha), frame.png (a
+//                                      nine-patch frame) and photo.jpg (an opaque gradient)
+//   sampleimages <folder> particles    dot.png, the soft white dot the sample emitters draw
+//   sampleimages <folder> animation    the sample clip's parts (body.png, arm.png, flag.png,
+//                                      star.png) and the sample sprite's frames spinner/0..7.png
+//   sampleimages <folder> widgets      under an images folder: buttons/blue and buttons/close
+//                                      (four faces), buttons/plain (no disabled.png), checkbox
+//                                      (five faces), windows/frame.png and cursor.png
+//   sampleimages <folder> atlas_button the four faces of a button to be packed into an atlas
+//   sampleimages <folder> controls     slider_base.png, slider_fill.png, the knob's four faces
+//                                      (knob/) and a nine-slice thumb (thumb/normal.png)
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -37,6 +45,17 @@ bool WritePng(const std::filesystem::path& path, int w, int h, const Shader& sha
     return QVX::WritePngFile(path.string(), w, h, rgba.data());
 }
 
+// White, its alpha falling off smoothly to nothing at the rim, so additive bursts glow.
+bool WriteParticleImages(const std::filesystem::path& folder) {
+    return WritePng(folder / "dot.png", 32, 32, [](int x, int y, int w, int h) -> uint32_t {
+        const float dx = x + 0.5f - w / 2.0f, dy = y + 0.5f - h / 2.0f;
+        const float r = std::sqrt(dx * dx + dy * dy) / (w / 2.0f);
+        if (r >= 1.0f) return 0x00FFFFFFu;
+        const float falloff = (1.0f - r) * (1.0f - r);
+        return uint32_t(std::lround(255.0f * falloff)) << 24 | 0x00FFFFFFu;
+    });
+}
+
 bool WriteJpeg(const std::filesystem::path& path, int w, int h, const Shader& shade) {
     std::vector<uint8_t> rgb = Shade(w, h, shade, 3);
     std::FILE* file = std::fopen(path.string().c_str(), "wb");
@@ -62,6 +81,140 @@ bool WriteJpeg(const std::filesystem::path& path, int w, int h, const Shader& sh
     return std::fclose(file) == 0;
 }
 
+bool WriteAnimationImages(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder / "spinner");
+    bool ok = true;
+    // Framed so that a turn or a tint shows in a picture.
+    ok &= WritePng(folder / "body.png", 40, 60, [](int x, int y, int w, int h) -> uint32_t {
+        if (x < 3 || y < 3 || x >= w - 3 || y >= h - 3) return 0xFF203060u;
+        return y < h / 3 ? 0xFF80C0FFu : 0xFF4080E0u;
+    });
+    ok &= WritePng(folder / "arm.png", 40, 10, [](int x, int, int w, int) -> uint32_t {
+        return x >= w - 8 ? 0xFFFFFFFFu : 0xFFE08020u;
+    });
+    ok &= WritePng(folder / "flag.png", 30, 20, [](int x, int y, int, int) -> uint32_t {
+        return (x / 5 + y / 5) % 2 ? 0xFFFFFFFFu : 0xFF808080u;
+    });
+    ok &= WritePng(folder / "star.png", 24, 24, [](int x, int y, int w, int h) -> uint32_t {
+        const float dx = x + 0.5f - w / 2.0f, dy = y + 0.5f - h / 2.0f;
+        return std::fabs(dx) + std::fabs(dy) < 11.0f ? 0xFFFFE040u : 0u;
+    });
+    // Frame n: a bar turned by n eighths of a half turn, and n + 1 dots along the top.
+    for (int n = 0; n < 8; ++n) {
+        const float angle = n * 3.1415927f / 8.0f, c = std::cos(angle), s = std::sin(angle);
+        ok &= WritePng(folder / "spinner" / (std::to_string(n) + ".png"), 32, 32,
+                       [n, c, s](int x, int y, int w, int h) -> uint32_t {
+                           if (y >= 1 && y < 3 && x % 4 == 1 && x / 4 <= n) return 0xFFFFFFFFu;
+                           const float dx = x + 0.5f - w / 2.0f, dy = y + 0.5f - h / 2.0f;
+                           const float along = dx * c + dy * s, across = -dx * s + dy * c;
+                           if (std::fabs(along) < 12.0f && std::fabs(across) < 3.0f) return 0xFF40E080u;
+                           return 0u;
+                       });
+    }
+    return ok;
+}
+
+// A rounded box: a dark rim, a fill shaded from top to bottom, transparent corners.
+Shader RoundedBox(uint32_t fill, uint32_t rim, int radius) {
+    return [=](int x, int y, int w, int h) -> uint32_t {
+        const float cx = std::fmin(std::fmax(x + 0.5f, float(radius)), float(w - radius));
+        const float cy = std::fmin(std::fmax(y + 0.5f, float(radius)), float(h - radius));
+        const float dx = x + 0.5f - cx, dy = y + 0.5f - cy, d = std::sqrt(dx * dx + dy * dy);
+        if (d > radius) return 0;
+        if (d > radius - 2.5f || x < 2 || y < 2 || x >= w - 2 || y >= h - 2) return rim;
+        // Lighter at the top, so a pressed face (darker fill) reads as sunk.
+        const float shade = 1.15f - 0.3f * float(y) / float(h);
+        auto channel = [shade](uint32_t c, int shift) {
+            return uint32_t(std::fmin(255.0f, float((c >> shift) & 0xFF) * shade)) << shift;
+        };
+        return 0xFF000000u | channel(fill, 16) | channel(fill, 8) | channel(fill, 0);
+    };
+}
+
+// The same box with a white cross over it, for a close button.
+Shader CrossedBox(uint32_t fill, uint32_t rim) {
+    const Shader box = RoundedBox(fill, rim, 8);
+    return [box](int x, int y, int w, int h) -> uint32_t {
+        const uint32_t c = box(x, y, w, h);
+        const float u = x + 0.5f - w / 2.0f, v = y + 0.5f - h / 2.0f;
+        const bool arm = std::fabs(u - v) < 2.5f || std::fabs(u + v) < 2.5f;
+        return c && arm && std::fabs(u) < w / 4.0f && std::fabs(v) < h / 4.0f ? 0xFFFFFFFFu : c;
+    };
+}
+
+struct SFace {
+    const char* name;
+    uint32_t fill;
+};
+
+// The four faces of a button: normal, over (lighter), clicked (darker) and disabled (grey).
+const SFace kButtonFaces[] = {
+    {"normal.png", 0xFF3070C0u}, {"over.png", 0xFF4A90E8u}, {"clicked.png", 0xFF204E88u}, {"disabled.png", 0xFF808080u}};
+
+bool WriteButton(const std::filesystem::path& folder, bool withDisabled, uint32_t tint) {
+    std::filesystem::create_directories(folder);
+    bool ok = true;
+    for (const SFace& face : kButtonFaces) {
+        const bool disabled = std::string(face.name) == "disabled.png";
+        if (disabled && !withDisabled) continue;
+        // The tint swaps red and blue for a second look from the same faces.
+        const uint32_t fill = tint ? (face.fill & 0xFF00FF00u) | (face.fill >> 16 & 0xFF) | (face.fill & 0xFF) << 16
+                                   : face.fill;
+        ok &= WritePng(folder / face.name, 120, 40, RoundedBox(disabled ? face.fill : fill, 0xFF102040u, 10));
+    }
+    return ok;
+}
+
+bool WriteWidgetImages(const std::filesystem::path& folder) {
+    bool ok = WriteButton(folder / "buttons/blue", true, 0);
+    ok &= WriteButton(folder / "buttons/plain", false, 1);
+    std::filesystem::create_directories(folder / "buttons/close");
+    const SFace closeFaces[] = {
+        {"normal.png", 0xFFC03030u}, {"over.png", 0xFFE05050u}, {"clicked.png", 0xFF882020u}, {"disabled.png", 0xFF808080u}};
+    for (const SFace& face : closeFaces)
+        ok &= WritePng(folder / "buttons/close" / face.name, 32, 32, CrossedBox(face.fill, 0xFF401010u));
+
+    // Unchecked faces are empty boxes; checked ones carry a tick.
+    std::filesystem::create_directories(folder / "checkbox");
+    const struct {
+        const char* name;
+        uint32_t fill;
+        bool tick;
+    } boxes[] = {{"normal.png", 0xFFE0E0E0u, false},
+                 {"over.png", 0xFFFFFFFFu, false},
+                 {"clicked.png", 0xFFE0E0E0u, true},
+                 {"clicked_over.png", 0xFFFFFFFFu, true},
+                 {"disabled.png", 0xFF909090u, false}};
+    for (const auto& b : boxes) {
+        const Shader box = RoundedBox(b.fill, 0xFF303030u, 5);
+        const bool tick = b.tick;
+        ok &= WritePng(folder / "checkbox" / b.name, 32, 32, [box, tick](int x, int y, int w, int h) -> uint32_t {
+            const uint32_t c = box(x, y, w, h);
+            // Two strokes: down from (8, 16) to (14, 22), then up to (25, 9).
+            const float px = x + 0.5f, py = y + 0.5f;
+            const bool first = px >= 8 && px <= 14 && std::fabs((py - 16) - (px - 8)) < 2.2f;
+            const bool second = px >= 14 && px <= 25 && std::fabs((py - 22) + (px - 14) * 13.0f / 11.0f) < 2.6f;
+            return tick && (first || second) ? 0xFF208020u : c;
+        });
+    }
+
+    // A window frame to stretch as a nine-patch: a rim and a title band above a light body.
+    std::filesystem::create_directories(folder / "windows");
+    ok &= WritePng(folder / "windows/frame.png", 48, 48, [](int x, int y, int w, int h) -> uint32_t {
+        const uint32_t c = RoundedBox(0xFFE8DCC0u, 0xFF5A3A1Au, 12)(x, y, w, h);
+        return c && c != 0xFF5A3A1Au && y < 10 ? 0xFF8A6A3Au : c;
+    });
+
+    // An arrow whose tip is the image's upper left pixel.
+    ok &= WritePng(folder / "cursor.png", 24, 32, [](int x, int y, int, int) -> uint32_t {
+        const bool body = x <= y * 0.6f && y < 26 && !(y > 18 && x < (y - 18) * 0.5f);
+        const bool edge = body && (x == 0 || x >= int(y * 0.6f) - 1 || y >= 25);
+        if (edge) return 0xFF000000u;
+        return body ? 0xFFFFFFFFu : 0;
+    });
+    return ok;
+}
+
 // A round knob of the given colour inside a dark ring.
 Shader Knob(uint32_t inside) {
     return [inside](int x, int y, int w, int h) -> uint32_t {
@@ -85,7 +238,7 @@ bool WriteControls(const std::filesystem::path& folder) {
     ok &= WritePng(folder / "knob" / "over.png", 24, 24, Knob(0xFFFFFFC0u));
     ok &= WritePng(folder / "knob" / "clicked.png", 24, 24, Knob(0xFFA0A0A0u));
     ok &= WritePng(folder / "knob" / "disabled.png", 24, 24, Knob(0xFF707070u));
-    // A rounded bar whose 4-pixel ends keep their shape when stretched.
+    // A rounded bar whose 2-pixel rim keeps its shape when stretched.
     std::filesystem::create_directories(folder / "thumb");
     ok &= WritePng(folder / "thumb" / "normal.png", 12, 12, [](int x, int y, int w, int h) -> uint32_t {
         if ((x == 0 || x == w - 1) && (y == 0 || y == h - 1)) return 0;
@@ -97,12 +250,35 @@ bool WriteControls(const std::filesystem::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: sampleimages <folder> [<controls folder>]\n");
+    const std::string kind = argc == 3 ? argv[2] : "";
+    if (argc != 2 && !(argc == 3 && (kind == "particles" || kind == "animation" || kind == "widgets" ||
+                                     kind == "atlas_button" || kind == "controls"))) {
+        std::fprintf(stderr,
+                     "usage: sampleimages <folder> [particles | animation | widgets | atlas_button | controls]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
+    if (kind == "animation") {
+        if (WriteAnimationImages(folder)) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the animation images into %s\n", folder.string().c_str());
+        return 1;
+    }
+    if (kind == "widgets" || kind == "atlas_button") {
+        if (kind == "widgets" ? WriteWidgetImages(folder) : WriteButton(folder, true, 1)) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the widget images into %s\n", folder.string().c_str());
+        return 1;
+    }
+    if (kind == "controls") {
+        if (WriteControls(folder)) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the controls images into %s\n", folder.string().c_str());
+        return 1;
+    }
+    if (kind == "particles") {
+        if (WriteParticleImages(folder)) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the particle images into %s\n", folder.string().c_str());
+        return 1;
+    }
     bool ok = true;
     ok &= WritePng(folder / "badge.png", 40, 40, [](int x, int y, int w, int h) -> uint32_t {
         const float dx = x + 0.5f - w / 2.0f, dy = y + 0.5f - h / 2.0f, r = std::sqrt(dx * dx + dy * dy);
@@ -119,7 +295,6 @@ int main(int argc, char** argv) {
         const uint32_t r = uint32_t(255 * x / (w - 1)), g = uint32_t(255 * y / (h - 1)), b = 160;
         return 0xFF000000u | r << 16 | g << 8 | b;
     });
-    if (argc == 3) ok &= WriteControls(argv[2]);
     if (!ok) {
         std::fprintf(stderr, "ERROR: cannot write the sample images into %s\n", folder.string().c_str());
         return 1;

@@ -22,7 +22,8 @@ int32_t AngleUnits(float radians) {
     float v = radians * 10430.3779296875f;
     // Out-of-range angles would be undefined to convert; wrap them into range first.
     if (!(v > -2147483648.0f && v < 2147483648.0f)) {
-        if (std::isnan(v)) return 0;
+        // fmod of an infinity is NaN, which converts no better.
+        if (!std::isfinite(v)) return 0;
         v = std::fmod(v, 65536.0f);
     }
     return static_cast<int32_t>(v);

@@ -1,5 +1,6 @@
 #include "helpers/TweenProperties.h"
 
+#include "particles/EmmiterWidget.h"
 #include "ui/BaseWidget.h"
 
 namespace QVX::stratum::helpers {
@@ -43,6 +44,22 @@ SColorChannels SWidgetColor::Read() const { return SColorChannels::Of(target->Ge
 
 void SWidgetColor::Write(const Value& value) const {
     target->SetColor(Color(ToByte(value.a), ToByte(value.r), ToByte(value.g), ToByte(value.b)), true);
+}
+
+Vector SEmitterOffset::Read() const {
+    const Vector& stored = target->GetEmissionOffset();
+    const Vector scale = target->GetScale();
+    auto unscale = [](float value, float s) { return s != 0.0f ? value * s : value; };
+    return Vector(unscale(stored.x, scale.x), unscale(stored.y, scale.y), unscale(stored.z, scale.z));
+}
+
+void SEmitterOffset::Write(const Value& value) const {
+    Vector stored = target->GetEmissionOffset();
+    const Vector scale = target->GetScale();
+    if (scale.x != 0.0f) stored.x = value.x / scale.x;
+    if (scale.y != 0.0f) stored.y = value.y / scale.y;
+    if (scale.z != 0.0f) stored.z = value.z / scale.z;
+    target->SetEmissionOffset(stored);
 }
 
 }  // namespace QVX::stratum::helpers

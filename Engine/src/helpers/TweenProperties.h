@@ -5,6 +5,9 @@
 namespace QVX::stratum::ui {
 class CBaseWidget;
 }
+namespace QVX::stratum::particles {
+class CEmmiterWidget;
+}
 
 namespace QVX::stratum::helpers {
 
@@ -72,6 +75,16 @@ struct SFloatVariable {
     float* target = nullptr;
     Value Read() const { return *target; }
     void Write(const Value& value) const { *target = value; }
+};
+
+// An emitter's emission offset, in the units of its parent: stored divided by the emitter's
+// scale and read back multiplied by it, so a tween begins where the offset is. An axis of
+// scale 0 is read as stored and never written.
+struct SEmitterOffset {
+    using Value = Vector;
+    particles::CEmmiterWidget* target = nullptr;
+    Value Read() const;
+    void Write(const Value& value) const;
 };
 
 }  // namespace QVX::stratum::helpers

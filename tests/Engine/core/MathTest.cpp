@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "core/Color.h"
 #include "core/FloatColor.h"
@@ -71,6 +72,12 @@ TEST(SineTable, IndexesAndValues) {
     // Huge or NaN angles must not be undefined behaviour.
     (void)FastSin(1e30f);
     (void)FastSin(std::nanf(""));
+    for (float angle : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()}) {
+        float s = 2.0f, c = 2.0f;
+        FastSinCos(angle, s, c);
+        EXPECT_EQ(s, 0.0f);
+        EXPECT_EQ(c, 1.0f);
+    }
 }
 
 TEST(Polygon, WindingEitherWay) {

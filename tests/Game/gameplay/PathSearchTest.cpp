@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "PathEnumeration.h"
@@ -70,6 +71,8 @@ const SearchCase kSearchCases[] = {
     {"StartOutOfRange", 3, {{0, 1, 1}, {1, 2, 1}}, {}, -1, 2, false, {}, 0, -1, {}},
     {"GoalOutOfRange", 3, {{0, 1, 1}, {1, 2, 1}}, {}, 0, 3, false, {}, 0, -1, {}},
 };
+
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
 
 class PathSearchCases : public ::testing::TestWithParam<SearchCase> {};
 
@@ -192,6 +195,8 @@ const WorkerCase kWorkerCases[] = {
     {"WorkerOutOfRange", 7, kRow, {}, 2, {9, -1, 3}, false, 2},
     {"ObjectPointOutOfRange", 7, kRow, {}, 7, {7, 0}, false, -1},
 };
+
+void PrintTo(const WorkerCase& c, std::ostream* os) { *os << c.name; }
 
 class NearestWorkerCases : public ::testing::TestWithParam<WorkerCase> {};
 
