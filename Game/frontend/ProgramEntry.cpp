@@ -16,6 +16,7 @@
 #include "managers/WidgetRegistry.h"
 #include "platform/Signals.h"
 #include "platform/SingleInstance.h"
+#include "ui/CursorWidget.h"
 
 using QVX::stratum::managers::CScenesManager;
 
@@ -78,6 +79,8 @@ bool RunApplication() {
     app->SetAtlasesFolder("atlases");
     app->SetEditionFile("edition.xml");
     app->SetEditionsFolder("xml/editions");
+    // Until the preloader loads the sounds on its thread, the engine loads them at start.
+    app->SetSoundsPath("xml/sounds.xml");
 
     // Also installs the record of the engine's services that widgets reach them through.
     app->InitEngine();
@@ -117,7 +120,10 @@ void OnApplicationInit() {
     CScenesManager& scenes = CScenesManager::GetInstance();
     RegisterScenes(scenes);
     scenes.Init();
-    // CURSOR
+    if (auto* cursor = dynamic_cast<QVX::stratum::ui::CCursorWidget*>(scenes.GetCursor())) {
+        cursor->SetTexture(kCursorImage);
+        cursor->SetScaleOne(kCursorScale);
+    }
     std::string start;
     if (QVX::g_pApplication) QVX::g_pApplication->GetConfigStore().GetString("start_scene", start);
     scenes.ChangeScene(start);

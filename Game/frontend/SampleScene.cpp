@@ -1,17 +1,29 @@
 #include "frontend/SampleScene.h"
 
+#include <string>
+
 #include "core/Logger.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/RotateByAction.h"
+#include "helpers/WindowWidget.h"
+#include "ui/ButtonWidget.h"
 #include "ui/ImageWidget.h"
 
 using QVX::stratum::helpers::CActionQueue;
 using QVX::stratum::helpers::CRotateByAction;
+using QVX::stratum::ui::CBaseWidget;
+using QVX::stratum::ui::CButtonWidget;
+using QVX::stratum::ui::CButtonWidget_EventType;
 using QVX::stratum::ui::CImageWidget;
+using QVX::stratum::ui::CWindowWidget;
 
 namespace {
 
-constexpr const char* kSpinnerName = "spinner";
+CButtonWidget* FindButton(CBaseWidget* parent, const char* name, const char* layout) {
+    auto* button = dynamic_cast<CButtonWidget*>(parent->GetChildByName(name, true));
+    if (!button) QVX::GetLog().WriteError(std::string(layout) + " has no button named '" + name + "'");
+    return button;
+}
 
 }  // namespace
 
@@ -20,6 +32,7 @@ CSampleScene* CSampleScene::Create() { return CreateWidget<CSampleScene>(); }
 void CSampleScene::Init() {
     LoadFromXML(kLayout);
     StartSpinner();
+    MakeWindow();
 }
 
 void CSampleScene::StartSpinner() {
@@ -33,4 +46,21 @@ void CSampleScene::StartSpinner() {
     queue->AddAction(new CRotateByAction(360.0f / kSpinSpeed, m_spinner, 360.0f, 0, -1.0f));
     queue->SetRepeatType(QVX::stratum::helpers::RepeatType_Unlimited, -1);
     m_spinner->AddChild(queue);
+}
+
+void CSampleScene::MakeWindow() {
+    m_window = CWindowWidget::Create();
+    m_window->LoadFromXML(kWindowLayout);
+    AddChild(m_window);
+    // Last among the scene's children: a shown modal window freezes the siblings before it.
+    m_window->BringToFront();
+    CWindowWidget* window = m_window;
+    if (CButtonWidget* open = FindButton(this, kOpenButtonName, kLayout))
+        open->SetCallback([window](CBaseWidget*, CButtonWidget_EventType type) {
+            if (type == QVX::stratum::ui::ButtonEvent_Clicked) window->Show();
+        });
+    if (CButtonWidget* close = FindButton(m_window, kCloseButtonName, kWindowLayout))
+        close->SetCallback([window](CBaseWidget*, CButtonWidget_EventType type) {
+            if (type == QVX::stratum::ui::ButtonEvent_Clicked) window->Hide();
+        });
 }

@@ -3,7 +3,8 @@
 
 namespace QVX::stratum::ui {
 class CImageWidget;
-}
+class CWindowWidget;
+}  // namespace QVX::stratum::ui
 
 // The sample game's scene: its layout of buttons, a check box, two areas and a spinning image,
 // and a modal window that one of the buttons opens.
@@ -11,21 +12,30 @@ class CSampleScene : public QVX::stratum::ui::CBaseWidget {
 public:
     static constexpr const char* kSceneName = "sample";
     static constexpr const char* kLayout = "xml/screens/sample_scene.xml";
+    static constexpr const char* kWindowLayout = "xml/screens/sample_window.xml";
+    // The layout's names the scene wires up.
+    static constexpr const char* kSpinnerName = "spinner";
+    static constexpr const char* kOpenButtonName = "open_window";
+    static constexpr const char* kCloseButtonName = "close";
     // Degrees a second.
     static constexpr float kSpinSpeed = 90.0f;
 
     static CSampleScene* Create();
 
-    // Loads the layout and starts the spinner; run again by the reload key after the children went.
+    // Loads the layout, starts the spinner and makes the window; run again by the reload key
+    // after the children went.
     void Init() override;
 
     QVX::stratum::ui::CImageWidget* GetSpinner() const { return m_spinner; }
+    QVX::stratum::ui::CWindowWidget* GetWindow() const { return m_window; }
 
 private:
     friend class QVX::stratum::ui::CBaseWidget;
     CSampleScene() = default;
 
     void StartSpinner();
+    void MakeWindow();
 
     QVX::stratum::ui::CImageWidget* m_spinner = nullptr;
+    QVX::stratum::ui::CWindowWidget* m_window = nullptr;
 };

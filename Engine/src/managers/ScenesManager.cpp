@@ -15,6 +15,7 @@
 #include "managers/WidgetRegistry.h"
 #include "platform/Processes.h"
 #include "platform/Window.h"
+#include "ui/CursorWidget.h"
 #include "ui/TextWidget.h"
 
 namespace QVX::stratum::managers {
@@ -83,7 +84,7 @@ double CScenesManager::Now() const { return g_pApplication ? g_pApplication->Get
 void CScenesManager::Init() {
     if (m_root) return;
     // The cursor's upper left corner is the pointer's point.
-    m_cursor = ui::CBaseWidget::Create();
+    m_cursor = ui::CCursorWidget::Create();
     m_cursor->SetHotSpot(HS_UL, Vector(0.0f, 0.0f, 0.0f));
 
     m_root = ui::CBaseWidget::Create();

@@ -9,7 +9,6 @@
 #include "ui/BaseWidget.h"
 
 namespace QVX {
-class CGameApplication;
 class CRender;
 class CRenderState;
 class CResourceManager;

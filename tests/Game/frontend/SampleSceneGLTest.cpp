@@ -1,0 +1,205 @@
+// The sample scene from the sample game's data, drawn through the scenes manager on an
+// offscreen OpenGL context: the window a button opens darkens and freezes the scene, and
+// Escape gives it back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GLTestContext.h"
+#include "RecordingSounds.h"
+#include "core/BasePlayer.h"
+#include "core/EditionMap.h"
+#include "core/EngineServices.h"
+#include "core/FakeTimeManager.h"
+#include "core/FileSystem.h"
+#include "core/FontManager.h"
+#include "core/GameApplication.h"
+#include "core/Localization.h"
+#include "core/Render.h"
+#include "core/RenderState.h"
+#include "core/ResourceManager.h"
+#include "core/TextureManager.h"
+#include "frontend/ProgramEntry.h"
+#include "frontend/SampleScene.h"
+#include "helpers/WindowWidget.h"
+#include "managers/ScenesManager.h"
+#include "managers/WidgetRegistry.h"
+#include "platform/GLRenderDevice.h"
+#include "ui/ButtonWidget.h"
+#include "ui/ImageWidget.h"
+
+using QVX::Vector;
+using QVX::stratum::managers::CScenesManager;
+using QVX::stratum::managers::CWidgetRegistry;
+using QVX::stratum::ui::CBaseWidget;
+
+namespace {
+
+// Half the canvas in each direction: 1366 x 768 on 683 x 384 pixels.
+constexpr int kW = 683, kH = 384;
+constexpr float kScale = 0.5f;
+
+// A square of canvas, and what a frame shows there.
+struct SRegion {
+    float x, y, half;
+};
+
+class SampleSceneGLTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        context = std::make_unique<GLTestContext>(kW, kH);
+        if (!context->IsReady()) GTEST_SKIP() << "no OpenGL 3.3 context: " << context->GetError();
+        ASSERT_TRUE(render.Create(device, QVX::SRenderViewport{kW, kH, kScale, kScale, kH}));
+        strings.SetLanguage("en");
+        textures.LoadAtlases(fs, cache, "atlases");
+        fonts.Init(&cache);
+        fonts.LoadFonts("xml/fonts.xml");
+        services.cache = &cache;
+        services.files = &fs;
+        services.editions = &editions;
+        services.textures = &textures;
+        services.render = &render;
+        services.fonts = &fonts;
+        services.strings = &strings;
+        services.sounds = &sounds;
+        services.input = &app.GetInput();
+        services.canvasSize = &canvas;
+        QVX::SEngineServices::Install(&services);
+
+        auto clock = std::make_unique<QVX::CFakeTimeManager>();
+        app.SetTimer(std::move(clock));
+        // The system cursor: the picture is the scene's alone.
+        app.GetPlayers().SetPlayers({}, std::make_unique<QVX::CBasePlayer>());
+        app.GetScreen().SetViewport(Vector(1366, 768, 0), Vector(1024, 768, 0), canvas);
+        QVX::g_pApplication = &app;
+
+        scenes = std::make_unique<CScenesManager>();
+        scenes->SetSystemCursorOutput(nullptr);
+        scenes->Init();
+        RegisterScenes(*scenes);
+        scenes->ChangeScene(CSampleScene::kSceneName);
+        scene = dynamic_cast<CSampleScene*>(scenes->GetScene());
+        ASSERT_NE(scene, nullptr);
+        ASSERT_NE(scene->GetSpinner(), nullptr);
+        ASSERT_NE(scene->GetWindow(), nullptr);
+        Frame();
+    }
+    void TearDown() override {
+        scenes.reset();
+        CWidgetRegistry::GetInstance().Flush();
+        CWidgetRegistry::GetInstance().SetFlushCallback(nullptr);
+        cache.ReleaseUnused();
+        QVX::SEngineServices::Install(nullptr);
+        QVX::g_pApplication = nullptr;
+    }
+
+    void Frame(float dt = 0.02f) {
+        scenes->Update(dt);
+        QVX::CRenderState state(&render);
+        render.BeginFrame();
+        scenes->Draw(state);
+        render.EndFrame();
+        scenes->AfterDraw();
+        CWidgetRegistry::GetInstance().Flush();
+    }
+    void Run(float seconds) {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += 0.02f) Frame();
+    }
+    std::vector<uint8_t> Pixels() {
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(device->ReadPixels(kW, kH, rgba));
+        return rgba;
+    }
+    // The sum of every channel but alpha over the region's pixels.
+    static double Brightness(const std::vector<uint8_t>& rgba, const SRegion& r) {
+        double sum = 0.0;
+        ForEach(r, [&](size_t at) { sum += rgba[at] + rgba[at + 1] + rgba[at + 2]; });
+        return sum;
+    }
+    // Pixels of the region that differ between two frames.
+    static int Changed(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, const SRegion& r) {
+        int n = 0;
+        ForEach(r, [&](size_t at) {
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(int(a[at + c]) - int(b[at + c])) > 2) {
+                    ++n;
+                    return;
+                }
+        });
+        return n;
+    }
+    template <class F>
+    static void ForEach(const SRegion& r, F&& f) {
+        const int x0 = int(kW / 2 + (r.x - r.half) * kScale), x1 = int(kW / 2 + (r.x + r.half) * kScale);
+        const int y0 = int(kH / 2 + (r.y - r.half) * kScale), y1 = int(kH / 2 + (r.y + r.half) * kScale);
+        for (int y = std::max(0, y0); y < std::min(kH, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(kW, x1); ++x) f((size_t(y) * kW + size_t(x)) * 4);
+    }
+    // Around the widget's centre on the canvas.
+    static SRegion Around(CBaseWidget* widget, float half) {
+        widget->UpdateBounds();
+        Vector c;
+        for (const Vector& corner : widget->GetCorners()) c = c + corner;
+        return SRegion{c.x / 4.0f, c.y / 4.0f, half};
+    }
+    void Click(CBaseWidget* widget) {
+        const SRegion at = Around(widget, 0.0f);
+        scenes->OnMouseMove(Vector(at.x, at.y, 0));
+        scenes->OnMouseDown(Vector(at.x, at.y, 0), 0);
+        scenes->OnMouseUp(Vector(at.x, at.y, 0), 0);
+    }
+
+    // First, so it is gone last: textures and the device give their GL objects back in its context.
+    std::unique_ptr<GLTestContext> context;
+    std::shared_ptr<QVX::platform::CGLRenderDevice> device = std::make_shared<QVX::platform::CGLRenderDevice>();
+    QVX::CRender render;
+    QVX::CEditionMap editions;
+    QVX::CFileSystem fs{nullptr, std::string(MORVANE_SOURCE_DIR) + "/Resources", MORVANE_GENERATED_DIR};
+    QVX::CTextureManager textures;
+    QVX::CResourceManager cache{fs, &textures};
+    QVX::CLocalization strings;
+    QVX::CFontManager fonts;
+    RecordingSounds sounds;
+    Vector canvas{1024.0f, 768.0f, 0.0f};
+    QVX::SEngineServices services;
+    QVX::CGameApplication app;
+    std::unique_ptr<CScenesManager> scenes;
+    CSampleScene* scene = nullptr;
+};
+
+TEST_F(SampleSceneGLTest, TheWindowDarkensAndFreezesTheSceneUntilEscape) {
+    // The upper left corner is background only, away from the window and the spinner.
+    const SRegion corner{-620.0f, -330.0f, 30.0f};
+    const SRegion spinner = Around(scene->GetSpinner(), 24.0f);
+    const std::vector<uint8_t> before = Pixels();
+    Frame();
+    EXPECT_GT(Changed(before, Pixels(), spinner), 20) << "the spinner turns";
+
+    auto* open = dynamic_cast<QVX::stratum::ui::CButtonWidget*>(
+        scene->GetChildByName(CSampleScene::kOpenButtonName, true));
+    ASSERT_NE(open, nullptr);
+    Click(open);
+    Run(0.4f);
+    EXPECT_TRUE(scene->GetWindow()->IsShown());
+    const std::vector<uint8_t> shown = Pixels();
+    // The band is black at half the window's full alpha: half of every colour is left.
+    const double ratio = Brightness(shown, corner) / Brightness(before, corner);
+    EXPECT_NEAR(ratio, 0.5, 0.03);
+    Run(0.2f);
+    EXPECT_EQ(Changed(shown, Pixels(), spinner), 0) << "the modal window freezes the spinner";
+    EXPECT_EQ(sounds.played, (std::vector<std::string>{"button_click", "open_window"}));
+
+    scenes->OnKeyUp(QVX::stratum::ui::CWindowWidget::kEscapeKey);
+    Run(0.4f);
+    EXPECT_FALSE(scene->GetWindow()->IsShown());
+    const std::vector<uint8_t> closed = Pixels();
+    EXPECT_NEAR(Brightness(closed, corner) / Brightness(before, corner), 1.0, 0.01);
+    Frame();
+    EXPECT_GT(Changed(closed, Pixels(), spinner), 20) << "the spinner turns again";
+}
+
+}  // namespace
