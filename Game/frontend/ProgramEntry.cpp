@@ -5,14 +5,12 @@
 #include <string>
 
 #include "core/Logger.h"
+#include "frontend/ControlsScene.h"
 #include "frontend/SampleScene.h"
 #include "frontend/SetupPlayers.h"
-<<<<<<< HEAD
+#include "managers/EngineWidgetTypes.h"
 #include "managers/SceneMutex.h"
 #include "managers/ScenesManager.h"
-=======
-#include "managers/EngineWidgetTypes.h"
->>>>>>> i14-widgets
 #include "managers/WidgetRegistry.h"
 #include "platform/Signals.h"
 #include "platform/SingleInstance.h"
@@ -114,6 +112,7 @@ bool RunApplication() {
 
 void RegisterScenes(CScenesManager& scenes) {
     scenes.RegisterScene(CSampleScene::kSceneName, [] { return CSampleScene::Create(); });
+    scenes.RegisterScene(CControlsScene::kSceneName, [] { return CControlsScene::Create(); });
 }
 
 void OnApplicationInit() {

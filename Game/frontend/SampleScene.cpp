@@ -6,6 +6,7 @@
 #include "helpers/ActionQueue.h"
 #include "helpers/RotateByAction.h"
 #include "helpers/WindowWidget.h"
+#include "managers/ScenesManager.h"
 #include "ui/ButtonWidget.h"
 #include "ui/ImageWidget.h"
 
@@ -58,6 +59,11 @@ void CSampleScene::MakeWindow() {
     if (CButtonWidget* open = FindButton(this, kOpenButtonName, kLayout))
         open->SetCallback([window](CBaseWidget*, CButtonWidget_EventType type) {
             if (type == QVX::stratum::ui::ButtonEvent_Clicked) window->Show();
+        });
+    if (CButtonWidget* controls = FindButton(this, "open_controls", kLayout))
+        controls->SetCallback([](CBaseWidget*, CButtonWidget_EventType type) {
+            if (type != QVX::stratum::ui::ButtonEvent_Clicked) return;
+            if (auto* scenes = QVX::stratum::managers::CScenesManager::GetExisting()) scenes->ChangeScene("controls");
         });
     if (CButtonWidget* close = FindButton(m_window, kCloseButtonName, kWindowLayout))
         close->SetCallback([window](CBaseWidget*, CButtonWidget_EventType type) {
