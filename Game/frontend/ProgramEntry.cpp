@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Logger.h"
+#include "frontend/ControlsScene.h"
 #include "frontend/SampleScene.h"
 #include "frontend/SetupPlayers.h"
 #include "managers/EngineWidgetTypes.h"
@@ -111,6 +112,7 @@ bool RunApplication() {
 
 void RegisterScenes(CScenesManager& scenes) {
     scenes.RegisterScene(CSampleScene::kSceneName, [] { return CSampleScene::Create(); });
+    scenes.RegisterScene(CControlsScene::kSceneName, [] { return CControlsScene::Create(); });
 }
 
 void OnApplicationInit() {

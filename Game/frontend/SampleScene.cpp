@@ -8,6 +8,7 @@
 #include "helpers/RateMyAppHelper.h"
 #include "helpers/RotateByAction.h"
 #include "helpers/WindowWidget.h"
+#include "managers/ScenesManager.h"
 #include "ui/ButtonWidget.h"
 #include "ui/ImageWidget.h"
 
@@ -72,6 +73,11 @@ void CSampleScene::MakeWindow() {
     if (CButtonWidget* quit = FindButton(this, kQuitButtonName, kLayout))
         quit->SetCallback([this](CBaseWidget*, CButtonWidget_EventType type) {
             if (type == QVX::stratum::ui::ButtonEvent_Clicked) Quit();
+        });
+    if (CButtonWidget* controls = FindButton(this, "open_controls", kLayout))
+        controls->SetCallback([](CBaseWidget*, CButtonWidget_EventType type) {
+            if (type != QVX::stratum::ui::ButtonEvent_Clicked) return;
+            if (auto* scenes = QVX::stratum::managers::CScenesManager::GetExisting()) scenes->ChangeScene("controls");
         });
     if (CButtonWidget* close = FindButton(m_window, kCloseButtonName, kWindowLayout))
         close->SetCallback([window](CBaseWidget*, CButtonWidget_EventType type) {

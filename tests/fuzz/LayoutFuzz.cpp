@@ -50,13 +50,18 @@ const char* const kAttributes[] = {"template", "name", "tag", "x", "y", "z", "wi
                                    "angle", "scale", "sx", "sy", "sz", "color", "blend", "hide", "scale9",
                                    "hot_spot", "anchor", "disable", "touch", "updatable", "cascade_opacity",
                                    "debug", "texture", "mesh_warp", "use_alpha", "sound", "area_type",
-                                   "radius", "polygon", "is_modal", "is_darker", "esc"};
+                                   "radius", "polygon", "is_modal", "is_darker", "esc", "base", "fill",
+                                   "button", "fill_offset_x", "fill_offset_y", "percent", "inertion_stopage",
+                                   "inertion_power", "items_distance", "direction", "font", "max_symbols",
+                                   "mask"};
 const char* const kValues[] = {"0", "1", "-2", "0x10", "-0X7fffffff", "99999999999", "3.5", "-1e30", "nan",
                                "inf", "abc", "", "yes", "True", "no", "add", "mod", "screen", "HS_UL", "HS_DR",
                                "HS_BAD", "#80FF0000", "#12", "1 2 3 4", "xml/screens/missing.xml",
                                "images/none.png", "images/a.png", "images/atlas_item.png", "1,2;3,4;5,6;7,8;9,9", ";;,", "%LOCALE%/x.png",
-                               "circle", "polygon", "rectangle", "images/b", "images/b/", "images", "1,;,2;a,b;1,2,3"};
-const char* const kTypes[] = {"container", "image", "", "unknown_type", "button", "checkbox", "area", "window"};
+                               "circle", "polygon", "rectangle", "images/b", "images/b/", "images", "1,;,2;a,b;1,2,3",
+                               "horizontal", "vertical", "#no_such_id", "#"};
+const char* const kTypes[] = {"container", "image", "", "unknown_type", "button", "checkbox", "area", "window",
+                              "slider", "list", "input_text"};
 
 template <size_t N>
 const char* Pick(ByteReader& in, const char* const (&list)[N]) {
@@ -156,6 +161,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         root->OnMouseDown(point, 0);
         root->OnMouseUp(point, 0);
     }
+    // Lists scroll and coast, entries take keys.
+    root->OnMouseWheel(1);
+    root->OnKeyDown(8);
+    root->OnKeyDown(65);
+    root->Update(0.05f);
     root->OnKeyUp(27);
     root->Destroy();
     managers::CWidgetRegistry::GetInstance().Flush();

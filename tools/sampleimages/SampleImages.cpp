@@ -8,6 +8,8 @@
 //                                      (four faces), buttons/plain (no disabled.png), checkbox
 //                                      (five faces), windows/frame.png and cursor.png
 //   sampleimages <folder> atlas_button the four faces of a button to be packed into an atlas
+//   sampleimages <folder> controls     slider_base.png, slider_fill.png, the knob's four faces
+//                                      (knob/) and a nine-slice thumb (thumb/normal.png)
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -213,13 +215,46 @@ bool WriteWidgetImages(const std::filesystem::path& folder) {
     return ok;
 }
 
+// A round knob of the given colour inside a dark ring.
+Shader Knob(uint32_t inside) {
+    return [inside](int x, int y, int w, int h) -> uint32_t {
+        const float dx = x + 0.5f - w / 2.0f, dy = y + 0.5f - h / 2.0f, r = std::sqrt(dx * dx + dy * dy);
+        if (r > w / 2.0f - 0.5f) return 0;
+        return r > w / 2.0f - 3.0f ? 0xFF202020u : inside;
+    };
+}
+
+bool WriteControls(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder / "knob");
+    bool ok = true;
+    ok &= WritePng(folder / "slider_base.png", 200, 16, [](int x, int y, int w, int h) -> uint32_t {
+        return x < 2 || y < 2 || x >= w - 2 || y >= h - 2 ? 0xFF303030u : 0xFF606060u;
+    });
+    ok &= WritePng(folder / "slider_fill.png", 196, 12, [](int x, int, int w, int) -> uint32_t {
+        const uint32_t g = uint32_t(120 + 120 * x / (w - 1));
+        return 0xFF206000u | g << 8;
+    });
+    ok &= WritePng(folder / "knob" / "normal.png", 24, 24, Knob(0xFFE0E0E0u));
+    ok &= WritePng(folder / "knob" / "over.png", 24, 24, Knob(0xFFFFFFC0u));
+    ok &= WritePng(folder / "knob" / "clicked.png", 24, 24, Knob(0xFFA0A0A0u));
+    ok &= WritePng(folder / "knob" / "disabled.png", 24, 24, Knob(0xFF707070u));
+    // A rounded bar whose 2-pixel rim keeps its shape when stretched.
+    std::filesystem::create_directories(folder / "thumb");
+    ok &= WritePng(folder / "thumb" / "normal.png", 12, 12, [](int x, int y, int w, int h) -> uint32_t {
+        if ((x == 0 || x == w - 1) && (y == 0 || y == h - 1)) return 0;
+        return x < 2 || y < 2 || x >= w - 2 || y >= h - 2 ? 0xFF404040u : 0xFFC0C0C0u;
+    });
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[2] : "";
     if (argc != 2 && !(argc == 3 && (kind == "particles" || kind == "animation" || kind == "widgets" ||
-                                     kind == "atlas_button"))) {
-        std::fprintf(stderr, "usage: sampleimages <folder> [particles | animation | widgets | atlas_button]\n");
+                                     kind == "atlas_button" || kind == "controls"))) {
+        std::fprintf(stderr,
+                     "usage: sampleimages <folder> [particles | animation | widgets | atlas_button | controls]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -232,6 +267,11 @@ int main(int argc, char** argv) {
     if (kind == "widgets" || kind == "atlas_button") {
         if (kind == "widgets" ? WriteWidgetImages(folder) : WriteButton(folder, true, 1)) return 0;
         std::fprintf(stderr, "ERROR: cannot write the widget images into %s\n", folder.string().c_str());
+        return 1;
+    }
+    if (kind == "controls") {
+        if (WriteControls(folder)) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the controls images into %s\n", folder.string().c_str());
         return 1;
     }
     if (kind == "particles") {

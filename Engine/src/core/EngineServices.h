@@ -14,6 +14,7 @@ class CResourceManager;
 class CSoundManager;
 class CTextureManager;
 class IFileSystem;
+class ITimeManager;
 
 // The engine as widgets, field objects and persons see it: pointers to the real services,
 // filled once by the application. Any pointer may be null (a test installs only what it
@@ -31,6 +32,9 @@ struct SEngineServices {
     CLocalization* strings = nullptr;
     CSoundManager* sounds = nullptr;
     CInputManager* input = nullptr;
+    // The application's clock (milliseconds) and the seconds its last frame measured.
+    ITimeManager* timer = nullptr;
+    const double* frameTime = nullptr;
     // The application's requested size (the logical canvas); points at it, so resizes show.
     const Vector* canvasSize = nullptr;
 

@@ -99,6 +99,8 @@ void CGameApplication::InstallServices() {
     m_services.sounds = &m_sound;
     m_services.input = &m_input;
     m_services.canvasSize = &m_requestedSize;
+    m_services.timer = m_timer.get();
+    m_services.frameTime = &m_frameTime;
     SEngineServices::Install(&m_services);
 }
 

@@ -124,7 +124,10 @@ public:
     IOperatingSystem& GetOperatingSystem() { return *m_operatingSystem; }
     ITimeManager& GetTimer() { return *m_timer; }
     // Replaces the clock (a fake one in tests).
-    void SetTimer(std::unique_ptr<ITimeManager> timer) { m_timer = std::move(timer); }
+    void SetTimer(std::unique_ptr<ITimeManager> timer) {
+        m_timer = std::move(timer);
+        m_services.timer = m_timer.get();
+    }
     // The file system and the resource cache exist from InitEngine on (null before).
     IFileSystem* GetFileSystem() { return m_fileSystem.get(); }
     CResourceManager* GetResources() { return m_resourceManager.get(); }

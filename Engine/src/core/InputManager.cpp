@@ -37,6 +37,12 @@ void CInputManager::SetMousePosition(int x, int y, bool convert) {
 void CInputManager::SetInputChar(char16_t c) {
     m_typedChar.clear();
     if (c != 0) m_typedChar.push_back(c);
+    m_typedPress = m_keyPress;
+}
+
+const std::u16string& CInputManager::GetCharOfThisPress() const {
+    static const std::u16string none;
+    return m_typedPress == m_keyPress ? m_typedChar : none;
 }
 
 void CInputManager::SetKeyDown(int key, bool down) {

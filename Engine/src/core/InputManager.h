@@ -23,6 +23,11 @@ public:
     // Character 0 clears the typed character.
     void SetInputChar(char16_t c);
     const std::u16string& GetInputChar() const { return m_typedChar; }
+    // Starts a key press; the character typed since then belongs to it.
+    void BeginKeyPress() { ++m_keyPress; }
+    // The typed character when the current key press typed it, else empty: the typed character
+    // stays across keys that type none, and a Shift must not insert a letter typed long before.
+    const std::u16string& GetCharOfThisPress() const;
 
     float GetMouseX() const { return m_mouseX; }
     float GetMouseY() const { return m_mouseY; }
@@ -40,6 +45,8 @@ public:
 private:
     CEventDispatcher m_dispatcher;
     std::u16string m_typedChar;
+    uint64_t m_keyPress = 0;
+    uint64_t m_typedPress = 0;
     float m_mouseX = 0.0f;
     float m_mouseY = 0.0f;
     float m_mouseZ = 0.0f;

@@ -129,6 +129,7 @@ void COperatingSystem::HandleEvent(const platform::SWindowEvent& event) {
             m_app.SetWindowMode(!m_app.IsFullscreen());
             break;
         case Kind::KeyDown:
+            input.BeginKeyPress();
             if (const char16_t typed = FirstCharacter(event.typedText)) input.SetInputChar(typed);
             if (m_app.KeyDownCallback) m_app.KeyDownCallback(event.key);
             input.SetKeyDown(event.key, true);

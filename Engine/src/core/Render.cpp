@@ -1,5 +1,6 @@
 #include "core/Render.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -68,6 +69,8 @@ void CRender::BeginFrame() {
     m_pendingVertices = m_pendingIndices = 0;
     m_batchesDrawn = 0;
     m_drawCalls = m_triangles = 0;
+    m_masks.clear();
+    m_writingMask = false;
     m_currentTexture = nullptr;
     m_currentHandle = 0;
 }
@@ -129,6 +132,14 @@ void CRender::AddMesh(CTexture* texture, const CMesh& mesh) {
     }
     m_pendingVertices += vc;
     m_pendingIndices += ic;
+    SMaskGeometry& mask = m_maskBeingWritten;
+    // Kept within what one mesh can carry back; a mask is a handful of quads in practice.
+    if (m_writingMask && mask.vertices.size() + size_t(vc) < size_t(kMaxVertices) &&
+        mask.indices.size() + size_t(ic) < size_t(kMaxIndices)) {
+        const uint16_t first = uint16_t(mask.vertices.size());
+        mask.vertices.insert(mask.vertices.end(), in, in + vc);
+        for (int i = 0; i < ic; ++i) mask.indices.push_back(uint16_t(src[i] + first));
+    }
 }
 
 void CRender::EndFrame() {
@@ -221,6 +232,9 @@ void CRender::BeginStencilMask() {
     m_currentTexture = nullptr;
     m_currentHandle = 0;
     m_device->SetStencil(platform::StencilMode::WriteMask);
+    m_maskBeingWritten.vertices.clear();
+    m_maskBeingWritten.indices.clear();
+    m_writingMask = true;
 }
 
 void CRender::ApplyStencilMask() {
@@ -229,6 +243,9 @@ void CRender::ApplyStencilMask() {
     m_currentTexture = nullptr;
     m_currentHandle = 0;
     m_device->SetStencil(platform::StencilMode::TestMask);
+    if (m_writingMask) m_masks.push_back(std::move(m_maskBeingWritten));
+    m_maskBeingWritten = SMaskGeometry();
+    m_writingMask = false;
 }
 
 void CRender::EndStencilMask() {
@@ -236,8 +253,32 @@ void CRender::EndStencilMask() {
     Flush(true);
     m_currentTexture = nullptr;
     m_currentHandle = 0;
+    // A mask begun and never applied left the applied ones on the stack as they were.
+    if (!m_writingMask && !m_masks.empty()) m_masks.pop_back();
+    m_writingMask = false;
+    if (!m_masks.empty()) {
+        // The inner mask cleared the stencil: the outer mask is written again and stays in force.
+        const SMaskGeometry outer = m_masks.back();
+        m_device->SetStencil(platform::StencilMode::WriteMask);
+        WriteMask(outer);
+        m_device->SetStencil(platform::StencilMode::TestMask);
+        return;
+    }
     m_device->SetStencil(platform::StencilMode::Off);
     m_device->SetAlphaTest(false);
+}
+
+void CRender::WriteMask(const SMaskGeometry& mask) {
+    if (!mask.vertices.empty() && !mask.indices.empty()) {
+        CMesh mesh;
+        mesh.Create(int(mask.vertices.size()), int(mask.indices.size()));
+        std::copy(mask.vertices.begin(), mask.vertices.end(), mesh.vertices.get());
+        std::copy(mask.indices.begin(), mask.indices.end(), mesh.indices.get());
+        AddMesh(nullptr, mesh);
+    }
+    Flush(true);
+    m_currentTexture = nullptr;
+    m_currentHandle = 0;
 }
 
 platform::ProgramHandle CRender::CreateEffect(const char* vertexSource, const char* fragmentSource) {

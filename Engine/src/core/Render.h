@@ -62,9 +62,13 @@ public:
     virtual void DrawLine(float width, float x1, float y1, float x2, float y2, Color color);
 
     // Geometry drawn after Begin writes the mask only; after Apply, drawing shows only inside it.
+    // Masks nest: End of an inner mask (a clipping widget inside the frame's canvas mask) puts
+    // the outer one back in force; End of the outermost turns the stencil off.
     void BeginStencilMask();
     void ApplyStencilMask();
     void EndStencilMask();
+    // Masks applied and not yet ended.
+    int GetStencilDepth() const { return int(m_masks.size()); }
 
     // A program with one sampler ("uTexture") standing in for an effect; 0 on failure.
     platform::ProgramHandle CreateEffect(const char* vertexSource, const char* fragmentSource);
@@ -125,6 +129,15 @@ private:
     int m_lastFrameTriangles = 0;
     int m_lastRefused = -1;
     bool m_inPass = false;
+    // The geometry of each applied mask, kept so ending an inner one can write the outer again.
+    struct SMaskGeometry {
+        std::vector<SVertex> vertices;
+        std::vector<uint16_t> indices;
+    };
+    std::vector<SMaskGeometry> m_masks;
+    SMaskGeometry m_maskBeingWritten;
+    bool m_writingMask = false;
+    void WriteMask(const SMaskGeometry& mask);
     std::vector<uint8_t> m_videoScratch;
     std::function<void(int)> m_renderChange;
     std::function<bool()> m_cheatsSource;

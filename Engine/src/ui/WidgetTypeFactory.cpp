@@ -6,6 +6,9 @@
 #include "ui/ButtonWidget.h"
 #include "ui/CheckboxWidget.h"
 #include "ui/ImageWidget.h"
+#include "ui/InputTextWidget.h"
+#include "ui/ListViewWidget.h"
+#include "ui/SliderWidget.h"
 #include "ui/TextButtonWidget.h"
 #include "ui/TextWidget.h"
 
@@ -24,6 +27,9 @@ CWidgetTypeFactory::CWidgetTypeFactory() {
     Register("button", [] { return CButtonWidget::Create(); });
     Register("checkbox", [] { return CCheckboxWidget::Create(); });
     Register("area", [] { return CAreaWidget::Create(); });
+    Register("slider", [] { return CSliderWidget::Create(); });
+    Register("list", [] { return CListViewWidget::Create(); });
+    Register("input_text", [] { return CInputTextWidget::Create(); });
 }
 
 void CWidgetTypeFactory::Register(const std::string& name, Creator creator) {
