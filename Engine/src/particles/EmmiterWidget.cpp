@@ -273,6 +273,10 @@ bool CEmmiterWidget::ReadFile(const std::string& path, bool& plays, float& preRu
             GetLog().WriteError("Emitter " + path + ": \"pre_run\" of " + std::to_string(preRun) + " s is cut to " +
                                 std::to_string(kMaxPreRun) + " s");
             preRun = kMaxPreRun;
+        } else if (preRun < 0.0f) {
+            // Backwards there is nothing to run; a huge negative time would overflow the step count.
+            GetLog().WriteError("Emitter " + path + ": \"pre_run\" of " + std::to_string(preRun) + " s is taken as 0");
+            preRun = 0.0f;
         }
     }
     // A file the program reads once: the cache keeps it only while someone holds it.

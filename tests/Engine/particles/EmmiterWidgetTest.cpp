@@ -541,6 +541,22 @@ TEST_F(EmitterTest, APreRunBeyondTheBoundIsCut) {
     EXPECT_FALSE(e->IsStopped());
 }
 
+TEST_F(EmitterTest, ANegativePreRunRunsNothing) {
+    std::string out = CaptureStdout([&] {
+        WriteFile("xml/effects/back.xml", File({{"emission_rate", "<emission_rate rate='100'/>"},
+                                                {"life_time", kLongLife},
+                                                {"play_from_start", "<play_from_start play='1'/>"},
+                                                {"pre_run", "<pre_run rate='-6.5e10'/>"}},
+                                               "texture='images/dot.png' count='10'"));
+        CBaseWidget* root = LoadText("<screen><object type='particle' name='fx' path='xml/effects/back.xml'/></screen>");
+        auto* e = dynamic_cast<CEmmiterWidget*>(root->GetChildByName("fx", false));
+        ASSERT_NE(e, nullptr);
+        EXPECT_FALSE(e->IsStopped());
+        EXPECT_EQ(e->GetLiveCount(), 0);
+    });
+    EXPECT_NE(out.find("\"pre_run\" of -65"), std::string::npos) << out;
+}
+
 TEST_F(EmitterTest, ASecondFileGivesBackTheFirstPoolAndItsTexture) {
     WriteSolidPng("images/other.png", 2, 2);
     CEmmiterWidget* e = MakeEmitter(File({{"life_time", kLongLife}}, "texture='images/dot.png' count='4'"));
