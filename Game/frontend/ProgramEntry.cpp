@@ -4,6 +4,7 @@
 
 #include "core/Logger.h"
 #include "frontend/SetupPlayers.h"
+#include "helpers/VideoWidget.h"
 #include "managers/WidgetRegistry.h"
 #include "platform/Signals.h"
 #include "platform/SingleInstance.h"
@@ -42,6 +43,8 @@ int ProgramEntry() {
 bool RunApplication() {
     // The owner of every widget, before the first one is made.
     QVX::stratum::managers::CWidgetRegistry::GetInstance();
+    // The engine's layout types above the widget layer register here, once.
+    QVX::stratum::ui::CVideoWidget::RegisterLayoutType();
     auto app = std::make_unique<QVX::CGameApplication>();
     QVX::g_pApplication = app.get();
 

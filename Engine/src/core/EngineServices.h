@@ -3,6 +3,10 @@
 
 #include "core/Vector.h"
 
+namespace QVX::platform {
+class TheoraVideoManager;
+}
+
 namespace QVX {
 
 class CEditionMap;
@@ -31,6 +35,8 @@ struct SEngineServices {
     CLocalization* strings = nullptr;
     CSoundManager* sounds = nullptr;
     CInputManager* input = nullptr;
+    // Makes and frees video clips.
+    platform::TheoraVideoManager* videos = nullptr;
     // The application's requested size (the logical canvas); points at it, so resizes show.
     const Vector* canvasSize = nullptr;
 
