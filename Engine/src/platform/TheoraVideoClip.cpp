@@ -59,6 +59,8 @@ struct TheoraVideoClip::SDecoder {
     int generation = 0;
     int iteration = 0;
     bool endOfStream = false;
+    // The source has no more bytes (its pages may still hold packets).
+    bool sourceEnded = false;
     bool reportedBadPacket = false;
 
     SDecoder() {
@@ -129,7 +131,10 @@ bool TheoraVideoClip::ReadPage() {
         char* buffer = ogg_sync_buffer(&d.sync, kReadChunk);
         if (!buffer) return false;
         const int n = m_source->Read(buffer, kReadChunk);
-        if (n <= 0) return false;
+        if (n <= 0) {
+            d.sourceEnded = true;
+            return false;
+        }
         ogg_sync_wrote(&d.sync, n);
     }
     const int serial = ogg_page_serialno(&page);
@@ -294,6 +299,7 @@ void TheoraVideoClip::Rewind() {
     d.nextFrame = 0;
     d.framesThisPass = 0;
     d.endOfStream = false;
+    d.sourceEnded = false;
 }
 
 void TheoraVideoClip::DecodeAudioPackets() {
@@ -390,10 +396,10 @@ bool TheoraVideoClip::NeedsWork() {
     if (m_decoder->generation != m_generation) return true;
     if (m_finished) return false;
     if (m_decoder->endOfStream) return true;
-    if (m_free.empty()) return false;
-    const size_t limit = size_t(std::max(1, m_audioChannels)) * size_t(std::max(1, m_audioFrequency)) *
-                         kMaxPendingAudioSeconds;
-    return m_pendingAudioSamples < limit;
+    const size_t second = size_t(std::max(1, m_audioChannels)) * size_t(std::max(1, m_audioFrequency));
+    // With the frames all waiting, the clock may wait on sound that lies further on in the file.
+    if (m_free.empty()) return m_audio && !m_decoder->sourceEnded && m_pendingAudioSamples < second;
+    return m_pendingAudioSamples < second * kMaxPendingAudioSeconds;
 }
 
 void TheoraVideoClip::DecodeStep() {
@@ -427,9 +433,15 @@ void TheoraVideoClip::DecodeStep() {
     TheoraVideoFrame* frame = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_free.empty()) return;
-        frame = m_free.back();
-        m_free.pop_back();
+        if (!m_free.empty()) {
+            frame = m_free.back();
+            m_free.pop_back();
+        }
+    }
+    if (!frame) {
+        // Reads on for sound only; the pictures stay packed in their stream until a frame is free.
+        if (ReadPage()) DecodeAudioPackets();
+        return;
     }
     const bool decoded = DecodeFrame(*frame);
     {
