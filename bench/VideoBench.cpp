@@ -80,8 +80,9 @@ void BM_TakeAndUploadFrame(benchmark::State& state) {
         clip->Update(0.04f);
         QVX::platform::TheoraVideoFrame* frame = nullptr;
         while (!(frame = clip->GetNextFrame())) {
+            // At a pass's end the clock must reach the duration before the next pass shows.
             clip->WaitForCache(0.01f, 0.1f);
-            clip->Update(0.0f);
+            clip->Update(0.01f);
         }
         state.ResumeTiming();
         render.UpdateTextureRGB(frame->GetBuffer(), 3, frame->width, frame->height, texture);
