@@ -3,6 +3,10 @@
 
 #include "core/Vector.h"
 
+namespace QVX::platform {
+class TheoraVideoManager;
+}
+
 namespace QVX {
 
 class CEditionMap;
@@ -35,6 +39,8 @@ struct SEngineServices {
     // The application's clock (milliseconds) and the seconds its last frame measured.
     ITimeManager* timer = nullptr;
     const double* frameTime = nullptr;
+    // Makes and frees video clips.
+    platform::TheoraVideoManager* videos = nullptr;
     // The application's requested size (the logical canvas); points at it, so resizes show.
     const Vector* canvasSize = nullptr;
 

@@ -2,6 +2,7 @@
 
 #include "platform/GLRenderDevice.h"
 
+#include "core/OpenAL_AudioInterfaceFactory.h"
 #include "core/Random.h"
 #include "core/SineTable.h"
 #include "core/XMLResource.h"
@@ -12,6 +13,8 @@
 namespace QVX {
 
 CGameApplication* g_pApplication = nullptr;
+
+void DiscardVideoLog(const std::string& message) { (void)message; }
 
 namespace {
 
@@ -33,6 +36,8 @@ CGameApplication::CGameApplication()
 CGameApplication::~CGameApplication() {
     if (g_pApplication == this) g_pApplication = nullptr;
     if (&SEngineServices::Get() == &m_services) SEngineServices::Install(nullptr);
+    // Clips still alive give their sources back before the sound manager closes.
+    m_videos.reset();
     m_sound.Shutdown();
     // The cache reads through the file system, so it goes first.
     m_resourceManager.reset();
@@ -166,6 +171,10 @@ void CGameApplication::LoadEngine() {
         m_sound.Init(m_resourceManager.get(), [os] { return os->IsForeground(); });
         if (!m_soundsPath.empty()) m_sound.LoadSounds(m_soundsPath);
     }
+    m_videos = std::make_unique<platform::TheoraVideoManager>();
+    m_videos->SetLogFunction(DiscardVideoLog);
+    m_videos->SetAudioInterfaceFactory(std::make_unique<OpenAL_AudioInterfaceFactory>(&m_sound));
+    m_services.videos = m_videos.get();
     LoadPlayers();
     ::QVX::GetLog().WriteSuccess("Complete loading engine!");
     ::QVX::GetLog().WriteInfo("Starting load game code!");

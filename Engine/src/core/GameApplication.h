@@ -20,6 +20,7 @@
 #include "core/ResourceManager.h"
 #include "core/ScreenInfo.h"
 #include "core/SoundManager.h"
+#include "platform/TheoraVideoManager.h"
 #include "core/TextureManager.h"
 #include "core/TimeManager.h"
 #include "core/ValuesStore.h"
@@ -135,6 +136,8 @@ public:
     CLocalization& GetStrings() { return m_strings; }
     CFontManager& GetFonts() { return m_fonts; }
     CSoundManager& GetSound() { return m_sound; }
+    // The video playback manager, made by the engine load (null before).
+    platform::TheoraVideoManager* GetVideos() { return m_videos.get(); }
     CPlayersManager& GetPlayers() { return m_players; }
     CTextureManager& GetTextures() { return m_textures; }
     CRender& GetRender() { return m_render; }
@@ -190,6 +193,8 @@ private:
     CLocalization m_strings;
     CPlayersManager m_players;
     CSoundManager m_sound;
+    // After the sounds: its clips' outputs hold sources of the sound manager.
+    std::unique_ptr<platform::TheoraVideoManager> m_videos;
     CTextureManager m_textures;
     CRender m_render;
     CMesh m_canvasMask;
@@ -210,6 +215,9 @@ private:
     int m_framesThisSecond = 0;
     float m_secondAccumulator = 0.0f;
 };
+
+// The video manager's log function: the playback layer's messages are dropped.
+void DiscardVideoLog(const std::string& message);
 
 // The one application, set by the program's run.
 extern CGameApplication* g_pApplication;

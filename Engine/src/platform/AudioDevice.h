@@ -40,6 +40,8 @@ public:
     virtual int GetProcessedBuffers(uint32_t source) = 0;
     virtual int GetQueuedBuffers(uint32_t source) = 0;
     virtual ESourceState GetState(uint32_t source) = 0;
+    // Seconds played within the source's current buffer queue (0 when stopped or for id 0).
+    virtual float GetOffsetSeconds(uint32_t source) = 0;
 
     // Starts the source; a playing source starts again from its beginning.
     virtual void Play(uint32_t source) = 0;

@@ -31,6 +31,7 @@ public:
     int GetProcessedBuffers(uint32_t source) override;
     int GetQueuedBuffers(uint32_t source) override;
     ESourceState GetState(uint32_t source) override;
+    float GetOffsetSeconds(uint32_t source) override;
 
     void Play(uint32_t source) override;
     void Pause(uint32_t source) override;
@@ -165,6 +166,13 @@ int COpenALAudioDevice::GetQueuedBuffers(uint32_t source) {
     ALint n = 0;
     alGetSourcei(source, AL_BUFFERS_QUEUED, &n);
     return n;
+}
+
+float COpenALAudioDevice::GetOffsetSeconds(uint32_t source) {
+    if (!m_context || source == 0) return 0.0f;
+    ALfloat seconds = 0.0f;
+    alGetSourcef(source, AL_SEC_OFFSET, &seconds);
+    return seconds;
 }
 
 ESourceState COpenALAudioDevice::GetState(uint32_t source) {

@@ -52,6 +52,12 @@ void CImageWidget::Init() {
 // ---------------------------------------------------------------------------
 // Texture
 
+void CImageWidget::SetUnmanagedTexture(CTextureResource* resource) {
+    ReleaseTexture();
+    m_texture = resource;
+    m_dirty = true;
+}
+
 void CImageWidget::HoldTexture(CTextureResource* resource) {
     m_texture = resource;
     m_textureCache = nullptr;

@@ -73,6 +73,9 @@ public:
     void SetTexture(const std::string& path);
     // Holds the resource (one reference) and takes its size; null only gives the old one back.
     void SetTextureResource(CTextureResource* resource);
+    // Shows a texture record the caller owns and keeps alive (a video's frames), outside the
+    // cache; the size stays as it is.
+    void SetUnmanagedTexture(CTextureResource* resource);
     // Shows the fractions of the width and height: from the left, and from the top or (fromEnd) the bottom.
     void SetCrop(float fx, float fy, bool fromEnd);
     // On builds the mask once (kept across texture changes) and tests against it if there is one.

@@ -61,6 +61,7 @@ public:
     int GetProcessedBuffers(uint32_t s) override { return m_real->GetProcessedBuffers(s); }
     int GetQueuedBuffers(uint32_t s) override { return m_real->GetQueuedBuffers(s); }
     ESourceState GetState(uint32_t s) override { return m_real->GetState(s); }
+    float GetOffsetSeconds(uint32_t s) override { return m_real->GetOffsetSeconds(s); }
     void Play(uint32_t s) override { Note(s, "play"), m_real->Play(s); }
     void Pause(uint32_t s) override { Note(s, "pause"), m_real->Pause(s); }
     void Stop(uint32_t s) override { Note(s, "stop"), m_real->Stop(s); }
