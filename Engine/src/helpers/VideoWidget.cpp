@@ -14,7 +14,6 @@
 #include "platform/TheoraVideoFrame.h"
 #include "platform/TheoraVideoManager.h"
 #include "ui/TheoraMemoryDataSource.h"
-#include "ui/WidgetTypeFactory.h"
 
 namespace QVX::stratum::ui {
 
