@@ -8,17 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "ResourceServices.h"
 #include "TempDir.h"
-#include "core/EngineServices.h"
 #include "core/FileSystem.h"
 #include "core/ImageCodec.h"
 #include "core/Render.h"
 #include "core/RenderState.h"
-#include "core/ResourceManager.h"
-#include "core/TextureManager.h"
 #include "managers/WidgetRegistry.h"
 #include "particles/EmmiterWidget.h"
-#include "platform/RecordingRenderDevice.h"
 
 using QVX::stratum::managers::CWidgetRegistry;
 using QVX::stratum::particles::CEmmiterWidget;
@@ -47,17 +44,9 @@ void BM_TenEmittersOf500(benchmark::State& state) {
     const std::vector<uint8_t> white(16 * 16 * 4, 255);
     QVX::WritePngFile((dir.Path() / "images/dot.png").string(), 16, 16, white.data());
     QVX::CFileSystem fs{nullptr, dir.Path().string()};
-    QVX::CTextureManager textures;
-    QVX::CResourceManager cache{fs, &textures};
-    auto device = std::make_shared<QVX::platform::CRecordingRenderDevice>(false);
-    QVX::CRender render;
-    render.Create(device, QVX::SRenderViewport{});
-    QVX::SEngineServices services;
-    services.cache = &cache;
-    services.files = &fs;
-    services.textures = &textures;
-    services.render = &render;
-    QVX::SEngineServices::Install(&services);
+    ResourceServices resources(fs);
+    resources.UseRecordingRender();
+    QVX::CRender& render = resources.render;
 
     CBaseWidget* root = CBaseWidget::Create();
     for (int i = 0; i < kEmitters; ++i) {
@@ -78,7 +67,7 @@ void BM_TenEmittersOf500(benchmark::State& state) {
         renderState.SetDepth(1);
         root->DrawTree(renderState);
         render.EndFrame();
-        device->ResetRecords();
+        resources.device->ResetRecords();
     }
     int live = 0;
     for (CBaseWidget* child : root->GetChildren()) live += static_cast<CEmmiterWidget*>(child)->GetLiveCount();
@@ -89,8 +78,7 @@ void BM_TenEmittersOf500(benchmark::State& state) {
 
     root->Destroy();
     CWidgetRegistry::GetInstance().Flush();
-    cache.ReleaseUnused();
-    QVX::SEngineServices::Install(nullptr);
+    resources.cache.ReleaseUnused();
 }
 BENCHMARK(BM_TenEmittersOf500)->Unit(benchmark::kMicrosecond);
 

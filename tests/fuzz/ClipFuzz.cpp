@@ -5,11 +5,9 @@
 #include <string>
 
 #include "../support/MemoryFileSystem.h"
+#include "../support/ResourceServices.h"
 #include "core/EditionMap.h"
-#include "core/EngineServices.h"
 #include "core/Localization.h"
-#include "core/ResourceManager.h"
-#include "core/TextureManager.h"
 #include "helpers/ClipWidget.h"
 #include "managers/WidgetRegistry.h"
 
@@ -18,17 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemoryFileSystem fs;
     fs.files["animations/f.xml"].assign(reinterpret_cast<const char*>(data), size);
 
-    QVX::CTextureManager textures;
-    QVX::CResourceManager cache(fs, &textures);
     QVX::CEditionMap editions;
     QVX::CLocalization strings;
-    QVX::SEngineServices services;
-    services.cache = &cache;
-    services.files = &fs;
-    services.editions = &editions;
-    services.textures = &textures;
-    services.strings = &strings;
-    QVX::SEngineServices::Install(&services);
+    ResourceServices resources(fs);
+    resources.services.editions = &editions;
+    resources.services.strings = &strings;
 
     // The first clip, and one named by the first byte's letter.
     ui::CClipWidget* clip = ui::CClipWidget::Create();
@@ -44,8 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (float f : {-1.0f, 0.0f, 0.37f, 1.0f, 2.0f}) clip->SetProgress(f);
     clip->Destroy();
     managers::CWidgetRegistry::GetInstance().Flush();
-    cache.ReleaseUnused();
-
-    QVX::SEngineServices::Install(nullptr);
+    resources.cache.ReleaseUnused();
     return 0;
 }

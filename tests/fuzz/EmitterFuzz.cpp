@@ -3,18 +3,14 @@
 // and drawn into a recording renderer.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "../support/MemoryFileSystem.h"
-#include "core/EngineServices.h"
+#include "../support/ResourceServices.h"
 #include "core/Render.h"
 #include "core/RenderState.h"
-#include "core/ResourceManager.h"
-#include "core/TextureManager.h"
 #include "managers/WidgetRegistry.h"
 #include "particles/EmmiterWidget.h"
-#include "platform/RecordingRenderDevice.h"
 
 namespace {
 
@@ -100,17 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fs.files["xml/effects/raw.xml"].assign(reinterpret_cast<const char*>(data), size);
     fs.files["images/a.png"].assign(reinterpret_cast<const char*>(kPng), sizeof(kPng));
 
-    QVX::CTextureManager textures;
-    QVX::CResourceManager cache(fs, &textures);
-    auto device = std::make_shared<QVX::platform::CRecordingRenderDevice>(false);
-    QVX::CRender render;
-    render.Create(device, QVX::SRenderViewport{});
-    QVX::SEngineServices services;
-    services.cache = &cache;
-    services.files = &fs;
-    services.textures = &textures;
-    services.render = &render;
-    QVX::SEngineServices::Install(&services);
+    ResourceServices resources(fs);
+    resources.UseRecordingRender();
+    QVX::CRender& render = resources.render;
 
     for (const char* path : {"xml/effects/built.xml", "xml/effects/raw.xml"}) {
         particles::CEmmiterWidget* emitter = particles::CEmmiterWidget::Create();
@@ -132,6 +120,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         emitter->Destroy();
     }
     managers::CWidgetRegistry::GetInstance().Flush();
-    QVX::SEngineServices::Install(nullptr);
     return 0;
 }

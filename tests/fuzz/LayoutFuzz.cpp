@@ -8,11 +8,9 @@
 #include <pugixml.hpp>
 
 #include "../support/MemoryFileSystem.h"
+#include "../support/ResourceServices.h"
 #include "core/EditionMap.h"
-#include "core/EngineServices.h"
 #include "core/Localization.h"
-#include "core/ResourceManager.h"
-#include "core/TextureManager.h"
 #include "helpers/WindowWidget.h"
 #include "managers/WidgetRegistry.h"
 #include "ui/BaseWidget.h"
@@ -136,20 +134,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)windows;
 
-    QVX::CTextureManager textures;
-    pugi::xml_document atlas;
-    atlas.load_string(kAtlas);
-    textures.ParseAtlasDescription(atlas, "atlases", "a");
-    QVX::CResourceManager cache(fs, &textures);
     QVX::CEditionMap editions;
     QVX::CLocalization strings;
-    QVX::SEngineServices services;
-    services.cache = &cache;
-    services.files = &fs;
-    services.editions = &editions;
-    services.textures = &textures;
-    services.strings = &strings;
-    QVX::SEngineServices::Install(&services);
+    ResourceServices resources(fs);
+    resources.services.editions = &editions;
+    resources.services.strings = &strings;
+    pugi::xml_document atlas;
+    atlas.load_string(kAtlas);
+    resources.textures.ParseAtlasDescription(atlas, "atlases", "a");
 
     ui::CBaseWidget* root = ui::CBaseWidget::Create();
     root->LoadFromXML("xml/screens/f0.xml");
@@ -169,7 +161,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     root->OnKeyUp(27);
     root->Destroy();
     managers::CWidgetRegistry::GetInstance().Flush();
-
-    QVX::SEngineServices::Install(nullptr);
     return 0;
 }

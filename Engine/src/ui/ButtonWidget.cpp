@@ -2,25 +2,12 @@
 
 #include "core/EngineServices.h"
 #include "core/Event.h"
-#include "core/FileSystem.h"
 #include "core/SoundManager.h"
-#include "core/TextureManager.h"
 #include "ui/ImageWidget.h"
 
 namespace QVX::stratum::ui {
 
 namespace {
-
-// A loose or packed file, or an atlas image of that name.
-bool FaceExists(const std::string& path) {
-    const SEngineServices& services = SEngineServices::Get();
-    if (services.files) {
-        if (services.files->FileExists(path)) return true;
-    } else {
-        SEngineServices::ReportMissing("file system", "'" + path + "' looked up in the atlases only");
-    }
-    return services.textures && services.textures->GetAtlasImage(services.GetRealPath(path));
-}
 
 void PlaySound(const std::string& sound) {
     if (CSoundManager* sounds = SEngineServices::Get().sounds)
@@ -33,22 +20,7 @@ void PlaySound(const std::string& sound) {
 
 CButtonWidget* CButtonWidget::Create() { return CreateWidget<CButtonWidget>(); }
 
-CButtonWidget::~CButtonWidget() {
-    for (CImageWidget* face : {m_normal, m_over, m_clicked, m_disabledImage})
-        if (face) face->SetDestroyCallback(nullptr);
-}
-
-CImageWidget* CButtonWidget::AddFace(CImageWidget*& slot) {
-    slot = CImageWidget::Create();
-    CImageWidget** where = &slot;
-    // DestroyChildren may end a face; the button must not use it afterwards.
-    slot->SetDestroyCallback([this, where] {
-        if (m_current == *where) m_current = nullptr;
-        *where = nullptr;
-    });
-    AddChild(slot);
-    return slot;
-}
+CButtonWidget::~CButtonWidget() = default;
 
 void CButtonWidget::Init() {
     CBaseWidget::Init();
@@ -59,23 +31,20 @@ void CButtonWidget::Init() {
     m_useAlpha = false;
     m_sound = "button_click";
     m_underline = false;
-    AddFace(m_normal);
-    AddFace(m_over);
-    AddFace(m_clicked);
-    AddFace(m_disabledImage);
-    m_current = nullptr;
+    m_faces.Add(m_normal);
+    m_faces.Add(m_over);
+    m_faces.Add(m_clicked);
+    m_faces.Add(m_disabledImage);
     m_callback = nullptr;
 }
 
 bool CButtonWidget::HitTest(const Vector& point) {
-    if (!m_useAlpha || !m_current) return CBaseWidget::HitTest(point);
-    if (!m_current->IsUseAlphaMask()) m_current->SetUseAlphaMask(true);
-    return m_current->HitTest(point);
+    if (!m_useAlpha || !m_faces.Current()) return CBaseWidget::HitTest(point);
+    return m_faces.HitTestCurrent(point);
 }
 
 void CButtonWidget::OnSizeChanged() {
-    for (CImageWidget* face : {m_normal, m_over, m_clicked, m_disabledImage})
-        if (face) face->SetSize(m_size);
+    m_faces.SetSize(m_size);
     // Written directly: SetSize would come back here.
     if (m_normal) m_size = m_normal->GetSize();
     m_transform.anchor = GetHotSpotOffset(m_hotSpotKind);
@@ -84,8 +53,7 @@ void CButtonWidget::OnSizeChanged() {
 
 void CButtonWidget::SetScale9(bool scale9) {
     m_scale9 = scale9;
-    for (CImageWidget* face : {m_normal, m_over, m_clicked, m_disabledImage})
-        if (face) face->SetScale9(scale9);
+    m_faces.SetScale9(scale9);
 }
 
 void CButtonWidget::SetTextures(const std::string& folder) {
@@ -101,23 +69,13 @@ void CButtonWidget::SetTextures(const std::string& folder) {
     }
     if (m_over) m_over->SetTexture(base + "over.png");
     if (m_clicked) m_clicked->SetTexture(base + "clicked.png");
-    if (m_disabledImage) {
-        const std::string disabled = base + "disabled.png";
-        m_disabledImage->SetTexture(FaceExists(disabled) ? disabled : base + "normal.png");
-    }
+    if (m_disabledImage)
+        m_disabledImage->SetTexture(CWidgetFaces::ExistingOr(base + "disabled.png", base + "normal.png", true));
     if (m_scale9) OnSizeChanged();
-    for (CImageWidget* face : {m_over, m_clicked, m_disabledImage})
-        if (face) face->SetVisible(false);
-    m_current = m_normal;
-    if (m_normal) m_normal->SetVisible(true);
+    m_faces.ShowOnly(m_normal);
 }
 
-void CButtonWidget::ShowState(CImageWidget* face) {
-    if (face == m_current) return;
-    if (m_current) m_current->SetVisible(false);
-    m_current = face;
-    if (m_current) m_current->SetVisible(true);
-}
+void CButtonWidget::ShowState(CImageWidget* face) { m_faces.Show(face); }
 
 void CButtonWidget::ParseXMLAttributes(const pugi::xml_node& node) {
     if (const pugi::xml_attribute a = node.attribute("texture")) {
@@ -152,7 +110,7 @@ ReturnCodes CButtonWidget::OnListenerEvent(CBaseWidget_EventType kind) {
                 DispatchEvent(event);
                 return ReturnCodes_Handled;
             }
-            if (!m_current || m_current != m_clicked || !m_pressed) return ReturnCodes_NotHandled;
+            if (!m_faces.Current() || m_faces.Current() != m_clicked || !m_pressed) return ReturnCodes_NotHandled;
             ShowState(m_over);
             PlaySound(m_sound);
             if (m_callback) {
@@ -169,7 +127,7 @@ ReturnCodes CButtonWidget::OnListenerEvent(CBaseWidget_EventType kind) {
             if (!IsDisabledShown()) ShowState(m_normal);
             return ReturnCodes_NotHandled;
         case WidgetEvent_MouseEnter:
-            if (m_current && m_current == m_normal) ShowState(m_over);
+            if (m_faces.Current() && m_faces.Current() == m_normal) ShowState(m_over);
             return ReturnCodes_Handled;
         case WidgetEvent_MouseLeave:
             if (!IsDisabledShown() && !m_pressed) ShowState(m_normal);

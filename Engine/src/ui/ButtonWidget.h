@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ui/BaseWidget.h"
+#include "ui/WidgetFaces.h"
 
 namespace QVX::stratum::ui {
 
@@ -63,14 +64,12 @@ public:
     CImageWidget* GetClickedImage() const { return m_clicked; }
     CImageWidget* GetDisabledImage() const { return m_disabledImage; }
     // Null until faces are loaded or shown.
-    CImageWidget* GetCurrentImage() const { return m_current; }
+    CImageWidget* GetCurrentImage() const { return m_faces.Current(); }
 
     ReturnCodes OnListenerEvent(CBaseWidget_EventType kind);
 
 private:
-    // A face made, attached and forgotten when someone else ends it.
-    CImageWidget* AddFace(CImageWidget*& slot);
-    bool IsDisabledShown() const { return m_current && m_current == m_disabledImage; }
+    bool IsDisabledShown() const { return m_faces.Current() && m_faces.Current() == m_disabledImage; }
 
     bool m_useAlpha = false;
     std::string m_sound;
@@ -79,7 +78,7 @@ private:
     CImageWidget* m_over = nullptr;
     CImageWidget* m_disabledImage = nullptr;
     CImageWidget* m_clicked = nullptr;
-    CImageWidget* m_current = nullptr;
+    CWidgetFaces m_faces{*this};
     Callback m_callback;
 };
 

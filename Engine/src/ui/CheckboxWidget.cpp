@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "core/EngineServices.h"
-#include "core/FileSystem.h"
 #include "core/SoundManager.h"
 #include "ui/ImageWidget.h"
 
@@ -11,21 +10,7 @@ namespace QVX::stratum::ui {
 
 CCheckboxWidget* CCheckboxWidget::Create() { return CreateWidget<CCheckboxWidget>(); }
 
-CCheckboxWidget::~CCheckboxWidget() {
-    for (CImageWidget* face : {m_normal, m_over, m_clicked, m_clickedOver, m_disabledImage})
-        if (face) face->SetDestroyCallback(nullptr);
-}
-
-void CCheckboxWidget::AddFace(CImageWidget*& slot) {
-    slot = CImageWidget::Create();
-    CImageWidget** where = &slot;
-    // DestroyChildren may end a face; the check box must not use it afterwards.
-    slot->SetDestroyCallback([this, where] {
-        if (m_current == *where) m_current = nullptr;
-        *where = nullptr;
-    });
-    AddChild(slot);
-}
+CCheckboxWidget::~CCheckboxWidget() = default;
 
 void CCheckboxWidget::Init() {
     CBaseWidget::Init();
@@ -35,25 +20,22 @@ void CCheckboxWidget::Init() {
     });
     m_sound = "checkbox_click";
     m_useAlpha = false;
-    AddFace(m_normal);
-    AddFace(m_over);
-    AddFace(m_clicked);
-    AddFace(m_clickedOver);
-    AddFace(m_disabledImage);
-    m_current = nullptr;
+    m_faces.Add(m_normal);
+    m_faces.Add(m_over);
+    m_faces.Add(m_clicked);
+    m_faces.Add(m_clickedOver);
+    m_faces.Add(m_disabledImage);
     m_checked = false;
     m_callback = nullptr;
 }
 
 bool CCheckboxWidget::HitTest(const Vector& point) {
-    if (!m_useAlpha || !m_current) return CBaseWidget::HitTest(point);
-    if (!m_current->IsUseAlphaMask()) m_current->SetUseAlphaMask(true);
-    return m_current->HitTest(point);
+    if (!m_useAlpha || !m_faces.Current()) return CBaseWidget::HitTest(point);
+    return m_faces.HitTestCurrent(point);
 }
 
 void CCheckboxWidget::OnSizeChanged() {
-    for (CImageWidget* face : {m_normal, m_over, m_clicked, m_clickedOver, m_disabledImage})
-        if (face) face->SetSize(m_size);
+    m_faces.SetSize(m_size);
     // Written directly: SetSize would come back here.
     if (m_normal) m_size = m_normal->GetSize();
     m_transform.anchor = GetHotSpotOffset(m_hotSpotKind);
@@ -62,8 +44,7 @@ void CCheckboxWidget::OnSizeChanged() {
 
 void CCheckboxWidget::SetScale9(bool scale9) {
     m_scale9 = scale9;
-    for (CImageWidget* face : {m_normal, m_over, m_clicked, m_clickedOver, m_disabledImage})
-        if (face) face->SetScale9(scale9);
+    m_faces.SetScale9(scale9);
 }
 
 void CCheckboxWidget::SetTextures(const std::string& folder) {
@@ -73,21 +54,14 @@ void CCheckboxWidget::SetTextures(const std::string& folder) {
         {m_normal, "normal.png"}, {m_over, "over.png"}, {m_clicked, "clicked.png"}, {m_clickedOver, "clicked_over.png"}};
     for (const auto& [face, name] : faces)
         if (face) face->SetTexture(base + name);
-    if (m_disabledImage) {
-        const std::string disabled = base + "disabled.png";
-        IFileSystem* files = SEngineServices::Get().files;
-        if (!files) SEngineServices::ReportMissing("file system", "'" + disabled + "' not looked for");
-        m_disabledImage->SetTexture(files && files->FileExists(disabled) ? disabled : base + "normal.png");
-    }
+    if (m_disabledImage)
+        m_disabledImage->SetTexture(CWidgetFaces::ExistingOr(base + "disabled.png", base + "normal.png", false));
     if (m_scale9)
         OnSizeChanged();
     else if (m_normal)
         SetSize(m_normal->GetSize());
-    for (CImageWidget* face : {m_over, m_clicked, m_clickedOver, m_disabledImage})
-        if (face) face->SetVisible(false);
-    m_current = m_normal;
     m_checked = false;
-    if (m_normal) m_normal->SetVisible(true);
+    m_faces.ShowOnly(m_normal);
 }
 
 void CCheckboxWidget::ShowState(CImageWidget* face) {
@@ -97,10 +71,7 @@ void CCheckboxWidget::ShowState(CImageWidget* face) {
         else if (face == m_normal || face == m_over)
             m_checked = false;
     }
-    if (face == m_current) return;
-    if (m_current) m_current->SetVisible(false);
-    m_current = face;
-    if (m_current) m_current->SetVisible(true);
+    m_faces.Show(face);
 }
 
 void CCheckboxWidget::SetChecked(bool checked) {
@@ -141,11 +112,11 @@ ReturnCodes CCheckboxWidget::OnListenerEvent(CBaseWidget_EventType kind) {
             return ReturnCodes_Handled;
         case WidgetEvent_MouseUpInside:
             if (m_disabled) return ReturnCodes_Handled;
-            if (m_current && m_pressed && m_current == m_clickedOver) {
+            if (m_faces.Current() && m_pressed && m_faces.Current() == m_clickedOver) {
                 Toggle(false);
                 return ReturnCodes_Handled;
             }
-            if (m_current && m_pressed && m_current == m_over) {
+            if (m_faces.Current() && m_pressed && m_faces.Current() == m_over) {
                 Toggle(true);
                 return ReturnCodes_Handled;
             }
@@ -154,9 +125,9 @@ ReturnCodes CCheckboxWidget::OnListenerEvent(CBaseWidget_EventType kind) {
             if (!m_disabled) ShowState(RestingFace());
             return ReturnCodes_NotHandled;
         case WidgetEvent_MouseEnter:
-            if (m_current && m_current == m_normal)
+            if (m_faces.Current() && m_faces.Current() == m_normal)
                 ShowState(m_over);
-            else if (m_current && m_current == m_clicked)
+            else if (m_faces.Current() && m_faces.Current() == m_clicked)
                 ShowState(m_clickedOver);
             return ReturnCodes_Handled;
         case WidgetEvent_MouseLeave:

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ui/BaseWidget.h"
+#include "ui/WidgetFaces.h"
 
 namespace QVX::stratum::ui {
 
@@ -63,13 +64,11 @@ public:
     CImageWidget* GetClickedOverImage() const { return m_clickedOver; }
     CImageWidget* GetDisabledImage() const { return m_disabledImage; }
     // Null until faces are loaded or shown.
-    CImageWidget* GetCurrentImage() const { return m_current; }
+    CImageWidget* GetCurrentImage() const { return m_faces.Current(); }
 
     ReturnCodes OnListenerEvent(CBaseWidget_EventType kind);
 
 private:
-    // A face made, attached and forgotten when someone else ends it.
-    void AddFace(CImageWidget*& slot);
     // The face of the state, without the pointer over it.
     CImageWidget* RestingFace() const { return m_checked ? m_clicked : m_normal; }
     // After a click: the face under the pointer, the callback, then the sound.
@@ -82,7 +81,7 @@ private:
     CImageWidget* m_clicked = nullptr;
     CImageWidget* m_clickedOver = nullptr;
     CImageWidget* m_disabledImage = nullptr;
-    CImageWidget* m_current = nullptr;
+    CWidgetFaces m_faces{*this};
     bool m_checked = false;
     Callback m_callback;
 };

@@ -7,18 +7,13 @@
 #include <vector>
 
 #include "../ui/LayoutTestSupport.h"
-#include "GLTestContext.h"
+#include "GLDrawing.h"
 #include "ReferencePicture.h"
-#include "core/FileSystem.h"
 #include "core/Localization.h"
-#include "core/Render.h"
-#include "core/ResourceManager.h"
-#include "core/TextureManager.h"
 #include "helpers/ClipWidget.h"
 #include "helpers/SpriteAnimationWidget.h"
 #include "managers/EngineWidgetTypes.h"
 #include "particles/EmmiterWidget.h"
-#include "platform/GLRenderDevice.h"
 
 using namespace widget_test;
 using namespace QVX::stratum::ui;
@@ -33,15 +28,8 @@ protected:
         WidgetTest::SetUp();
         canvas = Vector(kW, kH, 0);
         strings.SetLanguage("en");
-        services.cache = &cache;
-        services.files = &fs;
+        gl.Fill(services);
         services.strings = &strings;
-        services.textures = &textures;
-        services.render = &glRender;
-    }
-    void TearDown() override {
-        WidgetTest::TearDown();
-        cache.ReleaseUnused();
     }
     CClipWidget* LoadSample() {
         CClipWidget* clip = CClipWidget::Create();
@@ -50,13 +38,8 @@ protected:
         return clip;
     }
 
-    // First, so it is gone last: textures and the device give their GL objects back in its context.
-    std::unique_ptr<GLTestContext> context;
-    QVX::CFileSystem fs{nullptr, std::string(MORVANE_SOURCE_DIR) + "/Resources", MORVANE_GENERATED_DIR};
-    QVX::CTextureManager textures;
-    QVX::CResourceManager cache{fs, &textures};
+    GLDrawing<> gl;
     QVX::CLocalization strings;
-    QVX::CRender glRender;
 };
 
 TEST_F(SampleClipTest, ReaderBuildsTheParts) {
@@ -97,20 +80,15 @@ TEST_F(SampleClipTest, TheAnimationScreenHoldsAPlayingClipSpriteAndTwoEmitters) 
 }
 
 TEST_F(SampleClipTest, APoseMatchesTheReference) {
-    context = std::make_unique<GLTestContext>(kW, kH);
-    if (!context->IsReady()) GTEST_SKIP() << "no OpenGL 3.3 context: " << context->GetError();
-    auto device = std::make_shared<QVX::platform::CGLRenderDevice>();
-    ASSERT_TRUE(glRender.Create(device, QVX::SRenderViewport{kW, kH, 1, 1, kH}));
+    if (!gl.OpenContext(kW, kH)) GTEST_SKIP() << "no OpenGL 3.3 context: " << gl.ContextError();
+    ASSERT_TRUE(gl.CreateRender());
 
     // A fifth into the clip: the body on its way up, the arm turning, the flag sliding and tinting.
     CClipWidget* clip = LoadSample();
     clip->SetProgress(0.2f);
-    CRenderState state(&glRender);
-    glRender.BeginFrame();
-    clip->DrawTree(state);
-    glRender.EndFrame();
+    gl.Draw(clip);
     std::vector<uint8_t> pixels;
-    ASSERT_TRUE(device->ReadPixels(kW, kH, pixels));
+    ASSERT_TRUE(gl.ReadPixels(pixels));
 
     const ReferencePicture reference(std::string(MORVANE_TEST_DATA) + "/animations/clip_pose.png", kW, kH);
     if (ReferencePicture::IsUpdating()) {

@@ -8,17 +8,12 @@
 #include <vector>
 
 #include "../ui/WidgetTestSupport.h"
-#include "GLTestContext.h"
+#include "GLDrawing.h"
 #include "ReferencePicture.h"
 #include "TempDir.h"
-#include "core/FileSystem.h"
 #include "core/ImageCodec.h"
 #include "core/Random.h"
-#include "core/Render.h"
-#include "core/ResourceManager.h"
-#include "core/TextureManager.h"
 #include "particles/EmmiterWidget.h"
-#include "platform/GLRenderDevice.h"
 
 namespace {
 
@@ -43,10 +38,8 @@ class EmitterDrawGL : public WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
-        context = std::make_unique<GLTestContext>(kSize, kSize);
-        if (!context->IsReady()) GTEST_SKIP() << "no OpenGL 3.3 context: " << context->GetError();
-        device = std::make_shared<QVX::platform::CGLRenderDevice>();
-        ASSERT_TRUE(glRender.Create(device, QVX::SRenderViewport{kSize, kSize, 1, 1, kSize}));
+        if (!gl.OpenContext(kSize, kSize)) GTEST_SKIP() << "no OpenGL 3.3 context: " << gl.ContextError();
+        ASSERT_TRUE(gl.CreateRender());
         // A soft white dot: alpha falls off to the rim.
         std::vector<uint8_t> rgba;
         for (int y = 0; y < 16; ++y)
@@ -57,10 +50,7 @@ protected:
         dir.Write("images/dot.png", "");
         ASSERT_TRUE(QVX::WritePngFile((dir.Path() / "images/dot.png").string(), 16, 16, rgba.data()));
         dir.Write("xml/effects/burst.xml", kBurst);
-        services.cache = &cache;
-        services.files = &fs;
-        services.textures = &textures;
-        services.render = &glRender;
+        gl.Fill(services);
         QVX::SeedRand15(2024);
     }
     void TearDown() override {
@@ -69,25 +59,15 @@ protected:
             std::printf("frame written to %s\n", kFrameFile);
         }
         WidgetTest::TearDown();
-        cache.ReleaseUnused();
     }
     void DrawFrame(CBaseWidget* root) {
-        glRender.BeginFrame();
-        CRenderState state(&glRender);
-        root->DrawTree(state);
-        glRender.EndFrame();
-        ASSERT_TRUE(device->ReadPixels(kSize, kSize, pixels));
+        gl.Draw(root);
+        ASSERT_TRUE(gl.ReadPixels(pixels));
     }
     const uint8_t* Pixel(int x, int y) const { return &pixels[(size_t(kSize / 2 + y) * kSize + kSize / 2 + x) * 4]; }
 
-    // First, so it is gone last: the textures give their GL objects back in its context.
-    std::unique_ptr<GLTestContext> context;
     TempDir dir;
-    QVX::CFileSystem fs{nullptr, dir.Path().string()};
-    QVX::CTextureManager textures;
-    QVX::CResourceManager cache{fs, &textures};
-    std::shared_ptr<QVX::platform::CGLRenderDevice> device;
-    QVX::CRender glRender;
+    GLDrawing<> gl{dir.Path().string()};
     std::vector<uint8_t> pixels;
 };
 

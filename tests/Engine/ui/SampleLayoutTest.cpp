@@ -6,16 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "GLTestContext.h"
+#include "GLDrawing.h"
 #include "ReferencePicture.h"
 #include "WidgetTestSupport.h"
-#include "core/FileSystem.h"
 #include "core/Localization.h"
-#include "core/Render.h"
-#include "core/ResourceManager.h"
-#include "core/TextureManager.h"
 #include "core/TextureResource.h"
-#include "platform/GLRenderDevice.h"
 #include "platform/RecordingRenderDevice.h"
 #include "ui/ImageWidget.h"
 
@@ -33,16 +28,9 @@ protected:
         WidgetTest::SetUp();
         canvas = Vector(kW, kH, 0);
         strings.SetLanguage("en");
-        textures.LoadAtlases(fs, cache, "atlases");
-        services.cache = &cache;
-        services.files = &fs;
+        gl.textures.LoadAtlases(gl.fs, gl.cache, "atlases");
+        gl.Fill(services);
         services.strings = &strings;
-        services.textures = &textures;
-        services.render = &glRender;
-    }
-    void TearDown() override {
-        WidgetTest::TearDown();
-        cache.ReleaseUnused();
     }
     CBaseWidget* LoadSample() {
         CBaseWidget* root = Make("root");
@@ -53,13 +41,8 @@ protected:
         return dynamic_cast<CImageWidget*>(root->GetChildByName(name, true));
     }
 
-    // First, so it is gone last: textures and the device give their GL objects back in its context.
-    std::unique_ptr<GLTestContext> context;
-    QVX::CFileSystem fs{nullptr, std::string(MORVANE_SOURCE_DIR) + "/Resources", MORVANE_GENERATED_DIR};
-    QVX::CTextureManager textures;
-    QVX::CResourceManager cache{fs, &textures};
+    GLDrawing<> gl;
     QVX::CLocalization strings;
-    QVX::CRender glRender;
 };
 
 TEST_F(SampleLayoutTest, LoaderBuildsTheScreen) {
@@ -80,7 +63,7 @@ TEST_F(SampleLayoutTest, LoaderBuildsTheScreen) {
     EXPECT_TRUE(coin->IsFromAtlas());
     CImageWidget* missing = Image(root, "missing");
     ASSERT_NE(missing, nullptr);
-    EXPECT_EQ(missing->GetTextureResource()->texture, textures.GetDefaultTexture());
+    EXPECT_EQ(missing->GetTextureResource()->texture, gl.textures.GetDefaultTexture());
     CImageWidget* panel = Image(root, "panel");
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->GetSize(), Vector(150, 90, 0));
@@ -95,18 +78,13 @@ TEST_F(SampleLayoutTest, LoaderBuildsTheScreen) {
 }
 
 TEST_F(SampleLayoutTest, ScreenshotMatchesTheReference) {
-    context = std::make_unique<GLTestContext>(kW, kH);
-    if (!context->IsReady()) GTEST_SKIP() << "no OpenGL 3.3 context: " << context->GetError();
-    auto device = std::make_shared<QVX::platform::CGLRenderDevice>();
-    ASSERT_TRUE(glRender.Create(device, QVX::SRenderViewport{kW, kH, 1, 1, kH}));
+    if (!gl.OpenContext(kW, kH)) GTEST_SKIP() << "no OpenGL 3.3 context: " << gl.ContextError();
+    ASSERT_TRUE(gl.CreateRender());
 
     CBaseWidget* root = LoadSample();
-    CRenderState state(&glRender);
-    glRender.BeginFrame();
-    root->DrawTree(state);
-    glRender.EndFrame();
+    gl.Draw(root);
     std::vector<uint8_t> pixels;
-    ASSERT_TRUE(device->ReadPixels(kW, kH, pixels));
+    ASSERT_TRUE(gl.ReadPixels(pixels));
 
     const ReferencePicture reference(std::string(MORVANE_TEST_DATA) + "/layout/layout_sample.png", kW, kH);
     if (ReferencePicture::IsUpdating()) {

@@ -4,12 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "GLTestContext.h"
+#include "GLDrawing.h"
 #include "WidgetTestSupport.h"
 #include "core/ImageCodec.h"
 #include "core/Mesh.h"
-#include "core/Render.h"
-#include "platform/GLRenderDevice.h"
 
 namespace widget_test {
 namespace {
@@ -20,11 +18,9 @@ class WidgetDrawGL : public WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
-        context = std::make_unique<GLTestContext>(kSize, kSize);
-        if (!context->IsReady()) GTEST_SKIP() << "no OpenGL 3.3 context: " << context->GetError();
-        device = std::make_shared<QVX::platform::CGLRenderDevice>();
-        ASSERT_TRUE(glRender.Create(device, QVX::SRenderViewport{kSize, kSize, 1, 1, kSize}));
-        services.render = &glRender;
+        if (!gl.OpenContext(kSize, kSize)) GTEST_SKIP() << "no OpenGL 3.3 context: " << gl.ContextError();
+        ASSERT_TRUE(gl.CreateRender());
+        services.render = &gl.render;
     }
     void TearDown() override {
         if (HasFailure() && !pixels.empty()) {
@@ -40,10 +36,8 @@ protected:
         return (p[0] + p[1] + p[2]) / 3;
     }
 
-    std::unique_ptr<GLTestContext> context;
-    std::shared_ptr<QVX::platform::CGLRenderDevice> device;
-    // Records each outline and draws it; after the context, so it is gone first.
-    RecordingRender glRender;
+    // Records each outline and draws it.
+    GLDrawing<RecordingRender> gl;
     std::vector<uint8_t> pixels;
 };
 
@@ -68,17 +62,14 @@ TEST_F(WidgetDrawGL, NestedRotatedScaledAnchoredOutlinesLandWhereTheAnchorsPutTh
     panel->UpdateBounds();
     for (CBaseWidget* kid : panel->GetChildren()) kid->UpdateBounds();
 
-    glRender.BeginFrame();
-    CRenderState state(&glRender);
-    root->DrawTree(state);
-    glRender.EndFrame();
-    ASSERT_TRUE(device->ReadPixels(kSize, kSize, pixels));
+    gl.Draw(root);
+    ASSERT_TRUE(gl.ReadPixels(pixels));
 
     // The lines go to the renderer the walk was handed, not the fixture's.
     ASSERT_EQ(render.lines.size(), 0u);
-    ASSERT_EQ(glRender.lines.size(), 20u);
+    ASSERT_EQ(gl.render.lines.size(), 20u);
     // Every outline is drawn where the tree placed it: bright along the middle of each edge.
-    for (const auto& line : glRender.lines) {
+    for (const auto& line : gl.render.lines) {
         const float mx = (line.x1 + line.x2) / 2, my = (line.y1 + line.y2) / 2;
         EXPECT_GT(Brightness(mx, my), 120) << "edge through (" << mx << ", " << my << ")";
     }
@@ -86,8 +77,8 @@ TEST_F(WidgetDrawGL, NestedRotatedScaledAnchoredOutlinesLandWhereTheAnchorsPutTh
     EXPECT_LT(Brightness(10, -5), 20);
     // Each kid's first corner is the panel's corner it is anchored to.
     for (size_t i = 0; i < 4; ++i) {
-        EXPECT_NEAR(glRender.lines[4 + 4 * i + i].x1, glRender.lines[i].x1, 0.05f);
-        EXPECT_NEAR(glRender.lines[4 + 4 * i + i].y1, glRender.lines[i].y1, 0.05f);
+        EXPECT_NEAR(gl.render.lines[4 + 4 * i + i].x1, gl.render.lines[i].x1, 0.05f);
+        EXPECT_NEAR(gl.render.lines[4 + 4 * i + i].y1, gl.render.lines[i].y1, 0.05f);
     }
     QVX::WritePngFile("gl_widget_outlines.png", kSize, kSize, pixels.data());
 }

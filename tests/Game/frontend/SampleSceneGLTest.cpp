@@ -9,26 +9,21 @@
 #include <string>
 #include <vector>
 
-#include "GLTestContext.h"
+#include "GLDrawing.h"
 #include "RecordingSounds.h"
 #include "core/BasePlayer.h"
 #include "core/EditionMap.h"
 #include "core/EngineServices.h"
 #include "core/FakeTimeManager.h"
-#include "core/FileSystem.h"
 #include "core/FontManager.h"
 #include "core/GameApplication.h"
 #include "core/Localization.h"
-#include "core/Render.h"
 #include "core/RenderState.h"
-#include "core/ResourceManager.h"
-#include "core/TextureManager.h"
 #include "frontend/ProgramEntry.h"
 #include "frontend/SampleScene.h"
 #include "helpers/WindowWidget.h"
 #include "managers/ScenesManager.h"
 #include "managers/WidgetRegistry.h"
-#include "platform/GLRenderDevice.h"
 #include "ui/ButtonWidget.h"
 #include "ui/ImageWidget.h"
 
@@ -51,18 +46,14 @@ struct SRegion {
 class SampleSceneGLTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        context = std::make_unique<GLTestContext>(kW, kH);
-        if (!context->IsReady()) GTEST_SKIP() << "no OpenGL 3.3 context: " << context->GetError();
-        ASSERT_TRUE(render.Create(device, QVX::SRenderViewport{kW, kH, kScale, kScale, kH}));
+        if (!gl.OpenContext(kW, kH)) GTEST_SKIP() << "no OpenGL 3.3 context: " << gl.ContextError();
+        ASSERT_TRUE(gl.CreateRender(kScale));
         strings.SetLanguage("en");
-        textures.LoadAtlases(fs, cache, "atlases");
-        fonts.Init(&cache);
+        gl.textures.LoadAtlases(gl.fs, gl.cache, "atlases");
+        fonts.Init(&gl.cache);
         fonts.LoadFonts("xml/fonts.xml");
-        services.cache = &cache;
-        services.files = &fs;
+        gl.Fill(services);
         services.editions = &editions;
-        services.textures = &textures;
-        services.render = &render;
         services.fonts = &fonts;
         services.strings = &strings;
         services.sounds = &sounds;
@@ -92,17 +83,17 @@ protected:
         scenes.reset();
         CWidgetRegistry::GetInstance().Flush();
         CWidgetRegistry::GetInstance().SetFlushCallback(nullptr);
-        cache.ReleaseUnused();
+        gl.cache.ReleaseUnused();
         QVX::SEngineServices::Install(nullptr);
         QVX::g_pApplication = nullptr;
     }
 
     void Frame(float dt = 0.02f) {
         scenes->Update(dt);
-        QVX::CRenderState state(&render);
-        render.BeginFrame();
+        QVX::CRenderState state(&gl.render);
+        gl.render.BeginFrame();
         scenes->Draw(state);
-        render.EndFrame();
+        gl.render.EndFrame();
         scenes->AfterDraw();
         CWidgetRegistry::GetInstance().Flush();
     }
@@ -111,7 +102,7 @@ protected:
     }
     std::vector<uint8_t> Pixels() {
         std::vector<uint8_t> rgba;
-        EXPECT_TRUE(device->ReadPixels(kW, kH, rgba));
+        EXPECT_TRUE(gl.ReadPixels(rgba));
         return rgba;
     }
     // The sum of every channel but alpha over the region's pixels.
@@ -153,14 +144,8 @@ protected:
         scenes->OnMouseUp(Vector(at.x, at.y, 0), 0);
     }
 
-    // First, so it is gone last: textures and the device give their GL objects back in its context.
-    std::unique_ptr<GLTestContext> context;
-    std::shared_ptr<QVX::platform::CGLRenderDevice> device = std::make_shared<QVX::platform::CGLRenderDevice>();
-    QVX::CRender render;
+    GLDrawing<> gl;
     QVX::CEditionMap editions;
-    QVX::CFileSystem fs{nullptr, std::string(MORVANE_SOURCE_DIR) + "/Resources", MORVANE_GENERATED_DIR};
-    QVX::CTextureManager textures;
-    QVX::CResourceManager cache{fs, &textures};
     QVX::CLocalization strings;
     QVX::CFontManager fonts;
     RecordingSounds sounds;
