@@ -12,6 +12,7 @@
 #include "managers/SceneMutex.h"
 #include "managers/ScenesManager.h"
 #include "managers/WidgetRegistry.h"
+#include "persons/PersonTypes.h"
 #include "platform/Signals.h"
 #include "platform/SingleInstance.h"
 #include "ui/CursorWidget.h"
@@ -65,6 +66,7 @@ bool RunApplication() {
     QVX::stratum::managers::CWidgetRegistry::GetInstance();
     // Layouts may name every engine type from the first one loaded.
     QVX::stratum::managers::RegisterEngineWidgetTypes();
+    RegisterPersonTypes();
     auto app = std::make_unique<QVX::CGameApplication>();
     QVX::g_pApplication = app.get();
 

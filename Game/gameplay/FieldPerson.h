@@ -1,0 +1,45 @@
+#pragma once
+#include <string>
+
+#include "ui/BaseWidget.h"
+
+struct SGamePoint;
+
+// What the field and the persons pool ask of a person on the road. The persons implement it;
+// the field lives below them and knows them only through this.
+class IFieldPerson {
+public:
+    virtual QVX::stratum::ui::CBaseWidget* GetWidget() = 0;
+
+    virtual int GetCurrentPointId() const = 0;
+    virtual void SetCurrentPointId(int id) = 0;
+    // The point the person returns to.
+    virtual SGamePoint* GetHomePoint() const = 0;
+    virtual void SetHomePoint(SGamePoint* point) = 0;
+    // The point left last and the one walked to.
+    virtual SGamePoint* GetFromPoint() const = 0;
+    virtual void SetFromPoint(SGamePoint* point) = 0;
+    virtual SGamePoint* GetToPoint() const = 0;
+    virtual void SetToPoint(SGamePoint* point) = 0;
+
+    // 0 out of play, 1 waiting, higher codes are jobs.
+    virtual int GetJob() const = 0;
+    virtual void SetJob(int job) = 0;
+    // Whether the person can take an order.
+    virtual bool IsFree() const = 0;
+    virtual void SetFree(bool free) = 0;
+    // Drops the person's current order.
+    virtual void ResetAction() = 0;
+    // Loads the person's animation screen file; persons without skins ignore it.
+    virtual void ChangeSkin(const std::string& screenFile) = 0;
+
+    virtual bool IsActivated() const = 0;
+    virtual void SetActivated(bool activated) = 0;
+    // The look of a person brought into play at once: the companion's own animation back on
+    // it, the master's first animation.
+    virtual void ShowActiveLook() = 0;
+
+protected:
+    // Persons are widgets: only the widget registry deletes them.
+    ~IFieldPerson() = default;
+};

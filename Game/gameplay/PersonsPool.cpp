@@ -1,0 +1,64 @@
+#include "gameplay/PersonsPool.h"
+
+#include <string>
+
+#include "core/GameApplication.h"
+#include "core/Logger.h"
+#include "core/ValuesStore.h"
+#include "gameplay/FieldPerson.h"
+#include "ui/WidgetTypeFactory.h"
+
+namespace {
+
+IFieldPerson* MakePersistent(const char* type) {
+    auto* widget = QVX::stratum::ui::CWidgetTypeFactory::GetInstance().CreateByName(type);
+    if (!widget) return nullptr;
+    auto* person = dynamic_cast<IFieldPerson*>(widget);
+    if (!person) {
+        QVX::GetLog().WriteError(std::string("Persons pool: the widget type \"") + type + "\" is not a person");
+        widget->Destroy();
+        return nullptr;
+    }
+    widget->SetPersistent(true);
+    return person;
+}
+
+}  // namespace
+
+CPersonsPool* CPersonsPool::GetInstance() {
+    static CPersonsPool* pool = [] {
+        auto* made = new CPersonsPool;
+        made->Create();
+        return made;
+    }();
+    return pool;
+}
+
+void CPersonsPool::Create() {
+    m_morvane = MakePersistent(kMorvaneType);
+    int count = 0;
+    if (QVX::CValuesStore* config = QVX::CGameApplication::GetConfig()) config->GetInt("max_workers", count);
+    for (int i = 0; i < count; ++i)
+        if (IFieldPerson* worker = MakePersistent(kWorkerType)) m_workers.push_back(worker);
+}
+
+void CPersonsPool::Reset(IFieldPerson& person) {
+    QVX::stratum::ui::CBaseWidget* widget = person.GetWidget();
+    // Taken off the old parent's list too: that layer, deleted later, would still treat the
+    // person as its child and cut it loose from the next level's layer.
+    if (QVX::stratum::ui::CBaseWidget* parent = widget->GetParent()) parent->RemoveChild(widget);
+    widget->SetColor(widget->GetColor(), true);
+    person.ResetAction();
+    // They point into the last field, whose points are gone.
+    person.SetHomePoint(nullptr);
+    person.SetFromPoint(nullptr);
+    person.SetToPoint(nullptr);
+}
+
+void CPersonsPool::ResetForLevel() {
+    if (m_morvane) Reset(*m_morvane);
+    for (size_t i = 0; i < m_workers.size(); ++i) {
+        Reset(*m_workers[i]);
+        if (i > 0) m_workers[i]->SetJob(0);
+    }
+}

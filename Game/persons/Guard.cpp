@@ -1,0 +1,3 @@
+#include "persons/Guard.h"
+
+CGuard* CGuard::Create() { return CreateWidget<CGuard>(); }

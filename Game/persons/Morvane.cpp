@@ -1,0 +1,7 @@
+#include "persons/Morvane.h"
+
+#include "gameplay/GameAction.h"
+
+CMorvane* CMorvane::Create() { return CreateWidget<CMorvane>(); }
+
+void CMorvane::PlayRandomVoice() {}
