@@ -9,7 +9,7 @@ packages=(
   zlib1g-dev libpng-dev libjpeg-dev libogg-dev libvorbis-dev libtheora-dev
   liblua5.2-dev libpugixml-dev libopenal-dev libsdl2-dev libepoxy-dev
   libgl1-mesa-dri libegl-mesa0 libfreetype-dev fonts-dejavu-core
-  xvfb xauth sox libsox-fmt-base ffmpeg
+  xvfb xauth x11-utils sox libsox-fmt-base ffmpeg
 )
 
 missing=()

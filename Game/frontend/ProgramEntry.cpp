@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Logger.h"
+#include "frontend/AnimationScene.h"
 #include "frontend/ControlsScene.h"
 #include "frontend/SampleScene.h"
 #include "frontend/SetupPlayers.h"
@@ -113,8 +114,19 @@ bool RunApplication() {
 }
 
 void RegisterScenes(CScenesManager& scenes) {
-    scenes.RegisterScene(CSampleScene::kSceneName, [] { return CSampleScene::Create(); });
+    // The manager outlives every scene it makes, so the scenes keep a plain reference to it.
+    auto change = [&scenes](const std::string& name) { scenes.ChangeScene(name); };
+    scenes.RegisterScene(CSampleScene::kSceneName, [change] {
+        CSampleScene* scene = CSampleScene::Create();
+        scene->SetSceneSwitch(change);
+        return scene;
+    });
     scenes.RegisterScene(CControlsScene::kSceneName, [] { return CControlsScene::Create(); });
+    scenes.RegisterScene(CAnimationScene::kSceneName, [change] {
+        CAnimationScene* scene = CAnimationScene::Create();
+        scene->SetBackTarget(CSampleScene::kSceneName, change);
+        return scene;
+    });
 }
 
 void OnApplicationInit() {

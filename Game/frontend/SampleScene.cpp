@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameApplication.h"
+#include "frontend/AnimationScene.h"
 #include "core/Logger.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/RateMyAppHelper.h"
@@ -11,6 +12,7 @@
 #include "managers/ScenesManager.h"
 #include "ui/ButtonWidget.h"
 #include "ui/ImageWidget.h"
+#include "ui/TextButtonWidget.h"
 
 using QVX::stratum::helpers::CActionQueue;
 using QVX::stratum::helpers::CRateMyAppHelper;
@@ -44,6 +46,7 @@ void CSampleScene::Init() {
     LoadFromXML(kLayout);
     StartSpinner();
     MakeWindow();
+    WireAnimationsButton();
 }
 
 void CSampleScene::StartSpinner() {
@@ -83,6 +86,19 @@ void CSampleScene::MakeWindow() {
         close->SetCallback([window](CBaseWidget*, CButtonWidget_EventType type) {
             if (type == QVX::stratum::ui::ButtonEvent_Clicked) window->Hide();
         });
+}
+
+void CSampleScene::WireAnimationsButton() {
+    auto* button = dynamic_cast<QVX::stratum::ui::CTextButtonWidget*>(GetChildByName(kAnimationsButtonName, true));
+    if (!button) {
+        QVX::GetLog().WriteError(std::string(kLayout) + " has no text button named '" + kAnimationsButtonName + "'");
+        return;
+    }
+    button->SetCallback([this](CBaseWidget*, QVX::stratum::ui::CTextButtonWidget_EventType type) {
+        if (type != QVX::stratum::ui::TextButtonEvent_Clicked) return;
+        if (m_change) m_change(CAnimationScene::kSceneName);
+        else QVX::GetLog().WriteError("the sample scene cannot change scenes: the animations stay closed");
+    });
 }
 
 void CSampleScene::Quit() {

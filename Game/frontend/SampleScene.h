@@ -1,4 +1,8 @@
 #pragma once
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "ui/BaseWidget.h"
 
 namespace QVX::stratum::ui {
@@ -7,9 +11,11 @@ class CWindowWidget;
 }  // namespace QVX::stratum::ui
 
 // The sample game's scene: its layout of buttons, a check box, two areas and a spinning image,
-// and a modal window that one of the buttons opens.
+// a modal window that one of the buttons opens, and a button to the animation scene.
 class CSampleScene : public QVX::stratum::ui::CBaseWidget {
 public:
+    using SceneSwitch = std::function<void(const std::string& sceneName)>;
+
     static constexpr const char* kSceneName = "sample";
     static constexpr const char* kLayout = "xml/screens/sample_scene.xml";
     static constexpr const char* kWindowLayout = "xml/screens/sample_window.xml";
@@ -18,6 +24,7 @@ public:
     static constexpr const char* kOpenButtonName = "open_window";
     static constexpr const char* kCloseButtonName = "close";
     static constexpr const char* kQuitButtonName = "quit";
+    static constexpr const char* kAnimationsButtonName = "open_animations";
     // Degrees a second.
     static constexpr float kSpinSpeed = 90.0f;
 
@@ -26,6 +33,9 @@ public:
     // Loads the layout, starts the spinner and makes the window; run again by the reload key
     // after the children went.
     void Init() override;
+
+    // How the animations button changes the scene (the scenes manager's switch, normally).
+    void SetSceneSwitch(SceneSwitch change) { m_change = std::move(change); }
 
     QVX::stratum::ui::CImageWidget* GetSpinner() const { return m_spinner; }
     QVX::stratum::ui::CWindowWidget* GetWindow() const { return m_window; }
@@ -36,9 +46,11 @@ private:
 
     void StartSpinner();
     void MakeWindow();
+    void WireAnimationsButton();
     // The quit button: the rate prompt when it wants to ask, else the end of the run.
     void Quit();
 
     QVX::stratum::ui::CImageWidget* m_spinner = nullptr;
     QVX::stratum::ui::CWindowWidget* m_window = nullptr;
+    SceneSwitch m_change;
 };

@@ -134,6 +134,19 @@ void CWindow::SetWindowed(int width, int height) {
 
 void CWindow::SetFullscreenDesktop() {
     if (!m_window) return;
+    // Fullscreen from a framed window is only a request to the window manager; with none
+    // (a bare X server) it is ignored, yet SDL reports the desktop size from then on and the
+    // frame is drawn for a window that never grew. Covering the display first makes the
+    // window what SDL says it is either way.
+    if (!(SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN)) {
+        SDL_Rect bounds {};
+        const int display = SDL_GetWindowDisplayIndex(m_window);
+        if (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
+            SDL_SetWindowBordered(m_window, SDL_FALSE);
+            SDL_SetWindowSize(m_window, bounds.w, bounds.h);
+            SDL_SetWindowPosition(m_window, bounds.x, bounds.y);
+        }
+    }
     SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     AllowScreenSaver(false);
 }

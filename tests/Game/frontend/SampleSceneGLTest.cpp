@@ -1,6 +1,6 @@
 // The sample scene from the sample game's data, drawn through the scenes manager on an
 // offscreen OpenGL context: the window a button opens darkens and freezes the scene, and
-// Escape gives it back.
+// Escape gives it back; another button opens the animation scene, whose back button returns.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,13 +19,16 @@
 #include "core/GameApplication.h"
 #include "core/Localization.h"
 #include "core/RenderState.h"
+#include "frontend/AnimationScene.h"
 #include "frontend/ProgramEntry.h"
 #include "frontend/SampleScene.h"
 #include "helpers/WindowWidget.h"
+#include "managers/EngineWidgetTypes.h"
 #include "managers/ScenesManager.h"
 #include "managers/WidgetRegistry.h"
 #include "ui/ButtonWidget.h"
 #include "ui/ImageWidget.h"
+#include "ui/TextButtonWidget.h"
 
 using QVX::Vector;
 using QVX::stratum::managers::CScenesManager;
@@ -48,6 +51,8 @@ protected:
     void SetUp() override {
         if (!gl.OpenContext(kW, kH)) GTEST_SKIP() << "no OpenGL 3.3 context: " << gl.ContextError();
         ASSERT_TRUE(gl.CreateRender(kScale));
+        // As the program does at start: the animation screen names the engine's own types.
+        QVX::stratum::managers::RegisterEngineWidgetTypes();
         strings.SetLanguage("en");
         gl.textures.LoadAtlases(gl.fs, gl.cache, "atlases");
         fonts.Init(&gl.cache);
@@ -185,6 +190,34 @@ TEST_F(SampleSceneGLTest, TheWindowDarkensAndFreezesTheSceneUntilEscape) {
     EXPECT_NEAR(Brightness(closed, corner) / Brightness(before, corner), 1.0, 0.01);
     Frame();
     EXPECT_GT(Changed(closed, Pixels(), spinner), 20) << "the spinner turns again";
+}
+
+TEST_F(SampleSceneGLTest, TheAnimationsButtonOpensTheAnimationSceneAndBackReturns) {
+    CBaseWidget* open = scene->GetChildByName(CSampleScene::kAnimationsButtonName, true);
+    ASSERT_NE(dynamic_cast<QVX::stratum::ui::CTextButtonWidget*>(open), nullptr);
+    Click(open);
+    Frame();
+    auto* animations = dynamic_cast<CAnimationScene*>(scenes->GetScene());
+    ASSERT_NE(animations, nullptr);
+    CBaseWidget* stage = animations->GetStage();
+    ASSERT_NE(stage, nullptr);
+    for (const char* name : {"wave", "spinner", "sparkles", "smoke"})
+        EXPECT_NE(stage->GetChildByName(name, false), nullptr) << name;
+
+    // The stage plays: the animation screen's middle changes from frame to frame.
+    const SRegion middle = Around(stage, 150.0f);
+    Run(0.2f);
+    const std::vector<uint8_t> before = Pixels();
+    Run(0.3f);
+    EXPECT_GT(Changed(before, Pixels(), middle), 200);
+
+    CBaseWidget* back = animations->GetChildByName(CAnimationScene::kBackButtonName, true);
+    ASSERT_NE(back, nullptr);
+    Click(back);
+    Frame();
+    auto* again = dynamic_cast<CSampleScene*>(scenes->GetScene());
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->GetSpinner(), nullptr);
 }
 
 }  // namespace
