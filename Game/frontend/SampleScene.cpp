@@ -2,12 +2,15 @@
 
 #include <string>
 
+#include "core/EngineServices.h"
+#include "core/FileSystem.h"
 #include "core/GameApplication.h"
 #include "core/Logger.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/RateMyAppHelper.h"
 #include "helpers/RotateByAction.h"
 #include "helpers/WindowWidget.h"
+#include "scripting/ScriptManager.h"
 #include "ui/ButtonWidget.h"
 #include "ui/ImageWidget.h"
 
@@ -43,6 +46,22 @@ void CSampleScene::Init() {
     LoadFromXML(kLayout);
     StartSpinner();
     MakeWindow();
+    RunSceneScript();
+}
+
+void CSampleScene::RunSceneScript() {
+    const QVX::SEngineServices& services = QVX::SEngineServices::Get();
+    if (!services.files) {
+        QVX::SEngineServices::ReportMissing("file service", std::string("'") + kScript + "' not run");
+        return;
+    }
+    QVX::SFileData file = services.files->ReadFile(kScript);
+    if (file.notFound || !file.bytes) {
+        QVX::GetLog().WriteError(std::string("no script '") + kScript + "'");
+        return;
+    }
+    const std::string text(reinterpret_cast<const char*>(file.bytes.get()), static_cast<size_t>(file.size));
+    QVX::stratum::scripting::CScriptManager::GetInstance().RunScript(this, text);
 }
 
 void CSampleScene::StartSpinner() {
