@@ -106,13 +106,13 @@ struct SPropertyMember : SMember {
 };
 
 // A class call that hands its arguments to a free function returning the new object.
-template <class R, class... A>
+template <class R, bool kAnyCount, class... A>
 struct SCreator : SConstructor {
     R* (*fn)(A...) = nullptr;
     static int Build(lua_State* L, const SConstructor* base, int first) {
         const auto* self = static_cast<const SCreator*>(base);
         const int given = lua_gettop(L) - first + 1;
-        if (given != static_cast<int>(sizeof...(A))) return ArgumentCountError(L, given, sizeof...(A));
+        if (!kAnyCount && given != static_cast<int>(sizeof...(A))) return ArgumentCountError(L, given, sizeof...(A));
         CClassInfo* cls = ClassOf<R>();
         if (!cls) return luaL_error(L, "Class %s is not avaliable! ", CBinder::TypeName(typeid(R)).c_str());
         auto call = [self, L, cls](auto&&... args) {
@@ -190,9 +190,18 @@ public:
     // The free function makes the object; the class's collect rule decides who deletes it.
     template <class R, class... A>
     CClassBuilder& Creator(R* (*fn)(A...)) {
-        auto* ctor = new SCreator<R, A...>();
+        auto* ctor = new SCreator<R, false, A...>();
         ctor->fn = fn;
-        ctor->build = &SCreator<R, A...>::Build;
+        ctor->build = &SCreator<R, false, A...>::Build;
+        m_info->SetConstructor(ctor);
+        return Touched();
+    }
+    // The same for a function without arguments that accepts and ignores any the script gives.
+    template <class R>
+    CClassBuilder& CreatorIgnoringArguments(R* (*fn)()) {
+        auto* ctor = new SCreator<R, true>();
+        ctor->fn = fn;
+        ctor->build = &SCreator<R, true>::Build;
         m_info->SetConstructor(ctor);
         return Touched();
     }

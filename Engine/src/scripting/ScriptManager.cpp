@@ -189,6 +189,8 @@ int CScriptManager::RunProtected(lua_State* L) {
         lua_remove(L, -2);
     }
     const int outerThis = lua_gettop(L);
+    // Classes bound since the last run become visible.
+    CBinder::GetInstance().Refresh(L);
     run->push(L, run->object);
     lua_setglobal(L, "this");
 

@@ -19,7 +19,7 @@ bool Always(void*) { return true; }
 
 void BindSound(lua_State* L) {
     CClassBuilder<CSoundManager>("CSoundManager")
-        .Creator(&LuaNewSoundManager)
+        .CreatorIgnoringArguments(&LuaNewSoundManager)
         .Collectable(&Always)
         .Method("Play", &CSoundManager::Play)
         .Method("IsPlaying", &CSoundManager::IsPlaying)

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <lua.hpp>
+
 #include "scripting/ScriptManager.h"
 #include "ui/BaseWidget.h"
 
@@ -25,6 +27,12 @@ protected:
         return testing::internal::GetCapturedStdout();
     }
 
-    // The value of a Lua expression as text, through print.
-    static std::string Eval(const std::string& expression) { return Run("print(" + expression + ")"); }
+    // The value of a Lua expression as text, through print, without a run (`this` stays).
+    static std::string Eval(const std::string& expression) {
+        lua_State* L = Scripts().GetState();
+        const std::string text = "print(" + expression + ")";
+        testing::internal::CaptureStdout();
+        if (luaL_loadstring(L, text.c_str()) != LUA_OK || lua_pcall(L, 0, 0, 0) != LUA_OK) Scripts().PrintLuaError();
+        return testing::internal::GetCapturedStdout();
+    }
 };
