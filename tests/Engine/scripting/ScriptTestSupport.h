@@ -14,6 +14,8 @@ protected:
     static void SetUpTestSuite() {
         auto& manager = QVX::stratum::scripting::CScriptManager::GetInstance();
         if (!manager.GetState()) manager.Init();
+        // The runner's prelude makes the classes globals, also for Eval run alone.
+        manager.RunScript(nullptr, "");
     }
 
     static QVX::stratum::scripting::CScriptManager& Scripts() {
