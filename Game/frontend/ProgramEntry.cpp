@@ -16,6 +16,7 @@
 #include "persons/PersonTypes.h"
 #include "platform/Signals.h"
 #include "platform/SingleInstance.h"
+#include "scripting/ScriptManager.h"
 #include "ui/CursorWidget.h"
 
 using QVX::stratum::managers::CScenesManager;
@@ -130,7 +131,12 @@ void RegisterScenes(CScenesManager& scenes) {
 }
 
 void OnApplicationInit() {
+    // First: the scenes and their layouts run scripts.
+    QVX::stratum::scripting::CScriptManager::GetInstance().Init();
     CScenesManager& scenes = CScenesManager::GetInstance();
+    scenes.SetSceneChangedHook([](QVX::stratum::ui::CBaseWidget* scene) {
+        QVX::stratum::scripting::CScriptManager::GetInstance().SetGlobal("g_Scene", scene);
+    });
     RegisterScenes(scenes);
     scenes.Init();
     if (auto* cursor = dynamic_cast<QVX::stratum::ui::CCursorWidget*>(scenes.GetCursor())) {

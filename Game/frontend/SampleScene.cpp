@@ -2,14 +2,17 @@
 
 #include <string>
 
+#include "core/EngineServices.h"
+#include "core/FileSystem.h"
 #include "core/GameApplication.h"
-#include "frontend/AnimationScene.h"
 #include "core/Logger.h"
+#include "frontend/AnimationScene.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/RateMyAppHelper.h"
 #include "helpers/RotateByAction.h"
 #include "helpers/WindowWidget.h"
 #include "managers/ScenesManager.h"
+#include "scripting/ScriptManager.h"
 #include "ui/ButtonWidget.h"
 #include "ui/ImageWidget.h"
 #include "ui/TextButtonWidget.h"
@@ -47,6 +50,22 @@ void CSampleScene::Init() {
     StartSpinner();
     MakeWindow();
     WireAnimationsButton();
+    RunSceneScript();
+}
+
+void CSampleScene::RunSceneScript() {
+    const QVX::SEngineServices& services = QVX::SEngineServices::Get();
+    if (!services.files) {
+        QVX::SEngineServices::ReportMissing("file service", std::string("'") + kScript + "' not run");
+        return;
+    }
+    QVX::SFileData file = services.files->ReadFile(kScript);
+    if (file.notFound || !file.bytes) {
+        QVX::GetLog().WriteError(std::string("no script '") + kScript + "'");
+        return;
+    }
+    const std::string text(reinterpret_cast<const char*>(file.bytes.get()), static_cast<size_t>(file.size));
+    QVX::stratum::scripting::CScriptManager::GetInstance().RunScript(this, text);
 }
 
 void CSampleScene::StartSpinner() {

@@ -19,6 +19,8 @@ public:
     static constexpr const char* kSceneName = "sample";
     static constexpr const char* kLayout = "xml/screens/sample_scene.xml";
     static constexpr const char* kWindowLayout = "xml/screens/sample_window.xml";
+    // Run with the scene as `this` once the layout stands.
+    static constexpr const char* kScript = "lua/sample_scene.lua";
     // The layout's names the scene wires up.
     static constexpr const char* kSpinnerName = "spinner";
     static constexpr const char* kOpenButtonName = "open_window";
@@ -47,6 +49,7 @@ private:
     void StartSpinner();
     void MakeWindow();
     void WireAnimationsButton();
+    void RunSceneScript();
     // The quit button: the rate prompt when it wants to ask, else the end of the run.
     void Quit();
 

@@ -22,6 +22,8 @@ bool IsTrue(const pugi::xml_attribute& a) {
 
 CSoundManager::CSoundManager() : m_device(platform::CreateOpenALAudioDevice()) {}
 
+CSoundManager::CSoundManager(std::unique_ptr<platform::IAudioDevice> device) : m_device(std::move(device)) {}
+
 CSoundManager::~CSoundManager() { Shutdown(); }
 
 void CSoundManager::Init(FileLoader loader, ForegroundTest isForeground, std::unique_ptr<platform::IAudioDevice> device) {

@@ -36,6 +36,8 @@ public:
     using ForegroundTest = std::function<bool()>;
 
     CSoundManager();
+    // With this device until Init is given another (a null device keeps it silent).
+    explicit CSoundManager(std::unique_ptr<platform::IAudioDevice> device);
     virtual ~CSoundManager();
     CSoundManager(const CSoundManager&) = delete;
     CSoundManager& operator=(const CSoundManager&) = delete;

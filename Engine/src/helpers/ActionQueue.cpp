@@ -37,8 +37,8 @@ void CActionQueue::AddAction(CBaseAction* action) {
         return;
     }
     // Owned twice would mean deleted twice.
-    if (action->m_owner) {
-        GetLog().WriteError("Action is already in a queue!");
+    if (action->HasOwner()) {
+        GetLog().WriteError(action->m_owner ? "Action is already in a queue!" : "Action is already held by a widget!");
         return;
     }
     action->m_owner = this;

@@ -6,6 +6,16 @@
 
 namespace QVX::stratum::helpers {
 
+namespace {
+CBaseAction::DestroyHook g_destroyHook = nullptr;
+}  // namespace
+
+CBaseAction::~CBaseAction() {
+    if (g_destroyHook) g_destroyHook(this);
+}
+
+void CBaseAction::SetDestroyHook(DestroyHook hook) { g_destroyHook = hook; }
+
 void CBaseAction::Start() {
     m_delayTimer = 0.0f;
     m_started = true;

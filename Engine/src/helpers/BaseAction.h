@@ -13,7 +13,8 @@ class CBaseAction {
 public:
     // A bare action: all times 0, no curve; it does nothing and ends at once.
     CBaseAction() = default;
-    virtual ~CBaseAction() = default;
+    // Tells the destroy hook first, so whoever keeps a handle to the action can drop it.
+    virtual ~CBaseAction();
     CBaseAction(const CBaseAction&) = delete;
     CBaseAction& operator=(const CBaseAction&) = delete;
 
@@ -36,6 +37,15 @@ public:
     int32_t GetModifier() const { return m_modifier; }
     const EasingFunction& GetEasingFunction() const { return m_easing; }
     bool IsDelayPassed() const { return m_delayPassed; }
+    // True once a queue or a widget took the action over; such an owner deletes it.
+    bool HasOwner() const { return m_owner != nullptr || m_holder != nullptr; }
+    // Set by whoever keeps the action as a callback and deletes it itself (a sprite, a clip).
+    void SetHolder(const void* holder) { m_holder = holder; }
+    const void* GetHolder() const { return m_holder; }
+
+    // Called by every action's destructor; the scripting layer turns its handles dead with it.
+    using DestroyHook = void (*)(CBaseAction* action);
+    static void SetDestroyHook(DestroyHook hook);
     bool IsStarted() const { return m_started; }
 
 protected:
@@ -68,6 +78,7 @@ private:
     friend class CActionQueue;
     // The queue that owns the action, so it is never owned (and deleted) twice.
     const CActionQueue* m_owner = nullptr;
+    const void* m_holder = nullptr;
 };
 
 }  // namespace QVX::stratum::helpers

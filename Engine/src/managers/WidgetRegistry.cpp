@@ -56,6 +56,7 @@ void CWidgetRegistry::Flush() {
         // Deleted outside the lock: the destructor releases children and runs callbacks that
         // may take other locks the loader thread holds while it registers widgets.
         if (widget->IsPersistent()) continue;
+        if (m_deletionHook) m_deletionHook(widget);
         DeleteWidget(widget);
     }
     std::function<void()> callback;

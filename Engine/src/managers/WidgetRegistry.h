@@ -31,6 +31,10 @@ public:
     // Run after a flush that had work, so the resources the deleted widgets gave back can be freed.
     void SetFlushCallback(std::function<void()> callback);
 
+    // Called for every widget Flush deletes, just before; the scripting layer turns its handles dead.
+    using DeletionHook = void (*)(ui::CBaseWidget* widget);
+    void SetDeletionHook(DeletionHook hook) { m_deletionHook = hook; }
+
     bool IsLive(const ui::CBaseWidget* widget) const;
     size_t GetLiveCount() const;
     size_t GetQueuedCount() const;
@@ -45,6 +49,7 @@ private:
     std::deque<ui::CBaseWidget*> m_deleteQueue;
     std::unordered_set<const ui::CBaseWidget*> m_queued;
     std::function<void()> m_flushCallback;
+    DeletionHook m_deletionHook = nullptr;
 };
 
 }  // namespace QVX::stratum::managers

@@ -1,0 +1,1 @@
+local i = g_Cast:ToImage(this) i:SetUseAlphaMask(true) print(g_Cast:ToClip(this), SLB.type(i), SLB.isA(i, CBaseWidget))

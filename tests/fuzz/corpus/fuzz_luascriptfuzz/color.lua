@@ -1,0 +1,1 @@
+local c = Color('#80FF0000') c:SetG(511) this:SetColor(c, true) local f = FloatColor('255 1 2 3') print(f:GetPackedColor())

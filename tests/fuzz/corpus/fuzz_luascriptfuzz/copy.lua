@@ -1,0 +1,1 @@
+local p = this:GetPosition() p.x = 99 this:SetPosition(p) local c = SLB.copy(p) c.z = 1 print(SLB.rawptr(c), SLB.allTypes())

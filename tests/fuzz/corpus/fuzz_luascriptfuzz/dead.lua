@@ -1,0 +1,1 @@
+kept = CBaseWidget() kept:Destroy() kept:SetTag(1)

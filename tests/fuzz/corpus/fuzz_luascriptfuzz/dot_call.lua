@@ -1,0 +1,1 @@
+local w = CBaseWidget() w.SetTag(5)

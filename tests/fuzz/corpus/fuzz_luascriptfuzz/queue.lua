@@ -1,0 +1,1 @@
+local q = CActionQueue() this:AddChild(q) q:AddAction(CMoveToAction(this, 1, Vector(100, 200))) q:AddAction(CHideAction(this, 0.3, -1)) q:AddAction(CCallbackAction(function() print(this) end))

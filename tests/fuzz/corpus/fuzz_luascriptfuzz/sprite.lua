@@ -1,0 +1,1 @@
+local s = CSpriteAnimationWidget('x', 3, 0.1, AnimationType_PingPong, 0) s:SetCallback(1, CCallbackAction(function() end)) this:AddChild(s) s:Destroy()
