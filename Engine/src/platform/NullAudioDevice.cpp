@@ -27,6 +27,7 @@ public:
     void Pause(uint32_t) override {}
     void Stop(uint32_t) override {}
     void Rewind(uint32_t) override {}
+    float GetOffsetSeconds(uint32_t) override { return 0.0f; }
 };
 
 }  // namespace
