@@ -115,6 +115,8 @@ TEST_F(EngineInterfaceTest, CastsCheckTheRealClass) {
 // No video manager here: Init only keeps its settings, which is what the script can be seen to set.
 TEST_F(EngineInterfaceTest, AScriptMakesAndCastsAVideoAndCallsItsMethods) {
     CVideoWidget* video = CVideoWidget::Create();
+    // A parent with a size places the child without the canvas.
+    video->SetSizeF(10, 10, 0);
     EXPECT_EQ(Run("local v = g_Cast:ToVideo(this) print(SLB.type(v), v == this) "
                   "v:Init('videos/a.ogv', false, false, true, false) v:Play() v:Stop() "
                   "v:SetCallback(CCallbackAction(function() end))",
