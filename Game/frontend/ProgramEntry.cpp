@@ -124,7 +124,15 @@ void RegisterScenes(CScenesManager& scenes) {
     });
     scenes.RegisterScene(CControlsScene::kSceneName, [] { return CControlsScene::Create(); });
     scenes.RegisterScene(CAnimationScene::kSceneName, [change] {
-        CAnimationScene* scene = CAnimationScene::Create();
+        CAnimationScene* scene = CAnimationScene::Create(CAnimationScene::kLayout, CAnimationScene::kAnimationLayout,
+                                                         CAnimationScene::kStageScale);
+        scene->SetBackTarget(CSampleScene::kSceneName, change);
+        return scene;
+    });
+    // The video screen is drawn for the whole canvas already.
+    scenes.RegisterScene(CAnimationScene::kVideoSceneName, [change] {
+        CAnimationScene* scene =
+            CAnimationScene::Create(CAnimationScene::kVideoLayout, CAnimationScene::kVideoScreenLayout, 1.0f);
         scene->SetBackTarget(CSampleScene::kSceneName, change);
         return scene;
     });

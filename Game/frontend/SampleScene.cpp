@@ -49,7 +49,8 @@ void CSampleScene::Init() {
     LoadFromXML(kLayout);
     StartSpinner();
     MakeWindow();
-    WireAnimationsButton();
+    WireSceneButton(kAnimationsButtonName, CAnimationScene::kSceneName);
+    WireSceneButton(kVideosButtonName, CAnimationScene::kVideoSceneName);
     RunSceneScript();
 }
 
@@ -107,16 +108,17 @@ void CSampleScene::MakeWindow() {
         });
 }
 
-void CSampleScene::WireAnimationsButton() {
-    auto* button = dynamic_cast<QVX::stratum::ui::CTextButtonWidget*>(GetChildByName(kAnimationsButtonName, true));
+void CSampleScene::WireSceneButton(const char* buttonName, const char* sceneName) {
+    auto* button = dynamic_cast<QVX::stratum::ui::CTextButtonWidget*>(GetChildByName(buttonName, true));
     if (!button) {
-        QVX::GetLog().WriteError(std::string(kLayout) + " has no text button named '" + kAnimationsButtonName + "'");
+        QVX::GetLog().WriteError(std::string(kLayout) + " has no text button named '" + buttonName + "'");
         return;
     }
-    button->SetCallback([this](CBaseWidget*, QVX::stratum::ui::CTextButtonWidget_EventType type) {
+    const std::string scene = sceneName;
+    button->SetCallback([this, scene](CBaseWidget*, QVX::stratum::ui::CTextButtonWidget_EventType type) {
         if (type != QVX::stratum::ui::TextButtonEvent_Clicked) return;
-        if (m_change) m_change(CAnimationScene::kSceneName);
-        else QVX::GetLog().WriteError("the sample scene cannot change scenes: the animations stay closed");
+        if (m_change) m_change(scene);
+        else QVX::GetLog().WriteError("the sample scene cannot change scenes: '" + scene + "' stays closed");
     });
 }
 

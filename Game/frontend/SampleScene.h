@@ -11,7 +11,7 @@ class CWindowWidget;
 }  // namespace QVX::stratum::ui
 
 // The sample game's scene: its layout of buttons, a check box, two areas and a spinning image,
-// a modal window that one of the buttons opens, and a button to the animation scene.
+// a modal window that one of the buttons opens, and buttons to the animation and video scenes.
 class CSampleScene : public QVX::stratum::ui::CBaseWidget {
 public:
     using SceneSwitch = std::function<void(const std::string& sceneName)>;
@@ -27,6 +27,7 @@ public:
     static constexpr const char* kCloseButtonName = "close";
     static constexpr const char* kQuitButtonName = "quit";
     static constexpr const char* kAnimationsButtonName = "open_animations";
+    static constexpr const char* kVideosButtonName = "open_videos";
     // Degrees a second.
     static constexpr float kSpinSpeed = 90.0f;
 
@@ -36,7 +37,7 @@ public:
     // after the children went.
     void Init() override;
 
-    // How the animations button changes the scene (the scenes manager's switch, normally).
+    // How the animations and videos buttons change the scene (the scenes manager's switch, normally).
     void SetSceneSwitch(SceneSwitch change) { m_change = std::move(change); }
 
     QVX::stratum::ui::CImageWidget* GetSpinner() const { return m_spinner; }
@@ -48,7 +49,8 @@ private:
 
     void StartSpinner();
     void MakeWindow();
-    void WireAnimationsButton();
+    // The text button of the layout opens the registered scene.
+    void WireSceneButton(const char* buttonName, const char* sceneName);
     void RunSceneScript();
     // The quit button: the rate prompt when it wants to ask, else the end of the run.
     void Quit();

@@ -1,5 +1,6 @@
 #include "helpers/ClipWidget.h"
 #include "helpers/SpriteAnimationWidget.h"
+#include "helpers/VideoWidget.h"
 #include "particles/EmmiterWidget.h"
 #include "scripting/CastHelper.h"
 #include "scripting/ClassBuilder.h"
@@ -10,9 +11,9 @@ namespace QVX::stratum::scripting {
 
 void RegisterLuaCastHelper(lua_State*) {
     using helpers::CCastHelper;
-    // ToVideo joins when the video widget exists (before ToClip).
     CClassBuilder<CCastHelper>("CCastHelper")
         .Constructor<>()
+        .Method("ToVideo", &CCastHelper::ToVideo)
         .Method("ToClip", &CCastHelper::ToClip)
         .Method("ToSpriteAnimation", &CCastHelper::ToSpriteAnimation)
         .Method("ToImage", &CCastHelper::ToImage)

@@ -2,10 +2,13 @@
 
 #include "helpers/ClipWidget.h"
 #include "helpers/SpriteAnimationWidget.h"
+#include "helpers/VideoWidget.h"
 #include "particles/EmmiterWidget.h"
 #include "ui/ImageWidget.h"
 
 namespace QVX::stratum::helpers {
+
+ui::CVideoWidget* CCastHelper::ToVideo(ui::CBaseWidget* widget) { return dynamic_cast<ui::CVideoWidget*>(widget); }
 
 ui::CClipWidget* CCastHelper::ToClip(ui::CBaseWidget* widget) { return dynamic_cast<ui::CClipWidget*>(widget); }
 

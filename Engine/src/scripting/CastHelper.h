@@ -5,6 +5,7 @@ class CBaseWidget;
 class CClipWidget;
 class CImageWidget;
 class CSpriteAnimationWidget;
+class CVideoWidget;
 }  // namespace QVX::stratum::ui
 namespace QVX::stratum::particles {
 class CEmmiterWidget;
@@ -16,6 +17,7 @@ namespace QVX::stratum::helpers {
 // class gives null, never a pointer to memory that is not there.
 class CCastHelper {
 public:
+    ui::CVideoWidget* ToVideo(ui::CBaseWidget* widget);
     ui::CClipWidget* ToClip(ui::CBaseWidget* widget);
     ui::CSpriteAnimationWidget* ToSpriteAnimation(ui::CBaseWidget* widget);
     ui::CImageWidget* ToImage(ui::CBaseWidget* widget);

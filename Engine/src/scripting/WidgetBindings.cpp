@@ -3,6 +3,7 @@
 
 #include "helpers/ClipWidget.h"
 #include "helpers/SpriteAnimationWidget.h"
+#include "helpers/VideoWidget.h"
 #include "helpers/WindowWidget.h"
 #include "particles/EmmiterWidget.h"
 #include "scripting/CallbackLUAAction.h"
@@ -19,6 +20,7 @@ namespace {
 using helpers::CCallbackLUAAction;
 using ui::CClipWidget;
 using ui::CSpriteAnimationWidget;
+using ui::CVideoWidget;
 using ui::CWindowWidget;
 using particles::CEmmiterWidget;
 using ui::CBaseWidget;
@@ -29,6 +31,12 @@ CSpriteAnimationWidget* LuaNewSpriteAnimation(std::string texture, int32_t count
     CSpriteAnimationWidget* sprite = CSpriteAnimationWidget::Create();
     sprite->InitAnimation(interval, texture, count, type, startFrame);
     return sprite;
+}
+
+CVideoWidget* LuaNewVideoObject(std::string path, bool playFromStart, bool loop, bool destroyAtEnd, bool opaque) {
+    CVideoWidget* video = CVideoWidget::Create();
+    video->Init(path, playFromStart, loop, destroyAtEnd, opaque);
+    return video;
 }
 
 CEmmiterWidget* LuaNewEmmiter(std::string path) {
@@ -53,6 +61,14 @@ lua_State* StateOf() { return CScriptManager::GetInstance().GetState(); }
 
 void SpriteSetCallback(CSpriteAnimationWidget* sprite, int32_t frame, CCallbackLUAAction* action) {
     if (TakeAction(StateOf(), action, sprite)) sprite->SetCallback(frame, action);
+}
+
+void VideoSetCallback(CVideoWidget* video, CCallbackLUAAction* action) {
+    if (TakeAction(StateOf(), action, video)) video->SetCallback(action);
+}
+
+void VideoInit(CVideoWidget* video, std::string path, bool playFromStart, bool loop, bool destroyAtEnd, bool opaque) {
+    video->Init(path, playFromStart, loop, destroyAtEnd, opaque);
 }
 
 void ClipSetAnimationType(CClipWidget* clip, int32_t type, CCallbackLUAAction* action) {
@@ -117,8 +133,14 @@ void RegisterLuaWidgets(lua_State*) {
         .Method("SetFramesMap", &CSpriteAnimationWidget::SetFramesMap)
         .Method("SetTexture", &CSpriteAnimationWidget::SetTexture);
 
-    // CVideoObject (the video widget) is bound here, between the sprites and the windows,
-    // once the video widget exists.
+    // Scripts see the video as a plain widget with its own methods, not as an image.
+    CClassBuilder<CVideoWidget>("CVideoObject")
+        .Creator(&LuaNewVideoObject)
+        .Base<CBaseWidget>()
+        .Method("Init", &VideoInit)
+        .Method("Play", &CVideoWidget::Play)
+        .Method("Stop", &CVideoWidget::Stop)
+        .Method("SetCallback", &VideoSetCallback);
 
     CClassBuilder<CWindowWidget>("CWindowWidget")
         .Creator(&CWindowWidget::Create)

@@ -3,6 +3,7 @@
 
 #include "ScriptTestSupport.h"
 #include "helpers/ActionQueue.h"
+#include "helpers/VideoWidget.h"
 #include "scripting/Binder.h"
 #include "ui/BaseWidget.h"
 #include "ui/ImageWidget.h"
@@ -10,6 +11,7 @@
 using QVX::stratum::helpers::CActionQueue;
 using QVX::stratum::ui::CBaseWidget;
 using QVX::stratum::ui::CImageWidget;
+using QVX::stratum::ui::CVideoWidget;
 
 class EngineInterfaceTest : public ScriptTest {};
 
@@ -31,6 +33,7 @@ local want = {
     "SetScreenBlending", "SetModBlending"},
   CImageWidget = {"SetTexture", "SetUseAlphaMask", "SetTag"},
   CSpriteAnimationWidget = {"Play", "RandomFrame", "Stop", "SetCallback", "SetFramesMap", "SetTexture"},
+  CVideoObject = {"Init", "Play", "Stop", "SetCallback", "SetTag"},
   CWindowWidget = {"Show", "Hide"},
   CEmmiterWidget = {"Play", "Stop", "Shoot"},
   CClipWidget = {"LoadFromXML", "Play", "SetAnimationType", "Stop"},
@@ -41,7 +44,7 @@ local want = {
   CScaleByAction = {},
   CCallbackAction = {"IsEnded", "Start"},
   CSoundManager = {"Play", "IsPlaying", "Stop"},
-  CCastHelper = {"ToClip", "ToSpriteAnimation", "ToImage", "ToEmmiter"},
+  CCastHelper = {"ToVideo", "ToClip", "ToSpriteAnimation", "ToImage", "ToEmmiter"},
 }
 local all = SLB.allTypes()
 for class, members in pairs(want) do
@@ -107,6 +110,38 @@ TEST_F(EngineInterfaceTest, CastsCheckTheRealClass) {
     EXPECT_EQ(Run("print(g_Cast:ToImage(this), g_Cast:ToClip(this))", plain), "nil\tnil\n");
     image->Destroy();
     plain->Destroy();
+}
+
+// No video manager here: Init only keeps its settings, which is what the script can be seen to set.
+TEST_F(EngineInterfaceTest, AScriptMakesAndCastsAVideoAndCallsItsMethods) {
+    CVideoWidget* video = CVideoWidget::Create();
+    // A parent with a size places the child without the canvas.
+    video->SetSizeF(10, 10, 0);
+    EXPECT_EQ(Run("local v = g_Cast:ToVideo(this) print(SLB.type(v), v == this) "
+                  "v:Init('videos/a.ogv', false, false, true, false) v:Play() v:Stop() "
+                  "v:SetCallback(CCallbackAction(function() end))",
+                  video),
+              "CVideoObject\ttrue\n");
+    EXPECT_EQ(video->GetVideoPath(), "videos/a.ogv");
+    EXPECT_TRUE(video->IsDestroyAtEnd());
+    EXPECT_FALSE(video->IsOpaque());
+    EXPECT_NE(video->GetEndAction(), nullptr);
+    EXPECT_EQ(Run("local n = CVideoObject('videos/b.ogv', true, true, false, true) this:AddChild(n) "
+                  "print(SLB.type(n), g_Cast:ToVideo(n) == n)",
+                  video),
+              "CVideoObject\ttrue\n");
+    ASSERT_EQ(video->GetChildren().size(), 1u);
+    auto* made = dynamic_cast<CVideoWidget*>(video->GetChildren().front());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetVideoPath(), "videos/b.ogv");
+    EXPECT_TRUE(made->IsOpaque());
+    video->Destroy();
+}
+
+TEST_F(EngineInterfaceTest, ToVideoOfAnotherWidgetIsNil) {
+    CImageWidget* image = CImageWidget::Create();
+    EXPECT_EQ(Run("print(g_Cast:ToVideo(this), g_Cast:ToVideo(nil))", image), "nil\tnil\n");
+    image->Destroy();
 }
 
 TEST_F(EngineInterfaceTest, AScriptMadeSoundManagerIsInert) {

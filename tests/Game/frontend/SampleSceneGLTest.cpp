@@ -1,6 +1,6 @@
 // The sample scene from the sample game's data, drawn through the scenes manager on an
 // offscreen OpenGL context: the window a button opens darkens and freezes the scene, and
-// Escape gives it back; another button opens the animation scene, whose back button returns.
+// Escape gives it back; two other buttons open the animation and video scenes, whose back buttons return.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +26,7 @@
 #include "managers/EngineWidgetTypes.h"
 #include "managers/ScenesManager.h"
 #include "managers/WidgetRegistry.h"
+#include "platform/TheoraVideoManager.h"
 #include "ui/ButtonWidget.h"
 #include "ui/ImageWidget.h"
 #include "ui/TextButtonWidget.h"
@@ -64,6 +65,7 @@ protected:
         services.sounds = &sounds;
         services.input = &app.GetInput();
         services.canvasSize = &canvas;
+        services.videos = &videos;
         QVX::SEngineServices::Install(&services);
 
         auto clock = std::make_unique<QVX::CFakeTimeManager>();
@@ -150,6 +152,7 @@ protected:
     }
 
     GLDrawing<> gl;
+    QVX::platform::TheoraVideoManager videos;
     QVX::CEditionMap editions;
     QVX::CLocalization strings;
     QVX::CFontManager fonts;
@@ -192,32 +195,44 @@ TEST_F(SampleSceneGLTest, TheWindowDarkensAndFreezesTheSceneUntilEscape) {
     EXPECT_GT(Changed(closed, Pixels(), spinner), 20) << "the spinner turns again";
 }
 
-TEST_F(SampleSceneGLTest, TheAnimationsButtonOpensTheAnimationSceneAndBackReturns) {
-    CBaseWidget* open = scene->GetChildByName(CSampleScene::kAnimationsButtonName, true);
-    ASSERT_NE(dynamic_cast<QVX::stratum::ui::CTextButtonWidget*>(open), nullptr);
-    Click(open);
-    Frame();
-    auto* animations = dynamic_cast<CAnimationScene*>(scenes->GetScene());
-    ASSERT_NE(animations, nullptr);
-    CBaseWidget* stage = animations->GetStage();
-    ASSERT_NE(stage, nullptr);
-    for (const char* name : {"wave", "spinner", "sparkles", "smoke"})
-        EXPECT_NE(stage->GetChildByName(name, false), nullptr) << name;
+// Each button opens its scene on the frame with the back button; its screen plays, and back returns.
+TEST_F(SampleSceneGLTest, TheAnimationsAndVideosButtonsOpenTheirScenesAndBackReturns) {
+    struct SCase {
+        const char* button;
+        std::vector<std::string> children;
+    };
+    const SCase cases[] = {
+        {CSampleScene::kAnimationsButtonName, {"wave", "spinner", "sparkles", "smoke"}},
+        {CSampleScene::kVideosButtonName, {"sample_video", "alpha_video"}},
+    };
+    CSampleScene* sample = scene;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.button);
+        CBaseWidget* open = sample->GetChildByName(c.button, true);
+        ASSERT_NE(dynamic_cast<QVX::stratum::ui::CTextButtonWidget*>(open), nullptr);
+        Click(open);
+        Frame();
+        auto* opened = dynamic_cast<CAnimationScene*>(scenes->GetScene());
+        ASSERT_NE(opened, nullptr);
+        CBaseWidget* stage = opened->GetStage();
+        ASSERT_NE(stage, nullptr);
+        for (const std::string& name : c.children) EXPECT_NE(stage->GetChildByName(name, false), nullptr) << name;
 
-    // The stage plays: the animation screen's middle changes from frame to frame.
-    const SRegion middle = Around(stage, 150.0f);
-    Run(0.2f);
-    const std::vector<uint8_t> before = Pixels();
-    Run(0.3f);
-    EXPECT_GT(Changed(before, Pixels(), middle), 200);
+        // The stage plays: the screen's middle changes from frame to frame.
+        const SRegion middle = Around(stage, 150.0f);
+        Run(0.2f);
+        const std::vector<uint8_t> before = Pixels();
+        Run(0.3f);
+        EXPECT_GT(Changed(before, Pixels(), middle), 200);
 
-    CBaseWidget* back = animations->GetChildByName(CAnimationScene::kBackButtonName, true);
-    ASSERT_NE(back, nullptr);
-    Click(back);
-    Frame();
-    auto* again = dynamic_cast<CSampleScene*>(scenes->GetScene());
-    ASSERT_NE(again, nullptr);
-    EXPECT_NE(again->GetSpinner(), nullptr);
+        CBaseWidget* back = opened->GetChildByName(CAnimationScene::kBackButtonName, true);
+        ASSERT_NE(back, nullptr);
+        Click(back);
+        Frame();
+        sample = dynamic_cast<CSampleScene*>(scenes->GetScene());
+        ASSERT_NE(sample, nullptr);
+        EXPECT_NE(sample->GetSpinner(), nullptr);
+    }
 }
 
 }  // namespace
