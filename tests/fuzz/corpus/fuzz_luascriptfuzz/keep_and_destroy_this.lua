@@ -1,0 +1,1 @@
+g_keep = this; this:Destroy()

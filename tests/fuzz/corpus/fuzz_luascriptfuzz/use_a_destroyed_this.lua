@@ -1,0 +1,1 @@
+if g_keep then g_keep:SetTag(3) end
