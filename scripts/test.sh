@@ -13,6 +13,7 @@ ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 60
 
 # Fuzz targets: a build of their own with clang. They share one time budget
 # (MORVANE_FUZZ_SECONDS, wall clock), run side by side, each also capped at MORVANE_FUZZ_RUNS inputs.
+# A fixed seed (MORVANE_FUZZ_SEED) makes a run repeatable: a slower machine walks a prefix of it.
 run_fuzz_target() {
   local bin="$1" name corpus work limits=()
   name="$(basename "$bin")"
@@ -23,7 +24,8 @@ run_fuzz_target() {
   case "$name" in
     fuzz_pngdecoderfuzz|fuzz_jpegdecoderfuzz) limits=(-malloc_limit_mb=256 -rss_limit_mb=2048) ;;
   esac
-  if "$bin" -runs="${MORVANE_FUZZ_RUNS:-100000}" -max_total_time="$per_target" -max_len=65536 "${limits[@]}" \
+  if "$bin" -seed="${MORVANE_FUZZ_SEED:-1}" -runs="${MORVANE_FUZZ_RUNS:-100000}" -max_total_time="$per_target" \
+      -max_len=65536 "${limits[@]}" \
       "$work" >/dev/null 2>"$work.log"; then
     echo "fuzz: $name passed ($(grep -Eo 'Done [0-9]+ runs' "$work.log" | tail -1 || true))"
   else
