@@ -101,18 +101,19 @@ void Report(benchmark::State& state, std::uint64_t allocations, double routePoin
     state.counters["route_points"] = routePoints;
 }
 
-void BM_FindPathFree(benchmark::State& state) {
-    Road road = BuildRoad(21);
-    CPathSearch search(road.graph);
-    Dice dice(7);
+// 512 pairs drawn by `draw`, kept when their search is free (wantFree) or only blocked, then FindPath timed over
+// them in turn; route_points is the mean length of the routes the search returns for them.
+template <typename Draw>
+void TimeSearches(benchmark::State& state, CPathSearch& search, bool wantFree, Draw draw) {
     std::vector<Pair> pairs;
     std::vector<int> route;
     double points = 0;
     while (pairs.size() < 512) {
-        const Pair pair{dice.Below(kPoints), dice.Below(kPoints)};
-        if (!search.FindPath(pair.start, pair.goal, route)) continue;
+        const Pair pair = draw();
+        const bool free = search.FindPath(pair.start, pair.goal, route);
+        if (free != wantFree || (!free && search.GetLastBlocker() < 0)) continue;
         pairs.push_back(pair);
-        points += static_cast<double>(route.size());
+        points += static_cast<double>(free ? route.size() : search.GetLastBlockedRoute().size());
     }
     size_t i = 0;
     const std::uint64_t before = g_allocations.load();
@@ -121,6 +122,13 @@ void BM_FindPathFree(benchmark::State& state) {
         benchmark::DoNotOptimize(search.FindPath(pair.start, pair.goal, route));
     }
     Report(state, g_allocations.load() - before, points / static_cast<double>(pairs.size()));
+}
+
+void BM_FindPathFree(benchmark::State& state) {
+    Road road = BuildRoad(21);
+    CPathSearch search(road.graph);
+    Dice dice(7);
+    TimeSearches(state, search, true, [&] { return Pair{dice.Below(kPoints), dice.Below(kPoints)}; });
 }
 
 // The costly case: the start's every link leads onto a blocked point, so the free search covers
@@ -135,22 +143,8 @@ void BM_FindPathOnlyBlocked(benchmark::State& state) {
         for (const SRoadLink& link : road.graph.GetLinks(start)) road.graph.AddObject(link.to, true);
     }
     CPathSearch search(road.graph);
-    std::vector<Pair> pairs;
-    std::vector<int> route;
-    double points = 0;
-    while (pairs.size() < 512) {
-        const Pair pair{starts[static_cast<size_t>(dice.Below(64))], dice.Below(kPoints)};
-        if (search.FindPath(pair.start, pair.goal, route) || search.GetLastBlocker() < 0) continue;
-        pairs.push_back(pair);
-        points += static_cast<double>(search.GetLastBlockedRoute().size());
-    }
-    size_t i = 0;
-    const std::uint64_t before = g_allocations.load();
-    for (auto _ : state) {
-        const Pair& pair = pairs[i++ % pairs.size()];
-        benchmark::DoNotOptimize(search.FindPath(pair.start, pair.goal, route));
-    }
-    Report(state, g_allocations.load() - before, points / static_cast<double>(pairs.size()));
+    TimeSearches(state, search, false,
+                 [&] { return Pair{starts[static_cast<size_t>(dice.Below(64))], dice.Below(kPoints)}; });
 }
 
 // The other costly case: a wall of objects down column 25 parts the road in two large halves,
@@ -160,23 +154,10 @@ void BM_FindPathBehindAWall(benchmark::State& state) {
     for (int r = 0; r < kRows; ++r) road.graph.AddObject(r * kColumns + kColumns / 2, true);
     Dice dice(10);
     CPathSearch search(road.graph);
-    std::vector<Pair> pairs;
-    std::vector<int> route;
-    double points = 0;
-    while (pairs.size() < 512) {
-        const Pair pair{dice.Below(kRows) * kColumns + dice.Below(kColumns / 2),
-                        dice.Below(kRows) * kColumns + kColumns / 2 + 1 + dice.Below(kColumns / 2 - 1)};
-        if (search.FindPath(pair.start, pair.goal, route) || search.GetLastBlocker() < 0) continue;
-        pairs.push_back(pair);
-        points += static_cast<double>(search.GetLastBlockedRoute().size());
-    }
-    size_t i = 0;
-    const std::uint64_t before = g_allocations.load();
-    for (auto _ : state) {
-        const Pair& pair = pairs[i++ % pairs.size()];
-        benchmark::DoNotOptimize(search.FindPath(pair.start, pair.goal, route));
-    }
-    Report(state, g_allocations.load() - before, points / static_cast<double>(pairs.size()));
+    TimeSearches(state, search, false, [&] {
+        return Pair{dice.Below(kRows) * kColumns + dice.Below(kColumns / 2),
+                    dice.Below(kRows) * kColumns + kColumns / 2 + 1 + dice.Below(kColumns / 2 - 1)};
+    });
 }
 
 void BM_NearestFreeWorker(benchmark::State& state) {
