@@ -422,7 +422,8 @@ void TheoraVideoClip::DecodeStep() {
             // A pass without a single picture would restart forever.
             again = m_autoRestart && d.framesThisPass > 0;
             if (again) m_decodeIteration = ++d.iteration;
-            else m_finished = true;
+            // A pass without pictures ends through Fail below, so done and its error are seen together.
+            else if (d.framesThisPass > 0) m_finished = true;
         }
         if (again) Rewind();
         if (again && !d.context) return;
