@@ -25,3 +25,7 @@ bool CBasePathObject::PayRequirements(MissingList& missing, bool checkOnly) {
     (void)checkOnly;
     return true;
 }
+
+void CBasePathObject::LoadFromNode(const pugi::xml_node& node) { (void)node; }
+
+void CBasePathObject::UpdateRequirements() {}
