@@ -2,10 +2,14 @@
 #include <cstdint>
 
 #include "gameplay/Field.h"
+#include "gameplay/GameResources.h"
+#include "gameplay/Inventory.h"
 #include "ui/BaseWidget.h"
 
 // The in-game scene: it owns the level's field. The one initialised last is the process-wide
 // current scene until it is destroyed; field objects take no current scene to mean the editor.
+class CGameTasks;
+
 class CSceneDuskmoor : public QVX::stratum::ui::CBaseWidget {
 public:
     using Widget = QVX::stratum::ui::CBaseWidget;
@@ -39,6 +43,14 @@ public:
     bool IsWaitingForStart() const { return m_waitingForStart; }
     void SetWaitingForStart(bool waiting) { m_waitingForStart = waiting; }
 
+    CGameResources& GetResources() { return m_resources; }
+    CInventory& GetInventory() { return m_inventory; }
+    // The level's goal list, null until the level made it.
+    CGameTasks* GetTasks() const { return m_tasks; }
+    void SetTasks(CGameTasks* tasks) { m_tasks = tasks; }
+    // The goal list's last goal was reached.
+    virtual void OnAllGoalsDone() {}
+
     CField& GetField() { return m_field; }
     const CField& GetField() const { return m_field; }
     int32_t GetLevelId() const { return m_levelId; }
@@ -71,6 +83,9 @@ private:
     bool m_waitingForStart = true;
 
     CField m_field;
+    CGameResources m_resources;
+    CInventory m_inventory;
+    CGameTasks* m_tasks = nullptr;
     int32_t m_levelId = 0;
     bool m_luxLevel = false;
     bool m_levelDone = false;
