@@ -1,0 +1,3 @@
+#include "objects/BerryObject.h"
+
+CBerryObject* CBerryObject::Create() { return CreateWidget<CBerryObject>(); }

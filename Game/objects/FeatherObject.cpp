@@ -1,0 +1,3 @@
+#include "objects/FeatherObject.h"
+
+CFeatherObject* CFeatherObject::Create() { return CreateWidget<CFeatherObject>(); }

@@ -1,0 +1,3 @@
+#include "objects/GoldObject.h"
+
+CGoldObject* CGoldObject::Create() { return CreateWidget<CGoldObject>(); }

@@ -1,0 +1,3 @@
+#include "objects/IronObject.h"
+
+CIronObject* CIronObject::Create() { return CreateWidget<CIronObject>(); }

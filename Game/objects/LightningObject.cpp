@@ -1,0 +1,3 @@
+#include "objects/LightningObject.h"
+
+CLightningObject* CLightningObject::Create() { return CreateWidget<CLightningObject>(); }

@@ -1,0 +1,3 @@
+#include "objects/MushroomObject.h"
+
+CMushroomObject* CMushroomObject::Create() { return CreateWidget<CMushroomObject>(); }

@@ -1,0 +1,40 @@
+#include "objects/ObjectTypes.h"
+
+#include "gameplay/PathObjectFactory.h"
+#include "objects/BerryObject.h"
+#include "objects/FeatherObject.h"
+#include "objects/FoodObject.h"
+#include "objects/GoldObject.h"
+#include "objects/IronObject.h"
+#include "objects/LightningObject.h"
+#include "objects/MushroomObject.h"
+#include "objects/SandObject.h"
+#include "objects/ScarecrowSuit.h"
+#include "objects/SpringObject.h"
+#include "objects/StoneObject.h"
+#include "objects/WoodObject.h"
+
+namespace {
+
+template <class T>
+void Add(CPathObjectFactory& factory, const char* name) {
+    factory.Register(name, [] { return static_cast<QVX::stratum::ui::CBaseWidget*>(T::Create()); });
+}
+
+}  // namespace
+
+void RegisterObjectTypes() {
+    CPathObjectFactory& factory = CPathObjectFactory::GetInstance();
+    Add<CBerryObject>(factory, "resource_berry");
+    Add<CFeatherObject>(factory, "resource_feather");
+    Add<CFoodObject>(factory, "resource_food");
+    Add<CGoldObject>(factory, "resource_gold");
+    Add<CIronObject>(factory, "resource_iron");
+    Add<CLightningObject>(factory, "resource_lightning");
+    Add<CMushroomObject>(factory, "resource_mushroom");
+    Add<CSandObject>(factory, "resource_sand");
+    Add<CScarecrowSuit>(factory, "resource_scarecrow_suit");
+    Add<CSpringObject>(factory, "resource_spring");
+    Add<CStoneObject>(factory, "resource_stone");
+    Add<CWoodObject>(factory, "resource_wood");
+}

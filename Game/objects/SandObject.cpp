@@ -1,0 +1,3 @@
+#include "objects/SandObject.h"
+
+CSandObject* CSandObject::Create() { return CreateWidget<CSandObject>(); }

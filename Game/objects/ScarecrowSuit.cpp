@@ -1,0 +1,3 @@
+#include "objects/ScarecrowSuit.h"
+
+CScarecrowSuit* CScarecrowSuit::Create() { return CreateWidget<CScarecrowSuit>(); }

@@ -1,0 +1,3 @@
+#include "objects/SpringObject.h"
+
+CSpringObject* CSpringObject::Create() { return CreateWidget<CSpringObject>(); }

@@ -1,0 +1,3 @@
+#include "objects/StoneObject.h"
+
+CStoneObject* CStoneObject::Create() { return CreateWidget<CStoneObject>(); }

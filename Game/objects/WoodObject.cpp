@@ -1,0 +1,3 @@
+#include "objects/WoodObject.h"
+
+CWoodObject* CWoodObject::Create() { return CreateWidget<CWoodObject>(); }

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "../Engine/ui/WidgetTestSupport.h"
+#include "gameplay/PathObjectFactory.h"
+#include "objects/BerryObject.h"
+#include "objects/FeatherObject.h"
+#include "objects/FoodObject.h"
+#include "objects/GoldObject.h"
+#include "objects/IronObject.h"
+#include "objects/LightningObject.h"
+#include "objects/MushroomObject.h"
+#include "objects/ObjectTypes.h"
+#include "objects/SandObject.h"
+#include "objects/ScarecrowSuit.h"
+#include "objects/SpringObject.h"
+#include "objects/StoneObject.h"
+#include "objects/WoodObject.h"
+
+namespace {
+
+using QVX::stratum::ui::CBaseWidget;
+
+struct TypeCase {
+    const char* name;
+    // Null while the type's class is not written.
+    std::function<bool(CBaseWidget*)> isClass;
+};
+
+template <class T>
+std::function<bool(CBaseWidget*)> Is() {
+    return [](CBaseWidget* w) { return dynamic_cast<T*>(w) != nullptr; };
+}
+
+const TypeCase kTypes[] = {
+    {"resource_scripted", nullptr},
+    {"resource_berry", Is<CBerryObject>()},
+    {"resource_box", nullptr},
+    {"lux_collection", nullptr},
+    {"lux_sticker", nullptr},
+    {"resource_drug_plants", nullptr},
+    {"resource_feather", Is<CFeatherObject>()},
+    {"resource_food", Is<CFoodObject>()},
+    {"resource_food_tree", nullptr},
+    {"resource_gold", Is<CGoldObject>()},
+    {"resource_iron", Is<CIronObject>()},
+    {"resource_lightning", Is<CLightningObject>()},
+    {"resource_mushroom", Is<CMushroomObject>()},
+    {"resource_sand", Is<CSandObject>()},
+    {"resource_scarecrow_suit", Is<CScarecrowSuit>()},
+    {"resource_spring", Is<CSpringObject>()},
+    {"resource_stone", Is<CStoneObject>()},
+    {"resource_wood", Is<CWoodObject>()},
+    {"obstacle_acid", nullptr},
+    {"obstacle_acid_lux", nullptr},
+    {"obstacle_boulder", nullptr},
+    {"obstacle_boulder_gold", nullptr},
+    {"obstacle_breakdown", nullptr},
+    {"obstacle_bridge", nullptr},
+    {"obstacle_cobble", nullptr},
+    {"obstacle_dead_tree", nullptr},
+    {"obstacle_foottrap", nullptr},
+    {"obstacle_garlic", nullptr},
+    {"obstacle_grass", nullptr},
+    {"obstacle_mirror", nullptr},
+    {"obstacle_pit", nullptr},
+    {"obstacle_plant_bridge", nullptr},
+    {"obstacle_prickle", nullptr},
+    {"obstacle_rock", nullptr},
+    {"obstacle_sand", nullptr},
+    {"obstacle_search_place", nullptr},
+    {"obstacle_snag", nullptr},
+    {"obstacle_struchok", nullptr},
+    {"obstacle_swamp", nullptr},
+    {"building_cellar", nullptr},
+    {"building_food", nullptr},
+    {"building_funicular", nullptr},
+    {"building_gold", nullptr},
+    {"building_guard_tower", nullptr},
+    {"building_iron", nullptr},
+    {"building_stone", nullptr},
+    {"building_wood", nullptr},
+    {"building_market", nullptr},
+    {"building_master", nullptr},
+    {"building_warrior", nullptr},
+    {"building_main", nullptr},
+    {"ifrit", nullptr},
+};
+
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.name; }
+
+class FactoryTypeCases : public widget_test::WidgetTest, public ::testing::WithParamInterface<TypeCase> {};
+
+TEST_P(FactoryTypeCases, ANameMakesItsClassOnceRegistered) {
+    const TypeCase& c = GetParam();
+    RegisterObjectTypes();
+    CPathObjectFactory& factory = CPathObjectFactory::GetInstance();
+    EXPECT_TRUE(factory.IsKnown(c.name));
+    CBaseWidget* first = factory.CreateByName(c.name);
+    CBaseWidget* second = factory.CreateByName(c.name);
+    if (first) made.push_back(first);
+    if (second) made.push_back(second);
+    if (!c.isClass) {
+        EXPECT_EQ(first, nullptr);
+        return;
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(c.isClass(first));
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(widget_test::CWidgetRegistry::GetInstance().IsLive(first));
+    EXPECT_TRUE(widget_test::CWidgetRegistry::GetInstance().IsLive(second));
+    EXPECT_EQ(first->GetParent(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Factory, FactoryTypeCases, ::testing::ValuesIn(kTypes),
+                         [](const ::testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.name); });
+
+TEST(Factory, OtherNamesMakeNothingAndTheTableKeepsItsNames) {
+    RegisterObjectTypes();
+    CPathObjectFactory& factory = CPathObjectFactory::GetInstance();
+    for (int round = 0; round < 2; ++round)
+        for (const char* name : {"Resource_Wood", "RESOURCE_WOOD", "resource_wood ", "", "wood"}) {
+            EXPECT_EQ(factory.CreateByName(name), nullptr) << name;
+            EXPECT_FALSE(factory.IsKnown(name)) << name;
+        }
+    EXPECT_EQ(factory.GetNamesCount(), 52u);
+}
+
+}  // namespace

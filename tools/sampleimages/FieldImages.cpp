@@ -1,0 +1,94 @@
+#include "FieldImages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/ImageCodec.h"
+
+namespace {
+
+using Shader = std::function<uint32_t(float x, float y)>;  // 0xAARRGGBB at a pixel centre
+
+bool Write(const std::filesystem::path& path, int w, int h, const Shader& shade) {
+    std::filesystem::create_directories(path.parent_path());
+    std::vector<uint8_t> rgba(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t c = shade(x + 0.5f, y + 0.5f);
+            uint8_t* p = &rgba[(size_t(y) * w + x) * 4];
+            p[0] = uint8_t(c >> 16);
+            p[1] = uint8_t(c >> 8);
+            p[2] = uint8_t(c);
+            p[3] = uint8_t(c >> 24);
+        }
+    return QVX::WritePngFile(path.string(), w, h, rgba.data());
+}
+
+uint32_t Scale(uint32_t rgb, float f) {
+    const auto channel = [&](int shift) { return uint32_t(std::fmin(255.0f, float((rgb >> shift) & 0xFF) * f)); };
+    return 0xFF000000u | channel(16) << 16 | channel(8) << 8 | channel(0);
+}
+
+// A mound on a flat base: lit from the upper left, with a dark rim; the night set is dimmer
+// and bluer.
+Shader Pile(uint32_t rgb, bool night) {
+    return [rgb, night](float x, float y) -> uint32_t {
+        const float dx = (x - 32.0f) / 28.0f, dy = (y - 40.0f) / 20.0f;
+        const float r = dx * dx + dy * dy;
+        if (r > 1.0f || y > 52.0f) return 0;
+        const float light = 1.15f - 0.45f * (dx + dy + 1.0f) / 2.0f;
+        uint32_t c = Scale(rgb, r > 0.8f || y > 50.0f ? 0.45f : light);
+        if (night) c = (Scale(c & 0xFFFFFF, 0.6f) & 0xFFFFFF00u) | std::min(255u, (c & 0xFF) + 40u) | 0xFF000000u;
+        return c;
+    };
+}
+
+// A flat elliptic ring a field object stands in.
+Shader Ring(uint32_t rgb, float w, float h) {
+    return [rgb, w, h](float x, float y) -> uint32_t {
+        const float dx = (x - w / 2) / (w / 2), dy = (y - h / 2) / (h / 2);
+        const float r = std::sqrt(dx * dx + dy * dy);
+        return r > 0.78f && r <= 1.0f ? (0xE0000000u | rgb) : 0;
+    };
+}
+
+}  // namespace
+
+bool WriteFieldImages(const std::filesystem::path& folder) {
+    struct SPile {
+        const char* file;
+        uint32_t rgb;
+    };
+    const SPile piles[] = {{"berry.png", 0x8A2050}, {"feather.png", 0xE0E0F0}, {"food.png", 0xD09040},
+                           {"gold.png", 0xF0C020},  {"iron.png", 0x7080A0},    {"mushroom.png", 0xC06040},
+                           {"scarecrow_suit.png", 0x907040}, {"spring.png", 0x40A0E0}, {"stone.png", 0x909090},
+                           {"wood.png", 0x8A5A2A}};
+    bool ok = true;
+    for (const char* set : {"night", "day"})
+        for (const SPile& pile : piles)
+            ok &= Write(folder / "elements" / set / "resources" / pile.file, 64, 56, Pile(pile.rgb, set[0] == 'n'));
+    // Drawn for the day set only, whatever the level's skin.
+    ok &= Write(folder / "elements/day/resources/lightning.png", 64, 56, Pile(0xA0E0FF, false));
+    ok &= Write(folder / "elements/day/resources/sand.png", 64, 56, Pile(0xE0C890, false));
+
+    const struct {
+        const char* colour;
+        uint32_t rgb;
+    } selectors[] = {{"red", 0xE03030}, {"orange", 0xF09020}, {"green", 0x40D040}};
+    for (const auto& s : selectors) {
+        ok &= Write(folder / "hud" / (std::string("selector_") + s.colour + ".png"), 128, 64, Ring(s.rgb, 128, 64));
+        ok &= Write(folder / "hud" / (std::string("selector_small_") + s.colour + ".png"), 80, 40, Ring(s.rgb, 80, 40));
+    }
+
+    ok &= Write(folder / "hud/progress_base.png", 64, 10, [](float x, float y) -> uint32_t {
+        return x < 1 || y < 1 || x > 63 || y > 9 ? 0xFF202020u : 0xC0404040u;
+    });
+    ok &= Write(folder / "hud/progress_fill.png", 60, 6, [](float x, float) -> uint32_t {
+        return 0xFF30A030u | uint32_t(120 + 100 * x / 60) << 8;
+    });
+    return ok;
+}
