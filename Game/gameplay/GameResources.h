@@ -40,7 +40,14 @@ public:
 
     int32_t GetCount(int index) const;
 
+    // The script run after each Add: calls the level's "<name>_collected" entry with the total.
+    static std::string CollectedHookText(const std::string& name, int32_t total);
+
 private:
+    void ShowCount(int index);
+    // The base scale, a little smaller from 100 on.
+    void ScaleText(int index);
+
     std::map<std::string, int32_t> m_names;
     std::array<int32_t, kCount> m_counters{};
     float m_baseTextScale = 1.0f;

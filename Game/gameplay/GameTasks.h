@@ -20,9 +20,9 @@ public:
     // Progress with the type and the amount.
     void Complete(int type, int amount);
     // The first goal of the type moves by the amount (which may be negative).
-    void Progress(int type, int amount);
+    virtual void Progress(int type, int amount);
     // The first goal of the name moves by the amount.
-    void CompleteCustom(const std::string& name, int amount);
+    virtual void CompleteCustom(const std::string& name, int amount);
     void UpdateGoalRow(SGameTask& goal);
 
     const std::deque<SGameTask>& GetGoals() const { return m_goals; }

@@ -2,26 +2,44 @@
 
 #include <algorithm>
 
+#include "gameplay/GameTasks.h"
+#include "gameplay/SceneDuskmoor.h"
+
+namespace {
+
+// The field's ready marks follow every change of the holdings; the editor has no scene.
+void RefreshReadyMarks() {
+    if (CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent()) scene->GetField().RefreshMarks(1);
+    // The craft panel refreshes its buttons here once the scene has one.
+}
+
+}  // namespace
+
 std::string StripInventoryPrefix(const std::string& id) {
     static const std::string kPrefix = "inventory:";
     return id.rfind(kPrefix, 0) == 0 ? id.substr(kPrefix.size()) : std::string();
 }
 
 void CInventory::AddItem(const std::string& id, int32_t amount) {
-    for (SItemCount& item : m_items) {
-        if (item.id == id) {
-            item.count += amount;
-            return;
-        }
-    }
-    m_items.push_back({id, amount});
+    const auto it = std::find_if(m_items.begin(), m_items.end(), [&](const SItemCount& item) { return item.id == id; });
+    if (it != m_items.end())
+        it->count += amount;
+    else
+        m_items.push_back({id, amount});
+    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    if (scene && scene->GetTasks()) scene->GetTasks()->CompleteCustom("task_" + id, amount);
+    RefreshReadyMarks();
+    // The inventory bar shows the new item here once the scene has one.
 }
 
 void CInventory::GetItem(const std::string& id, int32_t amount) {
     const auto it = std::find_if(m_items.begin(), m_items.end(), [&](const SItemCount& item) { return item.id == id; });
-    if (it == m_items.end()) return;
-    it->count -= amount;
-    if (it->count <= 0) m_items.erase(it);
+    if (it != m_items.end()) {
+        it->count -= amount;
+        if (it->count <= 0) m_items.erase(it);
+    }
+    RefreshReadyMarks();
+    // The inventory bar takes the item away here once the scene has one; it reports a missing one itself.
 }
 
 int32_t CInventory::GetItemCount(const std::string& id) const {
