@@ -10,6 +10,8 @@
 //   sampleimages <folder> atlas_button the four faces of a button to be packed into an atlas
 //   sampleimages <folder> controls     slider_base.png, slider_fill.png, the knob's four faces
 //                                      (knob/) and a nine-slice thumb (thumb/normal.png)
+//   sampleimages <folder> hud          the in-game HUD's goal separator and bar (task/) and the
+//                                      stock counters' icons (resources/)
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +22,7 @@
 
 #include <jpeglib.h>
 
+#include "HudImages.h"
 #include "core/ImageCodec.h"
 
 namespace {
@@ -252,9 +255,9 @@ bool WriteControls(const std::filesystem::path& folder) {
 int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[2] : "";
     if (argc != 2 && !(argc == 3 && (kind == "particles" || kind == "animation" || kind == "widgets" ||
-                                     kind == "atlas_button" || kind == "controls"))) {
+                                     kind == "atlas_button" || kind == "controls" || kind == "hud"))) {
         std::fprintf(stderr,
-                     "usage: sampleimages <folder> [particles | animation | widgets | atlas_button | controls]\n");
+                     "usage: sampleimages <folder> [particles | animation | widgets | atlas_button | controls | hud]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -272,6 +275,11 @@ int main(int argc, char** argv) {
     if (kind == "controls") {
         if (WriteControls(folder)) return 0;
         std::fprintf(stderr, "ERROR: cannot write the controls images into %s\n", folder.string().c_str());
+        return 1;
+    }
+    if (kind == "hud") {
+        if (WriteHudImages(folder)) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the HUD images into %s\n", folder.string().c_str());
         return 1;
     }
     if (kind == "particles") {
