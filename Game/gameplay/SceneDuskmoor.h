@@ -64,11 +64,12 @@ public:
     void SetLevelDone(bool done) { m_levelDone = done; }
 
 protected:
+    friend class QVX::stratum::ui::CBaseWidget;
+    // Protected so that a test scene can hear the goal list's end.
+    CSceneDuskmoor() = default;
     ~CSceneDuskmoor() override;
 
 private:
-    friend class QVX::stratum::ui::CBaseWidget;
-    CSceneDuskmoor() = default;
 
     Widget* Cached(Widget*& slot, int tag);
 

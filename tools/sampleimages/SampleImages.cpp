@@ -12,6 +12,8 @@
 //                                      (knob/) and a nine-slice thumb (thumb/normal.png)
 //   sampleimages <folder> field        under an images folder: the field objects' piles,
 //                                      selectors and progress bar (FieldImages.h)
+//   sampleimages <folder> hud          the in-game HUD's goal separator and bar (task/) and the
+//                                      stock counters' icons (resources/)
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +25,7 @@
 #include <jpeglib.h>
 
 #include "FieldImages.h"
+#include "HudImages.h"
 #include "core/ImageCodec.h"
 
 namespace {
@@ -255,9 +258,10 @@ bool WriteControls(const std::filesystem::path& folder) {
 int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[2] : "";
     if (argc != 2 && !(argc == 3 && (kind == "particles" || kind == "animation" || kind == "widgets" ||
-                                     kind == "atlas_button" || kind == "controls" || kind == "field"))) {
+                                     kind == "atlas_button" || kind == "controls" || kind == "field" ||
+                                     kind == "hud"))) {
         std::fprintf(stderr,
-                     "usage: sampleimages <folder> [particles | animation | widgets | atlas_button | controls | field]\n");
+                     "usage: sampleimages <folder> [particles | animation | widgets | atlas_button | controls | field | hud]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -280,6 +284,11 @@ int main(int argc, char** argv) {
     if (kind == "field") {
         if (WriteFieldImages(folder)) return 0;
         std::fprintf(stderr, "ERROR: cannot write the field images into %s\n", folder.string().c_str());
+        return 1;
+    }
+    if (kind == "hud") {
+        if (WriteHudImages(folder)) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the HUD images into %s\n", folder.string().c_str());
         return 1;
     }
     if (kind == "particles") {

@@ -1,0 +1,6 @@
+#pragma once
+#include <filesystem>
+
+// Under an images/hud folder: the goal rows' task/separator.png, the goal panel's task/bar.png and
+// the stock counters' icons resources/food.png, wood.png, stone.png, iron.png and gold.png.
+bool WriteHudImages(const std::filesystem::path& folder);
