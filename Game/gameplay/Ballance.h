@@ -25,6 +25,9 @@ public:
     // The same for a given level, for callers that know it.
     int32_t GetHouseLevelAt(int32_t houseType, int32_t levelId, bool lux) const;
 
+    // The tables as read, without inserting.
+    const std::map<int32_t, SLevelBallance>& GetLevels() const { return m_levels; }
+    const std::map<int32_t, SLevelBallance>& GetLuxLevels() const { return m_luxLevels; }
     const std::vector<std::vector<int32_t>>& GetHouses() const { return m_houses; }
     const std::vector<std::vector<int32_t>>& GetLuxHouses() const { return m_luxHouses; }
 

@@ -17,6 +17,9 @@ public:
     SObjectConfig& GetConfig(const std::string& id);
     bool HasConfig(const std::string& id) const { return m_records.count(id) != 0; }
 
+    const std::map<std::string, SObjectConfig>& GetRecords() const { return m_records; }
+    const std::map<std::string, std::string>& GetAliases() const { return m_aliases; }
+
     // Replaces an alias item id by its base id; other ids stay.
     void ResolveAlias(std::string& id) const;
 
