@@ -82,10 +82,11 @@ inline void RegisterTestObjects() {
         CPathObjectFactory::GetInstance().Register(type, [] { return TestFieldObject::Create(); });
 }
 
-// Records each script the loader hands over instead of running it. A script made only of words
-// acts on the current scene's field the way the level scripts' calls do: "house", "hero" and
-// "finish" name `this` as that special point ("finish" also gives it type 5), "ladder" gives it
-// type 2, "jump" type 4.
+// Records each script the loader hands over instead of running it. A point script that holds a
+// word, or the name of the helper call, acts on the current scene's field as that call would:
+// "house" (SetHousePoint), "hero" (SetMorvanePoint) and "finish" (SetFinishPoint) name `this` as
+// that special point, the finish also of type 5; "ladder" (SetLadderPoint) gives type 2, "jump"
+// (SetJumpPoint) type 4.
 class RecordingLevelScripts : public ILevelScripts {
 public:
     RecordingLevelScripts() : m_previous(ILevelScripts::GetInstalled()) { ILevelScripts::Install(this); }
@@ -116,21 +117,17 @@ private:
         CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
         if (!scene) return;
         CField& field = scene->GetField();
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t end = text.find(' ', start);
-            if (end == std::string::npos) end = text.size();
-            const std::string word = text.substr(start, end - start);
-            if (word == "house") field.SetHousePoint(point);
-            if (word == "hero") field.SetMorvanePoint(point);
-            if (word == "finish") {
-                field.SetFinishPoint(point);
-                point->type = SGamePoint::kFinish;
-            }
-            if (word == "ladder") point->type = SGamePoint::kLadder;
-            if (word == "jump") point->type = SGamePoint::kJump;
-            start = end + 1;
+        auto has = [&text](const char* word, const char* call) {
+            return text.find(word) != std::string::npos || text.find(call) != std::string::npos;
+        };
+        if (has("house", "SetHousePoint")) field.SetHousePoint(point);
+        if (has("hero", "SetMorvanePoint")) field.SetMorvanePoint(point);
+        if (has("finish", "SetFinishPoint")) {
+            field.SetFinishPoint(point);
+            point->type = SGamePoint::kFinish;
         }
+        if (has("ladder", "SetLadderPoint")) point->type = SGamePoint::kLadder;
+        if (has("jump", "SetJumpPoint")) point->type = SGamePoint::kJump;
     }
 
     ILevelScripts* m_previous;
