@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,7 @@ TEST_F(GameLuaHelperTest, ResetLevelPointsTheGlobalsAtTheSceneAndEmptiesGArray) 
                                  "g_BlockedUpdateContainer:GetTag(), g_Array['x'])")),
               std::vector<std::string>{"300\t307\t309\tnil"});
 
+    made.erase(std::find(made.begin(), made.end(), scene));
     scene->Destroy();
     widget_test::CWidgetRegistry::GetInstance().Flush();
     CGameLuaHelper::GetInstance()->ResetLevel();
