@@ -70,6 +70,10 @@ public:
 
     // Deletes every point; empties the objects, workers and quest-marked lists; no selection.
     void Clear();
+    // Fills the field from the level's folder ("xml/levels/<id>" or "xml/levels_lux/<id>"): the
+    // screen layout into the current in-game scene, the road and objects, the persons, and the
+    // level's scripts at their moments. A fault of the files is reported and the load goes on.
+    void LoadLevel(int32_t levelId, bool lux);
 
     // ---- the road, as the level loader builds it ----
     // A new point with the next id at the position; the field owns it.
@@ -137,6 +141,9 @@ public:
     float GetLastRouteLength() const { return m_search.GetLastRouteLength(); }
 
 private:
+    // The loader builds the point and object lists in place.
+    friend class CLevelLoader;
+
     // Places a person as the spawning operations do: point, position, home, layer by y.
     static void PlaceOnPoint(IFieldPerson& person, SGamePoint& point);
     // A new person of the registered type, or null with a message.

@@ -1,0 +1,123 @@
+#include "scripting/GameLuaHelper.h"
+
+#include <stdexcept>
+
+#include "core/Logger.h"
+#include "gameplay/Field.h"
+#include "gameplay/GamePoint.h"
+#include "gameplay/SceneDuskmoor.h"
+#include "objects/BasePathObject.h"
+#include "persons/Person.h"
+#include "scripting/ClassBuilder.h"
+#include "scripting/ScriptManager.h"
+
+namespace {
+
+using QVX::stratum::scripting::CClassBuilder;
+using QVX::stratum::scripting::CScriptManager;
+using QVX::stratum::ui::CBaseWidget;
+
+CGameLuaHelper* MakeHelper() { return CGameLuaHelper::GetInstance(); }
+
+// Throws, which the binder turns into a script error, unless the point is one of the current
+// level's road points: a script-made point would be collected under the field.
+CField& FieldOfRoadPoint(SGamePoint* point, const char* method) {
+    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    if (!scene) throw std::runtime_error(std::string(method) + ": no level is being played");
+    CField& field = scene->GetField();
+    const auto& points = field.GetPoints();
+    if (!point || point->id < 0 || static_cast<size_t>(point->id) >= points.size() || points[point->id] != point)
+        throw std::runtime_error(std::string(method) + ": not a road point of the level");
+    return field;
+}
+
+SGamePoint& CheckedPoint(SGamePoint* point, const char* method) {
+    if (!point) throw std::runtime_error(std::string(method) + ": no point");
+    return *point;
+}
+
+}  // namespace
+
+CGameLuaHelper* CGameLuaHelper::GetInstance() {
+    static CGameLuaHelper* instance = [] {
+        auto* made = new CGameLuaHelper();
+        made->RegisterClasses();
+        ILevelScripts::Install(made);
+        return made;
+    }();
+    return instance;
+}
+
+void CGameLuaHelper::RegisterClasses() {
+    CClassBuilder<SGamePoint>("SGamePoint").Constructor<>();
+
+    CClassBuilder<CBasePathObject>("CBasePathObject")
+        .Tracked()
+        .Base<CBaseWidget>()
+        .Method("GetResourceId", &CBasePathObject::GetResourceId)
+        .Method("SetResourceId", &CBasePathObject::SetResourceId)
+        .Method("UpdateRequirements", &CBasePathObject::UpdateRequirements);
+
+    CClassBuilder<CPerson>("CPerson")
+        .Tracked()
+        .Base<CBaseWidget>()
+        .Method("GetCurrentPointId", &CPerson::GetCurrentPointId)
+        .Method("GetJob", &CPerson::GetJob)
+        .Method("SetJob", &CPerson::SetJob);
+
+    CClassBuilder<CGameLuaHelper>("CGameLuaHelper")
+        .CreatorIgnoringArguments(&MakeHelper)
+        .Method("SetHousePoint", &CGameLuaHelper::SetHousePoint)
+        .Method("SetMorvanePoint", &CGameLuaHelper::SetMorvanePoint)
+        .Method("SetFinishPoint", &CGameLuaHelper::SetFinishPoint)
+        .Method("SetJumpPoint", &CGameLuaHelper::SetJumpPoint)
+        .Method("SetLadderPoint", &CGameLuaHelper::SetLadderPoint);
+
+    CScriptManager& scripts = CScriptManager::GetInstance();
+    if (!scripts.GetState()) {
+        QVX::GetLog().WriteError("Game scripts: the script manager has no state; g_GameHelper is not set");
+        return;
+    }
+    scripts.SetGlobal("g_GameHelper", this);
+}
+
+void CGameLuaHelper::ResetLevel() {
+    CScriptManager& scripts = CScriptManager::GetInstance();
+    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    scripts.SetGlobal<CBaseWidget>("g_UpdateContainer", scene ? scene->GetUpdateContainer() : nullptr);
+    scripts.SetGlobal<CBaseWidget>("g_BlockedUpdateContainer", scene ? scene->GetHeldContainer() : nullptr);
+    scripts.SetGlobal<CBaseWidget>("g_SceneContainer", scene ? scene->GetSceneContainer() : nullptr);
+    scripts.RunScript(nullptr, "g_Array = {}");
+}
+
+void CGameLuaHelper::RunLevelScript(const std::string& text) { CScriptManager::GetInstance().RunScript(nullptr, text); }
+
+void CGameLuaHelper::RunPointScript(SGamePoint* point, const std::string& text) {
+    CScriptManager::GetInstance().RunScriptAs(point, text, true);
+}
+
+void CGameLuaHelper::RunObjectScript(IFieldObject* object, const std::string& text) {
+    CScriptManager& scripts = CScriptManager::GetInstance();
+    // Objects of the game are path objects; any other widget is still a widget to its script.
+    if (auto* pathObject = dynamic_cast<CBasePathObject*>(object))
+        scripts.RunScriptAs(pathObject, text, true);
+    else
+        scripts.RunScriptAs(dynamic_cast<CBaseWidget*>(object), text, true);
+}
+
+void CGameLuaHelper::SetHousePoint(SGamePoint* point) { FieldOfRoadPoint(point, "SetHousePoint").SetHousePoint(point); }
+
+void CGameLuaHelper::SetMorvanePoint(SGamePoint* point) {
+    FieldOfRoadPoint(point, "SetMorvanePoint").SetMorvanePoint(point);
+}
+
+void CGameLuaHelper::SetFinishPoint(SGamePoint* point) {
+    FieldOfRoadPoint(point, "SetFinishPoint").SetFinishPoint(point);
+    point->type = SGamePoint::kFinish;
+}
+
+void CGameLuaHelper::SetJumpPoint(SGamePoint* point) { CheckedPoint(point, "SetJumpPoint").type = SGamePoint::kJump; }
+
+void CGameLuaHelper::SetLadderPoint(SGamePoint* point, bool up) {
+    CheckedPoint(point, "SetLadderPoint").type = up ? SGamePoint::kLadderUp : SGamePoint::kLadder;
+}

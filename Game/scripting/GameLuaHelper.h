@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+
+#include "gameplay/LevelScripts.h"
+
+struct SGamePoint;
+
+// The game's face to level scripts, seen by them as g_GameHelper: it binds the game classes,
+// keeps the per-level globals and runs the level's Lua for the loader. One for the whole run.
+class CGameLuaHelper : public ILevelScripts {
+public:
+    // Made on the first call (which binds the classes, sets g_GameHelper and installs the
+    // helper as the level script runner); the script manager must be initialised by then.
+    static CGameLuaHelper* GetInstance();
+
+    CGameLuaHelper(const CGameLuaHelper&) = delete;
+    CGameLuaHelper& operator=(const CGameLuaHelper&) = delete;
+
+    // The game classes scripts see: SGamePoint, CBasePathObject, CPerson, CGameLuaHelper.
+    void RegisterClasses();
+
+    // g_UpdateContainer, g_BlockedUpdateContainer and g_SceneContainer from the current in-game
+    // scene (nil without one), then "g_Array = {}".
+    void ResetLevel() override;
+    void RunLevelScript(const std::string& text) override;
+    void RunPointScript(SGamePoint* point, const std::string& text) override;
+    void RunObjectScript(IFieldObject* object, const std::string& text) override;
+
+    // ---- script methods; a point that is not a road point of the level is a script error ----
+    void SetHousePoint(SGamePoint* point);
+    void SetMorvanePoint(SGamePoint* point);
+    // The field's finish point, then the point's type 5.
+    void SetFinishPoint(SGamePoint* point);
+    // Type 4.
+    void SetJumpPoint(SGamePoint* point);
+    // Type 3 when `up`, 2 otherwise.
+    void SetLadderPoint(SGamePoint* point, bool up);
+
+private:
+    CGameLuaHelper() = default;
+    // Never destroyed: scripts hold it for the whole run.
+    ~CGameLuaHelper() = default;
+};

@@ -1,0 +1,59 @@
+// Loading the largest sample level (15) into a fresh in-game scene, as at every level start:
+// the screen layout, the road with its piles and the scripts, with the resources nobody holds
+// released between loads as at a level change. Target: under 50 ms a load.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "LevelTestSupport.h"
+#include "ResourceServices.h"
+#include "core/EditionMap.h"
+#include "core/FileSystem.h"
+#include "core/GameApplication.h"
+#include "gameplay/SceneDuskmoor.h"
+#include "managers/WidgetRegistry.h"
+#include "persons/PersonTypes.h"
+#include "scripting/GameLuaHelper.h"
+#include "scripting/ScriptManager.h"
+
+namespace {
+
+void BM_LoadLevel15(benchmark::State& state) {
+    QVX::CFileSystem fs(nullptr, std::string(MORVANE_SOURCE_DIR) + "/Resources", MORVANE_GENERATED_DIR);
+    ResourceServices resources(fs);
+    resources.UseRecordingRender();
+    QVX::CEditionMap editions;
+    const QVX::Vector canvas(1024.0f, 768.0f, 0.0f);
+    resources.services.editions = &editions;
+    resources.services.canvasSize = &canvas;
+    QVX::CGameApplication app;
+    QVX::g_pApplication = &app;
+    app.GetConfigStore().LoadFromFile("xml/config.xml", resources.cache);
+    auto& scripts = QVX::stratum::scripting::CScriptManager::GetInstance();
+    if (!scripts.GetState()) scripts.Init();
+    CGameLuaHelper::GetInstance();
+    RegisterPersonTypes();
+    // The piles' own classes are not needed to time the loader.
+    level_test::RegisterTestObjects();
+
+    size_t points = 0;
+    for (auto _ : state) {
+        CSceneDuskmoor* scene = CSceneDuskmoor::Create();
+        scene->GetField().LoadLevel(15, false);
+        points = scene->GetField().GetPoints().size();
+        state.PauseTiming();
+        if (scene->GetField().GetObjects().size() != 40) state.SkipWithError("level 15 not loaded");
+        scene->Destroy();
+        QVX::stratum::managers::CWidgetRegistry::GetInstance().Flush();
+        resources.cache.ReleaseUnused();
+        state.ResumeTiming();
+    }
+    state.counters["points"] = static_cast<double>(points);
+    QVX::g_pApplication = nullptr;
+}
+// Each load prints its three timing lines: a fixed count keeps the output short.
+BENCHMARK(BM_LoadLevel15)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

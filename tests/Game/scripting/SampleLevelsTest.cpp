@@ -1,0 +1,174 @@
+// The sample levels as the game loads them, checked against what their files say.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "ScriptedLevelTest.h"
+#include "gameplay/FieldPerson.h"
+#include "gameplay/GamePoint.h"
+#include "gameplay/PersonsPool.h"
+
+using scripted_level::ErrorLines;
+using QVX::Vector;
+
+namespace {
+
+const std::string kResources = std::string(MORVANE_SOURCE_DIR) + "/Resources";
+
+class SampleLevelsTest : public scripted_level::ScriptedLevelTest {
+protected:
+    std::unique_ptr<QVX::IFileSystem> MakeFileSystem() override {
+        return std::make_unique<QVX::CFileSystem>(nullptr, kResources, MORVANE_GENERATED_DIR);
+    }
+};
+
+bool Lists(const SGamePoint* from, const SGamePoint* to) {
+    return std::find(from->neighbours.begin(), from->neighbours.end(), to) != from->neighbours.end();
+}
+
+float Length(const SGamePoint* a, const SGamePoint* b) {
+    return std::hypot(b->position.x - a->position.x, b->position.y - a->position.y);
+}
+
+// The point of the file whose init script makes that call.
+int PointCalling(const pugi::xml_node& points, const std::string& call) {
+    for (pugi::xml_node point : points.children("point"))
+        if (std::string(point.attribute("initS").value()).find(call) != std::string::npos)
+            return point.attribute("id").as_int();
+    return -1;
+}
+
+TEST_F(SampleLevelsTest, LoadWithoutErrorsAndPutEverythingWhereTheFilesSay) {
+    const struct {
+        int id;
+        size_t points;
+        size_t piles;
+        size_t onLinks;
+    } levels[] = {{1, 12, 3, 1}, {15, 80, 40, 7}};
+    for (const auto& level : levels) {
+        SCOPED_TRACE(level.id);
+        if (level.id != levels[0].id) {
+            scene = CSceneDuskmoor::Create();
+            made.push_back(scene);
+        }
+        pugi::xml_document file;
+        ASSERT_TRUE(file.load_file((kResources + "/xml/levels/" + std::to_string(level.id) + "/path.xml").c_str()));
+        const pugi::xml_node filePoints = file.child("points");
+        const pugi::xml_node fileObjects = file.child("objects");
+
+        const std::string output = LoadLevel(level.id);
+        EXPECT_TRUE(ErrorLines(output).empty()) << output;
+        const CField& field = scene->GetField();
+        const auto& points = field.GetPoints();
+        // The file's points, one for each pile on a link, and the one beyond the finish.
+        ASSERT_EQ(points.size(), level.points + level.onLinks + 1);
+
+        // Piles on links, by the link they split, in file order.
+        std::map<std::pair<int, int>, std::vector<const SGamePoint*>> chains;
+        size_t k = 0;
+        ASSERT_EQ(field.GetObjects().size(), level.piles);
+        for (pugi::xml_node element : fileObjects.children("object")) {
+            const IFieldObject* pile = field.GetObjects()[k++];
+            const auto* widget = dynamic_cast<const level_test::TestFieldObject*>(pile);
+            ASSERT_NE(widget, nullptr);
+            EXPECT_EQ(pile->GetResourceId(), element.attribute("type").value());
+            EXPECT_EQ(widget->GetPosition(),
+                      Vector(element.attribute("x").as_float(), element.attribute("y").as_float(), 0));
+            EXPECT_EQ(widget->GetParent(), field.GetFieldLayer());
+            ASSERT_NE(pile->GetPoint(), nullptr);
+            if (element.attribute("point")) {
+                EXPECT_EQ(pile->GetPoint(), points[element.attribute("point").as_int()]);
+                continue;
+            }
+            const SGamePoint* a = points[element.attribute("p1").as_int()];
+            const SGamePoint* b = points[element.attribute("p2").as_int()];
+            const float percent = element.attribute("percent").as_float();
+            EXPECT_GE(pile->GetPoint()->id, static_cast<int>(level.points));
+            EXPECT_NEAR(pile->GetPoint()->position.x, a->position.x + (b->position.x - a->position.x) * percent, 1e-3);
+            EXPECT_NEAR(pile->GetPoint()->position.y, a->position.y + (b->position.y - a->position.y) * percent, 1e-3);
+            chains[{a->id, b->id}].push_back(pile->GetPoint());
+        }
+        size_t onLinks = 0;
+        for (const auto& [link, chain] : chains) onLinks += chain.size();
+        EXPECT_EQ(onLinks, level.onLinks);
+
+        size_t index = 0;
+        for (pugi::xml_node element : filePoints.children("point")) {
+            const SGamePoint* point = points[index];
+            EXPECT_EQ(point->id, static_cast<int>(index));
+            EXPECT_EQ(point->position, Vector(element.attribute("x").as_float(), element.attribute("y").as_float(), 0));
+            for (pugi::xml_node link : element.child("neighbours").children("neighbour")) {
+                const SGamePoint* to = points[link.attribute("id").as_int()];
+                const auto chain = chains.find({point->id, to->id});
+                const auto back = chains.find({to->id, point->id});
+                if (link.attribute("ignore").as_bool()) {
+                    EXPECT_FALSE(Lists(point, to)) << point->id << " -> " << to->id;
+                } else if (back != chains.end()) {
+                    // The way back of a split link leads to the last pile's point.
+                    EXPECT_TRUE(Lists(point, back->second.back()) && !Lists(point, to)) << point->id << " -> " << to->id;
+                } else if (chain == chains.end()) {
+                    EXPECT_TRUE(Lists(point, to)) << point->id << " -> " << to->id;
+                } else {
+                    // Split into point, the piles' points in file order, then the far end.
+                    const SGamePoint* previous = point;
+                    for (const SGamePoint* stop : chain->second) {
+                        EXPECT_TRUE(Lists(previous, stop) && Lists(stop, previous)) << previous->id << " - " << stop->id;
+                        previous = stop;
+                    }
+                    EXPECT_TRUE(Lists(previous, to) && Lists(to, previous)) << previous->id << " - " << to->id;
+                    EXPECT_FALSE(Lists(point, to)) << point->id << " -> " << to->id;
+                }
+            }
+            for (size_t i = 0; i < point->neighbours.size(); ++i)
+                EXPECT_NEAR(point->distances[i], Length(point, point->neighbours[i]), 1e-3);
+            ++index;
+        }
+
+        // Special points, from the points' init scripts.
+        const int house = PointCalling(filePoints, "SetHousePoint");
+        const int hero = PointCalling(filePoints, "SetMorvanePoint");
+        const int finish = PointCalling(filePoints, "SetFinishPoint");
+        ASSERT_TRUE(house >= 0 && hero >= 0 && finish >= 0);
+        EXPECT_EQ(field.GetHousePoint(), points[house]);
+        EXPECT_EQ(field.GetMorvanePoint(), points[hero]);
+        EXPECT_EQ(points[finish]->type, SGamePoint::kFinish);
+        const SGamePoint* beyond = field.GetFinishPoint();
+        EXPECT_EQ(beyond, points.back());
+        EXPECT_TRUE(Lists(beyond, points[finish]) && Lists(points[finish], beyond));
+        for (const auto& [call, type] : {std::pair<const char*, int32_t>{"SetLadderPoint(this, false)", SGamePoint::kLadder},
+                                         {"SetLadderPoint(this, true)", SGamePoint::kLadderUp},
+                                         {"SetJumpPoint", SGamePoint::kJump}})
+            if (const int p = PointCalling(filePoints, call); p >= 0) {
+                EXPECT_EQ(points[p]->type, type) << call;
+            }
+
+        // Persons.
+        ASSERT_EQ(field.GetWorkers().size(), 3u);
+        for (IFieldPerson* worker : field.GetWorkers()) {
+            EXPECT_EQ(worker->GetWidget()->GetParent(), field.GetFieldLayer());
+            EXPECT_EQ(worker->GetWidget()->GetPosition(), points[house]->position);
+        }
+        IFieldPerson* morvane = field.GetMorvane();
+        ASSERT_NE(morvane, nullptr);
+        EXPECT_EQ(morvane->GetWidget()->GetParent(), field.GetFieldLayer());
+        EXPECT_EQ(morvane->GetWidget()->GetPosition(), points[hero]->position);
+        EXPECT_EQ(morvane->GetCurrentPointId(), hero);
+    }
+}
+
+TEST_F(SampleLevelsTest, Level15sScriptsRan) {
+    LoadLevel(15);
+    testing::internal::CaptureStdout();
+    QVX::stratum::scripting::CScriptManager::GetInstance().RunScript(
+        nullptr, "g_Array['before_win']() print(g_Array['level'], g_Array['won'])");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "15\ttrue\n");
+}
+
+}  // namespace

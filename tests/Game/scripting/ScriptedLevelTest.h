@@ -1,0 +1,88 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../../Engine/ui/WidgetTestSupport.h"
+#include "LevelTestSupport.h"
+#include "core/FileSystem.h"
+#include "core/GameApplication.h"
+#include "core/ResourceManager.h"
+#include "core/TextureManager.h"
+#include "gameplay/SceneDuskmoor.h"
+#include "persons/PersonTypes.h"
+#include "scripting/GameLuaHelper.h"
+#include "scripting/ScriptManager.h"
+
+namespace scripted_level {
+
+inline std::vector<std::string> Lines(const std::string& output) {
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+inline std::vector<std::string> ErrorLines(const std::string& output) {
+    std::vector<std::string> errors;
+    for (const std::string& line : Lines(output))
+        if (line.find("ERROR: ") != std::string::npos) errors.push_back(line);
+    return errors;
+}
+
+// The script state with the game's helper, an in-game scene, the persons and the test objects
+// registered, and levels read through a real cache from the file system the test gives.
+class ScriptedLevelTest : public widget_test::WidgetTest {
+protected:
+    static void SetUpTestSuite() {
+        auto& scripts = QVX::stratum::scripting::CScriptManager::GetInstance();
+        if (!scripts.GetState()) scripts.Init();
+        CGameLuaHelper::GetInstance();
+    }
+    void SetUp() override {
+        WidgetTest::SetUp();
+        m_files = MakeFileSystem();
+        m_cache = std::make_unique<QVX::CResourceManager>(*m_files, &textures);
+        services.cache = m_cache.get();
+        services.files = m_files.get();
+        services.textures = &textures;
+        QVX::g_pApplication = &m_app;
+        // Before the pool is first made, which it is once for the whole run.
+        m_app.GetConfigStore().SetInt("max_workers", 3);
+        m_app.GetConfigStore().SetInt("morvane_version", 4);
+        RegisterPersonTypes();
+        level_test::RegisterTestObjects();
+        scene = CSceneDuskmoor::Create();
+        made.push_back(scene);
+    }
+    void TearDown() override {
+        WidgetTest::TearDown();
+        m_cache->ReleaseUnused();
+        QVX::g_pApplication = nullptr;
+    }
+    virtual std::unique_ptr<QVX::IFileSystem> MakeFileSystem() = 0;
+
+    // The console output of loading the level into the scene's field.
+    std::string LoadLevel(int id, bool lux = false) {
+        testing::internal::CaptureStdout();
+        scene->GetField().LoadLevel(id, lux);
+        return testing::internal::GetCapturedStdout();
+    }
+    // The console output of a script run with `this` as the point.
+    static std::string RunOn(SGamePoint* point, const std::string& text) {
+        testing::internal::CaptureStdout();
+        QVX::stratum::scripting::CScriptManager::GetInstance().RunScriptAs(point, text, false);
+        return testing::internal::GetCapturedStdout();
+    }
+
+    QVX::CGameApplication m_app;
+    QVX::CTextureManager textures;
+    std::unique_ptr<QVX::IFileSystem> m_files;
+    std::unique_ptr<QVX::CResourceManager> m_cache;
+    CSceneDuskmoor* scene = nullptr;
+};
+
+}  // namespace scripted_level
