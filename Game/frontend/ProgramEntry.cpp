@@ -13,9 +13,11 @@
 #include "managers/SceneMutex.h"
 #include "managers/ScenesManager.h"
 #include "managers/WidgetRegistry.h"
+#include "objects/ObjectTypes.h"
 #include "persons/PersonTypes.h"
 #include "platform/Signals.h"
 #include "platform/SingleInstance.h"
+#include "scripting/GameLuaHelper.h"
 #include "scripting/ScriptManager.h"
 #include "ui/CursorWidget.h"
 
@@ -69,6 +71,7 @@ bool RunApplication() {
     // Layouts may name every engine type from the first one loaded.
     QVX::stratum::managers::RegisterEngineWidgetTypes();
     RegisterPersonTypes();
+    RegisterObjectTypes();
     auto app = std::make_unique<QVX::CGameApplication>();
     QVX::g_pApplication = app.get();
 
@@ -141,6 +144,8 @@ void RegisterScenes(CScenesManager& scenes) {
 void OnApplicationInit() {
     // First: the scenes and their layouts run scripts.
     QVX::stratum::scripting::CScriptManager::GetInstance().Init();
+    // Binds the game's classes and becomes the level script runner.
+    CGameLuaHelper::GetInstance();
     CScenesManager& scenes = CScenesManager::GetInstance();
     scenes.SetSceneChangedHook([](QVX::stratum::ui::CBaseWidget* scene) {
         QVX::stratum::scripting::CScriptManager::GetInstance().SetGlobal("g_Scene", scene);

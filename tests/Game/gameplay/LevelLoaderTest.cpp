@@ -11,6 +11,8 @@
 #include "MemoryFileSystem.h"
 #include "core/GameApplication.h"
 #include "core/ResourceManager.h"
+#include "gameplay/Ballance.h"
+#include "gameplay/ObjectsConfig.h"
 #include "core/TextureManager.h"
 #include "gameplay/Field.h"
 #include "gameplay/FieldPerson.h"
@@ -96,6 +98,9 @@ protected:
         QVX::g_pApplication = &m_app;
         // Before the pool is first made, which it is once for the whole run.
         Config().SetInt("max_workers", 3);
+        // The tables load once per run, and not inside a test's captured load.
+        CBallance::GetInstance();
+        CObjectsConfig::GetInstance();
         RegisterPersonTypes();
         level_test::RegisterTestObjects();
         scene = NewScene();

@@ -125,7 +125,8 @@ TEST_F(GameLuaHelperTest, LevelScriptsRunInOrderWithTheirThis) {
         "<settings before_init=\"print('before_init', #g_Array)\" after_init=\"print('after_init')\"/>";
     std::vector<std::string> order;
     for (const std::string& line : Lines(LoadLevel(3)))
-        if (line.rfind("Time to load", 0) != 0) order.push_back(line);
+        // The scripted object's looks are not in the test's files.
+        if (line.rfind("Time to load", 0) != 0 && line.rfind("ERROR: No such file", 0) != 0) order.push_back(line);
     EXPECT_EQ(order, (std::vector<std::string>{"before_init\t0", "initS 0", "initS 1", "initS 2", "init wood",
                                                "init box", "after_init"}));
     const CField& field = scene->GetField();

@@ -14,6 +14,8 @@
 #include "gameplay/FieldPerson.h"
 #include "gameplay/GamePoint.h"
 #include "gameplay/PersonsPool.h"
+#include "objects/BasePathObject.h"
+#include "objects/ObjectTypes.h"
 
 using scripted_level::ErrorLines;
 using QVX::Vector;
@@ -24,6 +26,12 @@ const std::string kResources = std::string(MORVANE_SOURCE_DIR) + "/Resources";
 
 class SampleLevelsTest : public scripted_level::ScriptedLevelTest {
 protected:
+    // The game's own piles, not the test objects.
+    void SetUp() override {
+        ScriptedLevelTest::SetUp();
+        RegisterObjectTypes();
+    }
+
     std::unique_ptr<QVX::IFileSystem> MakeFileSystem() override {
         return std::make_unique<QVX::CFileSystem>(nullptr, kResources, MORVANE_GENERATED_DIR);
     }
@@ -76,7 +84,7 @@ TEST_F(SampleLevelsTest, LoadWithoutErrorsAndPutEverythingWhereTheFilesSay) {
         ASSERT_EQ(field.GetObjects().size(), level.piles);
         for (pugi::xml_node element : fileObjects.children("object")) {
             const IFieldObject* pile = field.GetObjects()[k++];
-            const auto* widget = dynamic_cast<const level_test::TestFieldObject*>(pile);
+            const auto* widget = dynamic_cast<const CBasePathObject*>(pile);
             ASSERT_NE(widget, nullptr);
             EXPECT_EQ(pile->GetResourceId(), element.attribute("type").value());
             EXPECT_EQ(widget->GetPosition(),

@@ -12,6 +12,8 @@
 #include "core/GameApplication.h"
 #include "core/ResourceManager.h"
 #include "core/TextureManager.h"
+#include "gameplay/Ballance.h"
+#include "gameplay/ObjectsConfig.h"
 #include "gameplay/SceneDuskmoor.h"
 #include "persons/PersonTypes.h"
 #include "scripting/GameLuaHelper.h"
@@ -53,6 +55,9 @@ protected:
         // Before the pool is first made, which it is once for the whole run.
         m_app.GetConfigStore().SetInt("max_workers", 3);
         m_app.GetConfigStore().SetInt("morvane_version", 4);
+        // The tables load once per run, and not inside a test's captured load.
+        CBallance::GetInstance();
+        CObjectsConfig::GetInstance();
         RegisterPersonTypes();
         level_test::RegisterTestObjects();
         scene = CSceneDuskmoor::Create();
