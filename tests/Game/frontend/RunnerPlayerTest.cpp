@@ -594,3 +594,32 @@ TEST_F(ProfileTest, AMissingTrophyListLeavesAnEmptyTableAndTheCacheSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProfileTest, TheSampleTrophyListAndFoundTextsFitTheProfile) {
+    const std::string resources = std::string(MORVANE_SOURCE_DIR) + "/Resources/";
+    m_files.files[CRunnerPlayer::kTrophiesFile] = ReadWholeFile(resources + CRunnerPlayer::kTrophiesFile);
+    m_cache->ForgetAll();
+    m_player->Reset();
+    const CRunnerPlayer::Trophies& trophies = m_player->GetTrophies(0);
+    EXPECT_EQ(m_player->GetMaxTrophies(), 27);
+    for (int n = 4; n <= 30; ++n) {
+        const std::string id = "trophy_" + std::to_string(n);
+        ASSERT_EQ(trophies.count(id), 1u) << id;
+        EXPECT_GT(trophies.at(id).need, 0) << id;
+    }
+    pugi::xml_document strings;
+    ASSERT_TRUE(strings.load_file((resources + "xml/strings.xml").c_str()));
+    m_app.GetStrings().SetLanguage("en");
+    m_app.GetStrings().LoadDocument(strings.document_element());
+    for (const char* kind : {"cat", "princess", "shoe"}) {
+        const std::string id = std::string("dialog_new_trophy_") + kind;
+        EXPECT_FALSE(m_app.GetStrings().GetText(id + "_title").empty()) << id;
+        const std::u16string text = m_app.GetStrings().GetText(id + "_text");
+        EXPECT_NE(text.find(u"%s"), std::u16string::npos) << id;
+        EXPECT_NE(text.find(u"%v"), std::u16string::npos) << id;
+    }
+}
+
+}  // namespace
