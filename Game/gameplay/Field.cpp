@@ -34,11 +34,11 @@ float Distance(const QVX::Vector& a, const QVX::Vector& b) {
 CField::CField() { m_questObjects.reserve(kQuestObjectsRoom); }
 
 CField::~CField() {
-    for (SGamePoint* point : m_points) delete point;
+    for (SGamePoint* point : m_points) SGamePoint::Delete(point);
 }
 
 void CField::Clear() {
-    for (SGamePoint* point : m_points) delete point;
+    for (SGamePoint* point : m_points) SGamePoint::Delete(point);
     m_points.clear();
     m_objects.clear();
     m_buildings.clear();

@@ -22,4 +22,16 @@ struct SGamePoint {
     int32_t type = kPlain;
     // Lua run each time a person moves on from this point.
     std::string stepScript;
+
+    // Deletes a point the field made; whoever handed it out (the script bindings) hears first,
+    // so a script that kept it finds it gone instead of reading freed memory.
+    using DeleteHook = void (*)(const SGamePoint* point);
+    static void SetDeleteHook(DeleteHook hook) { s_deleteHook = hook; }
+    static void Delete(SGamePoint* point) {
+        if (point && s_deleteHook) s_deleteHook(point);
+        delete point;
+    }
+
+private:
+    static inline DeleteHook s_deleteHook = nullptr;
 };

@@ -207,7 +207,7 @@ void CLevelLoader::OpenPath() {
 }
 
 void CLevelLoader::LoadPoints() {
-    for (SGamePoint* point : m_field.m_points) delete point;
+    for (SGamePoint* point : m_field.m_points) SGamePoint::Delete(point);
     m_field.m_points.clear();
     for (pugi::xml_node element : m_pointsNode.children("point")) m_pointElements.push_back(element);
     m_field.m_points.reserve(m_pointElements.size());

@@ -8,11 +8,13 @@
 #include "gameplay/SceneDuskmoor.h"
 #include "objects/BasePathObject.h"
 #include "persons/Person.h"
+#include "scripting/Binder.h"
 #include "scripting/ClassBuilder.h"
 #include "scripting/ScriptManager.h"
 
 namespace {
 
+using QVX::stratum::scripting::CBinder;
 using QVX::stratum::scripting::CClassBuilder;
 using QVX::stratum::scripting::CScriptManager;
 using QVX::stratum::ui::CBaseWidget;
@@ -49,7 +51,9 @@ CGameLuaHelper* CGameLuaHelper::GetInstance() {
 }
 
 void CGameLuaHelper::RegisterClasses() {
-    CClassBuilder<SGamePoint>("SGamePoint").Constructor<>();
+    // Road points die with their level; a script that kept one then holds a dead value.
+    CClassBuilder<SGamePoint>("SGamePoint").Tracked().Constructor<>();
+    SGamePoint::SetDeleteHook([](const SGamePoint* point) { CBinder::GetInstance().ObjectDestroyed(point); });
 
     CClassBuilder<CBasePathObject>("CBasePathObject")
         .Tracked()

@@ -162,6 +162,9 @@ public:
         if constexpr (std::is_polymorphic_v<T>) {
             m_info->dynamicType = [](void* p) -> const std::type_info& { return typeid(*static_cast<T*>(p)); };
             m_info->canonical = [](void* p) -> const void* { return dynamic_cast<const void*>(static_cast<T*>(p)); };
+        } else {
+            // Without bases the pointer is its own identity, so plain records can be tracked too.
+            m_info->canonical = [](void* p) -> const void* { return p; };
         }
         if constexpr (std::is_destructible_v<T>) m_info->destroy = [](void* p) { delete static_cast<T*>(p); };
         if constexpr (std::is_copy_constructible_v<T>)

@@ -93,6 +93,19 @@ TEST_F(GameLuaHelperTest, APointThatIsNoRoadPointIsAScriptErrorAndChangesNothing
     EXPECT_EQ(foreign->type, SGamePoint::kPlain);
 }
 
+TEST_F(GameLuaHelperTest, APointKeptByAScriptIsDeadOnceTheFieldClearedIt) {
+    CField& field = scene->GetField();
+    SGamePoint* point = field.AddPoint(Vector(1, 2, 0));
+    RunOn(point, "kept = this");
+    field.Clear();
+    // The binder sees the point gone: the call is refused instead of writing freed memory.
+    const std::string output = RunOn(nullptr, "print(kept) g_GameHelper:SetJumpPoint(kept)");
+    const auto errors = ErrorLines(output);
+    ASSERT_EQ(errors.size(), 1u) << output;
+    EXPECT_NE(errors[0].find("ERROR: LUA:: -> "), std::string::npos) << errors[0];
+    RunOn(nullptr, "kept = nil");
+}
+
 TEST_F(GameLuaHelperTest, ResetLevelPointsTheGlobalsAtTheSceneAndEmptiesGArray) {
     SGamePoint* point = scene->GetField().AddPoint(Vector(1, 2, 0));
     RunOn(point, "g_Array['x'] = 1");
