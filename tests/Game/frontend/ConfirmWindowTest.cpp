@@ -321,6 +321,41 @@ TEST_F(ConfirmWindowTest, ARequestWhileBusyWaitsItsTurn) {
     }
 }
 
+// Shown inside a screen, the dialog is that screen's child; a question that waited for a
+// screen which has gone meanwhile is dropped instead of attaching to freed memory.
+TEST_F(ConfirmWindowTest, AWaitingQuestionOfAScreenThatWentIsDropped) {
+    CBaseWidget* asking = CBaseWidget::Create();
+    CBaseWidget* leaving = CBaseWidget::Create();
+    for (CBaseWidget* screen : {asking, leaving}) {
+        screen->SetUpdatable(true);
+        screen->SetCatchTouch(true);
+        screen->SetCatchKeyboard(true);
+        screen->SetSize(canvas);
+        scenes->GetRoot()->AddChild(screen);
+    }
+    Ask(1, Note("yes"), Note("no"), u"Asking");
+    dialog->ShowIn(asking);
+    Run(0.3f);
+    ASSERT_EQ(dialog->GetParent(), asking);
+    ASSERT_TRUE(dialog->IsShown());
+
+    Ask(0, Note("gone ok"), Note("gone closed"), u"Leaving");
+    dialog->ShowIn(leaving);
+    scenes->GetRoot()->RemoveChild(leaving);
+    leaving->Destroy();
+    Frame();
+    ASSERT_FALSE(CWidgetRegistry::GetInstance().IsLive(leaving));
+
+    ClickTag(CConfirmWindow::kNoTag);
+    Run(0.3f);
+    EXPECT_EQ(ran, std::vector<std::string>{"no"});
+    EXPECT_EQ(dialog->GetParent(), nullptr);
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_EQ(dialog->GetWaitingCount(), 0u);
+    scenes->GetRoot()->RemoveChild(asking);
+    asking->Destroy();
+}
+
 // The sample scene's question button asks through the shared dialog, over the scene.
 TEST_F(ConfirmWindowTest, TheSampleSceneAsksItsQuestionOverItself) {
     RegisterScenes(*scenes);
