@@ -104,10 +104,12 @@ void CSampleScene::MakeWindow() {
             if (type != QVX::stratum::ui::ButtonEvent_Clicked) return;
             if (auto* scenes = QVX::stratum::managers::CScenesManager::GetExisting()) scenes->ChangeScene("controls");
         });
-    if (CButtonWidget* ask = FindButton(this, kAskButtonName, kLayout))
-        ask->SetCallback([this](CBaseWidget*, CButtonWidget_EventType type) {
-            if (type == QVX::stratum::ui::ButtonEvent_Clicked) AskQuestion();
+    if (auto* ask = dynamic_cast<QVX::stratum::ui::CTextButtonWidget*>(GetChildByName(kAskButtonName, true)))
+        ask->SetCallback([this](CBaseWidget*, QVX::stratum::ui::CTextButtonWidget_EventType type) {
+            if (type == QVX::stratum::ui::TextButtonEvent_Clicked) AskQuestion();
         });
+    else
+        QVX::GetLog().WriteError(std::string(kLayout) + " has no text button named '" + kAskButtonName + "'");
     if (CButtonWidget* close = FindButton(m_window, kCloseButtonName, kWindowLayout))
         close->SetCallback([window](CBaseWidget*, CButtonWidget_EventType type) {
             if (type == QVX::stratum::ui::ButtonEvent_Clicked) window->Hide();
