@@ -9,6 +9,7 @@
 #include "frontend/ControlsScene.h"
 #include "frontend/SampleScene.h"
 #include "frontend/SetupPlayers.h"
+#include "gameplay/SceneDuskmoor.h"
 #include "managers/EngineWidgetTypes.h"
 #include "managers/SceneMutex.h"
 #include "managers/ScenesManager.h"
@@ -103,13 +104,11 @@ bool RunApplication() {
     app->SetDrawCallback(OnApplicationDraw);
     app->SetAfterDrawCallback(OnApplicationAfterDraw);
 
-    int playersCount = 8;
-    app->GetConfigStore().GetInt("players_count", playersCount);
     bool useLog = false;
     app->GetConfigStore().GetBool("use_log", useLog);
     if (useLog) QVX::GetLog().Open(app->GetLogFolder() + "log.txt");
 
-    SetupPlayers(app->GetPlayers(), playersCount);
+    SetupConfiguredPlayers(*app);
 
     const bool ran = app->RunEngine();
     app->GetPlayers().SaveAll();
@@ -117,28 +116,41 @@ bool RunApplication() {
     return ran;
 }
 
-void RegisterScenes(CScenesManager& scenes) {
-    // The manager outlives every scene it makes, so the scenes keep a plain reference to it.
-    auto change = [&scenes](const std::string& name) { scenes.ChangeScene(name); };
-    scenes.RegisterScene(CSampleScene::kSceneName, [change] {
+void SetupConfiguredPlayers(QVX::CGameApplication& app) {
+    int playersCount = 8;
+    app.GetConfigStore().GetInt("players_count", playersCount);
+    SetupPlayers(app.GetPlayers(), playersCount);
+}
+
+void RegisterScenes(const SceneSink& add, const SceneChange& change) {
+    add(CSceneDuskmoor::kSceneName, [] { return CSceneDuskmoor::Create(); });
+    // The sample screens, until the game's own chain of scenes replaces them.
+    add(CSampleScene::kSceneName, [change] {
         CSampleScene* scene = CSampleScene::Create();
         scene->SetSceneSwitch(change);
         return scene;
     });
-    scenes.RegisterScene(CControlsScene::kSceneName, [] { return CControlsScene::Create(); });
-    scenes.RegisterScene(CAnimationScene::kSceneName, [change] {
+    add(CControlsScene::kSceneName, [] { return CControlsScene::Create(); });
+    add(CAnimationScene::kSceneName, [change] {
         CAnimationScene* scene = CAnimationScene::Create(CAnimationScene::kLayout, CAnimationScene::kAnimationLayout,
                                                          CAnimationScene::kStageScale);
         scene->SetBackTarget(CSampleScene::kSceneName, change);
         return scene;
     });
     // The video screen is drawn for the whole canvas already.
-    scenes.RegisterScene(CAnimationScene::kVideoSceneName, [change] {
+    add(CAnimationScene::kVideoSceneName, [change] {
         CAnimationScene* scene =
             CAnimationScene::Create(CAnimationScene::kVideoLayout, CAnimationScene::kVideoScreenLayout, 1.0f);
         scene->SetBackTarget(CSampleScene::kSceneName, change);
         return scene;
     });
+}
+
+void RegisterScenes(CScenesManager& scenes) {
+    // The manager outlives every scene it makes, so the scenes keep a plain reference to it.
+    RegisterScenes([&scenes](const std::string& name,
+                             CScenesManager::SceneCreator creator) { scenes.RegisterScene(name, std::move(creator)); },
+                   [&scenes](const std::string& name) { scenes.ChangeScene(name); });
 }
 
 void OnApplicationInit() {

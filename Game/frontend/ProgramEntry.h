@@ -1,9 +1,9 @@
 #pragma once
-#include "core/GameApplication.h"
+#include <functional>
+#include <string>
 
-namespace QVX::stratum::managers {
-class CScenesManager;
-}
+#include "core/GameApplication.h"
+#include "managers/ScenesManager.h"
 
 // The process entry: one copy only, then the application run. Returns the exit status:
 // 0 after a normal quit (or after handing over to the running copy), 1 when start-up fails.
@@ -13,6 +13,14 @@ int ProgramEntry();
 // the window closes. False when the engine could not start.
 bool RunApplication();
 
+// Fills the profile slots: as many as "players_count" asks (8 when absent), plus the default.
+void SetupConfiguredPlayers(QVX::CGameApplication& app);
+
+// Hands each scene's name and creator to add, in start-up order ("game" first); the scenes
+// with buttons to other scenes switch through change.
+using SceneSink = std::function<void(const std::string&, QVX::stratum::managers::CScenesManager::SceneCreator)>;
+using SceneChange = std::function<void(const std::string&)>;
+void RegisterScenes(const SceneSink& add, const SceneChange& change);
 // Enters the game's scenes with the scenes manager by name.
 void RegisterScenes(QVX::stratum::managers::CScenesManager& scenes);
 

@@ -7,11 +7,13 @@
 #include "core/GameApplication.h"
 #include "core/Logger.h"
 #include "frontend/AnimationScene.h"
+#include "frontend/ConfirmWindow.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/RateMyAppHelper.h"
 #include "helpers/RotateByAction.h"
 #include "helpers/WindowWidget.h"
 #include "managers/ScenesManager.h"
+#include "managers/WidgetRegistry.h"
 #include "scripting/ScriptManager.h"
 #include "ui/ButtonWidget.h"
 #include "ui/ImageWidget.h"
@@ -102,10 +104,28 @@ void CSampleScene::MakeWindow() {
             if (type != QVX::stratum::ui::ButtonEvent_Clicked) return;
             if (auto* scenes = QVX::stratum::managers::CScenesManager::GetExisting()) scenes->ChangeScene("controls");
         });
+    if (auto* ask = dynamic_cast<QVX::stratum::ui::CTextButtonWidget*>(GetChildByName(kAskButtonName, true)))
+        ask->SetCallback([this](CBaseWidget*, QVX::stratum::ui::CTextButtonWidget_EventType type) {
+            if (type == QVX::stratum::ui::TextButtonEvent_Clicked) AskQuestion();
+        });
+    else
+        QVX::GetLog().WriteError(std::string(kLayout) + " has no text button named '" + kAskButtonName + "'");
     if (CButtonWidget* close = FindButton(m_window, kCloseButtonName, kWindowLayout))
         close->SetCallback([window](CBaseWidget*, CButtonWidget_EventType type) {
             if (type == QVX::stratum::ui::ButtonEvent_Clicked) window->Hide();
         });
+}
+
+void CSampleScene::AskQuestion() {
+    // The dialog outlives the scene: an answer given after the scene went is only logged.
+    auto answer = [this](const char* said) {
+        QVX::GetLog().WriteInfo(std::string("sample scene: the answer was ") + said);
+        if (QVX::stratum::managers::CWidgetRegistry::GetInstance().IsLive(this)) m_answer = said;
+    };
+    CConfirmWindow* dialog = CConfirmWindow::GetShared();
+    dialog->SetButtons(1, [answer] { answer("yes"); }, [answer] { answer("no"); });
+    dialog->SetTexts(kQuestionTitle, kQuestionText);
+    dialog->ShowRaised();
 }
 
 void CSampleScene::WireSceneButton(const char* buttonName, const char* sceneName) {

@@ -28,6 +28,10 @@ public:
     static constexpr const char* kQuitButtonName = "quit";
     static constexpr const char* kAnimationsButtonName = "open_animations";
     static constexpr const char* kVideosButtonName = "open_videos";
+    // Asks a yes/no question through the shared dialog.
+    static constexpr const char* kAskButtonName = "ask_question";
+    static constexpr const char* kQuestionTitle = "sample_question_title";
+    static constexpr const char* kQuestionText = "sample_question_text";
     // Degrees a second.
     static constexpr float kSpinSpeed = 90.0f;
 
@@ -42,6 +46,8 @@ public:
 
     QVX::stratum::ui::CImageWidget* GetSpinner() const { return m_spinner; }
     QVX::stratum::ui::CWindowWidget* GetWindow() const { return m_window; }
+    // "yes" or "no" once the question was answered, else empty.
+    const std::string& GetAnswer() const { return m_answer; }
 
 private:
     friend class QVX::stratum::ui::CBaseWidget;
@@ -52,10 +58,12 @@ private:
     // The text button of the layout opens the registered scene.
     void WireSceneButton(const char* buttonName, const char* sceneName);
     void RunSceneScript();
+    void AskQuestion();
     // The quit button: the rate prompt when it wants to ask, else the end of the run.
     void Quit();
 
     QVX::stratum::ui::CImageWidget* m_spinner = nullptr;
     QVX::stratum::ui::CWindowWidget* m_window = nullptr;
     SceneSwitch m_change;
+    std::string m_answer;
 };
