@@ -1,6 +1,5 @@
 #include "persons/Person.h"
 
-#include <cmath>
 #include <set>
 
 #include "core/GameApplication.h"

@@ -20,7 +20,8 @@ public:
         Type_Plain = 0,
         Type_Morvane = 1,
         Type_Frenky = 2,
-        Type_Enemy = 3,
+        // Guards, mummies and walking NPCs.
+        Type_Guard = 3,
         Type_Worker = 4,
         Type_Master = 5,
     };

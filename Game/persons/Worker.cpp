@@ -231,7 +231,6 @@ void CWorker::OnMove(const Vector& position) {
 }
 
 void CWorker::SetDirection(int32_t direction) {
-    if (m_jumping) return;
     SetAnimation(GetClip(Group_Walk, direction));
 }
 
