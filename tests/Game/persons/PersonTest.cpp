@@ -141,15 +141,20 @@ TEST_F(PersonTest, StepScriptRerouteTakesOverAtOnce) {
         const char* name;
         std::vector<int32_t> route;
         int32_t arrivesAt;
-    } cases[] = {{"longer route", {1, 4, 5}, 5}, {"one point", {1}, 1}};
+        // Right after the re-route: the new route's first segment, or still the interrupted one.
+        int32_t towards;
+        // The new route sets off from point 1 again, so its script is run once more.
+        std::vector<std::string> scripts;
+    } cases[] = {{"longer route", {1, 4, 5}, 5, 4, {"p0", "reroute", "reroute", "p4", "p5"}},
+                 {"one point", {1}, 1, 1, {"p0", "reroute"}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Road().Clear();
         scripts.runs.clear();
-        // 0 - 1 - 2 - 3 along x; 1 - 4 - 5 down.
+        // 0 - 1 - 2 - 3 along x; 1 - 4 - 5 off it, with a bend at 4.
         Line({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}});
-        Road().AddPoint(Vector(10, 10, 0))->stepScript = "p4";
-        Road().AddPoint(Vector(10, 20, 0))->stepScript = "p5";
+        Road().AddPoint(Vector(20, 10, 0))->stepScript = "p4";
+        Road().AddPoint(Vector(20, 20, 0))->stepScript = "p5";
         Road().AddLink(1, 4);
         Road().AddLink(4, 5);
         Road().GetPoint(1)->stepScript = "reroute";
@@ -164,11 +169,12 @@ TEST_F(PersonTest, StepScriptRerouteTakesOverAtOnce) {
         person->GoToPoint(3);
         person->Update(0.1f);
         EXPECT_EQ(person->GetPath(), c.route);
+        EXPECT_EQ(person->GetToPoint(), Road().GetPoint(c.towards));
         for (int i = 0; i < 10; ++i) person->Update(0.1f);
         EXPECT_EQ(person->GetState(), CPerson::State_Idle);
         EXPECT_EQ(person->GetCurrentPointId(), c.arrivesAt);
         EXPECT_EQ(person->GetPosition(), Road().GetPoint(c.arrivesAt)->position);
-        for (const std::string& text : scripts.Texts()) EXPECT_NE(text, "p2");
+        EXPECT_EQ(scripts.Texts(), c.scripts);
     }
 }
 
