@@ -167,6 +167,7 @@ void CConfirmWindow::ShowIn(CBaseWidget* parent) {
     if (!m_waiting.empty()) {
         m_waiting.back().show = EShow::InParent;
         m_waiting.back().parent = parent;
+        m_waiting.back().parentSerial = QVX::stratum::managers::CWidgetRegistry::GetInstance().GetSerial(parent);
         return;
     }
     ApplyShowIn(parent);
@@ -220,7 +221,7 @@ void CConfirmWindow::ShowWaiting() {
         if (request.show == EShow::Raised) ApplyShowRaised();
         if (request.show == EShow::InParent) {
             // The screen that asked may have gone while its question waited.
-            if (registry.IsLive(request.parent))
+            if (request.parentSerial != 0 && registry.GetSerial(request.parent) == request.parentSerial)
                 ApplyShowIn(request.parent);
             else
                 QVX::GetLog().WriteError("the screen a waiting question belonged to has gone; it is dropped");

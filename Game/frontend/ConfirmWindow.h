@@ -76,6 +76,8 @@ private:
         std::u16string title, text;
         EShow show = EShow::None;
         QVX::stratum::ui::CBaseWidget* parent = nullptr;
+        // The parent's registry serial when asked: a new screen at a freed one's address differs.
+        uint64_t parentSerial = 0;
     };
 
     void OnButton(QVX::stratum::ui::CBaseWidget* button);

@@ -5,6 +5,7 @@
 CFrenky* CFrenky::Create() { return CreateWidget<CFrenky>(); }
 
 void CFrenky::Init() {
+    CPerson::Init();
     m_animation = QVX::stratum::ui::CBaseWidget::Create();
     m_animation->SetTag(kAnimationTag);
     m_animation->SetDisabled(true);

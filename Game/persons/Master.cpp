@@ -5,6 +5,7 @@
 CMaster* CMaster::Create() { return CreateWidget<CMaster>(); }
 
 void CMaster::Init() {
+    CPerson::Init();
     auto* idle = QVX::stratum::ui::CBaseWidget::Create();
     idle->SetVisible(false);
     AddChild(idle);

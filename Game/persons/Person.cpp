@@ -1,41 +1,328 @@
 #include "persons/Person.h"
 
+#include <set>
+
+#include "core/GameApplication.h"
+#include "core/Geometry.h"
 #include "core/Logger.h"
+#include "core/ValuesStore.h"
 #include "gameplay/GameAction.h"
 #include "gameplay/GamePoint.h"
+#include "gameplay/PersonScripts.h"
 #include "gameplay/SceneDuskmoor.h"
+#include "managers/WidgetRegistry.h"
+#include "ui/ImageWidget.h"
+
+using QVX::Vector;
+using QVX::stratum::ui::CBaseWidget;
+using QVX::stratum::ui::ReturnCodes;
 
 namespace {
 
-CField* CurrentField(const char* operation) {
+constexpr int32_t kDirectionCount = 8;
+constexpr float kDefaultSpeed = 50.0f;
+const char* const kShadowImage = "images/person/shadow.png";
+
+}  // namespace
+
+CPerson* CPerson::Create() { return CreateWidget<CPerson>(); }
+
+CPerson::~CPerson() = default;
+
+CField* CPerson::CurrentField(const char* operation) {
     if (CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent()) return &scene->GetField();
     QVX::GetLog().WriteError(std::string("Person: ") + operation + " outside a level");
     return nullptr;
 }
 
-}  // namespace
-
-CPerson::~CPerson() = default;
-
-void CPerson::PlaceAtPoint(int pointId) {
-    CField* field = CurrentField("PlaceAtPoint");
-    SGamePoint* point = field ? field->GetPoint(pointId) : nullptr;
-    if (!point) return;
-    m_currentPointId = point->id;
-    SetPosition(point->position);
+void CPerson::Init() {
+    SetState(State_Idle);
+    m_fieldLayer = 0;
+    m_currentPoint = -1;
+    m_moveMode = 0;
+    m_direction = 0;
+    m_directionCount = kDirectionCount;
+    m_personType = Type_Plain;
+    m_lastDirection = 0;
+    m_held = false;
+    m_speed = kDefaultSpeed;
+    m_speedEffects = true;
+    m_progress = 0.0f;
+    m_homePoint = m_toPoint = m_fromPoint = nullptr;
+    SetUpdatable(true);
+    m_version = 1;
+    if (QVX::CValuesStore* config = QVX::CGameApplication::GetConfig())
+        if (config->HasInt("morvane_version")) config->GetInt("morvane_version", m_version);
 }
 
-void CPerson::GoToPoint(int pointId, float speed) {
+void CPerson::SetState(int32_t state) {
+    if (state == m_state) return;
+    m_state = state;
+    OnStateChanged();
+}
+
+void CPerson::GoToPoint(int32_t pointId) {
     CField* field = CurrentField("GoToPoint");
     if (!field) return;
-    SetPath(field->FindPath(m_currentPointId, pointId), speed);
-}
-
-void CPerson::SetPath(const std::vector<int>& route, float speed) {
-    m_speed = speed;
-    if (route.size() < 2) {
-        m_path.clear();
+    const int32_t count = static_cast<int32_t>(field->GetPoints().size());
+    if (pointId < 0 || pointId >= count) {
+        QVX::GetLog().WriteError("Person: GoToPoint " + std::to_string(pointId) + " is no road point (the level has " +
+                                 std::to_string(count) + ") - ignored");
         return;
     }
-    m_path = route;
+    std::vector<int32_t> route;
+    if (m_currentPoint >= 0 && m_currentPoint < count) route = field->FindPath(m_currentPoint, pointId);
+    // No road there: straight from where the person stands, then arrived.
+    if (route.empty()) route = {pointId, pointId};
+    m_destination = pointId;
+    SetPath(route);
+    m_movementKind = Movement_Route;
+}
+
+void CPerson::SetPath(const std::vector<int32_t>& route) {
+    ++m_routeCount;
+    m_movementKind = Movement_Route;
+    m_route = route;
+    if (m_route.size() < 2) {
+        SetState(State_Moving);
+        SetState(State_Idle);
+        return;
+    }
+    m_destination = m_route.back();
+    m_routeIndex = 0;
+    m_lastDirection = -1;
+    m_direction = -1;
+    m_carriedTime = 0.0f;
+    SetState(State_Moving);
+    // NextPathPoint steps to -1 first: the walk from the widget's own position to the first point.
+    m_routeIndex = -2;
+    NextPathPoint(false);
+}
+
+void CPerson::MoveToPosition(const Vector& position) {
+    m_segmentStart = GetPosition();
+    m_segmentVector = Vector(position.x - m_segmentStart.x, position.y - m_segmentStart.y, 0.0f);
+    m_elapsed = 0.0;
+    const float length = m_segmentVector.GetLength();
+    m_segmentTime = length > 0.0f ? double(length) / m_speed : 0.0;
+    m_movementKind = Movement_Straight;
+    SetState(State_Moving);
+}
+
+void CPerson::RunStepScript(const std::string& text) {
+    IPersonScripts* scripts = IPersonScripts::GetInstalled();
+    if (!scripts) {
+        static bool reported = false;
+        if (!reported) QVX::GetLog().WriteError("Person: no step script runner - step scripts are not run");
+        reported = true;
+        return;
+    }
+    scripts->RunStepScript(this, m_version >= 4, text);
+}
+
+void CPerson::NextPathPoint(bool skipScript) {
+    CField* field = CurrentField("NextPathPoint");
+    if (!field) return;
+    const int32_t size = static_cast<int32_t>(m_route.size());
+    ++m_routeIndex;
+    const int32_t index = m_routeIndex;
+    SGamePoint* here = nullptr;
+    if (index >= 0) {
+        if (index >= size) {
+            SetState(State_Idle);
+            return;
+        }
+        m_currentPoint = m_route[size_t(index)];
+        here = field->GetPoint(m_currentPoint);
+        if (here && !skipScript && !here->stepScript.empty()) {
+            const uint32_t routeCount = m_routeCount;
+            RunStepScript(here->stepScript);
+            // The script gave this person a new route, already set up (or ended at once).
+            if (m_routeCount != routeCount) return;
+        }
+    }
+    m_segmentTime = 0.0;
+    m_elapsed = 0.0;
+    if (index + 1 >= size) {
+        SetState(State_Idle);
+        return;
+    }
+    Vector start;
+    if (index >= 0) {
+        if (!here) {
+            SetState(State_Idle);
+            return;
+        }
+        start = here->position;
+        if (here->type != m_moveMode) {
+            m_moveMode = here->type;
+            SetMoveMode(m_moveMode);
+        }
+    } else {
+        start = GetPosition();
+    }
+    SGamePoint* next = field->GetPoint(m_route[size_t(index + 1)]);
+    if (!next) {
+        SetState(State_Idle);
+        return;
+    }
+    m_segmentVector = next->position - start;
+    const float length = m_segmentVector.GetLength();
+    // Zero-length segments are passed over, except on a two-point route.
+    if (length == 0.0f && size > 2) {
+        NextPathPoint(false);
+        return;
+    }
+    m_segmentTime = length > 0.0f ? double(length) / m_speed : 0.0;
+    if (m_carriedTime > m_segmentTime) {
+        m_carriedTime -= float(m_segmentTime);
+        NextPathPoint(false);
+        return;
+    }
+    m_elapsed = m_carriedTime;
+    if (index >= 0) {
+        SetFromPoint(here);
+        SetToPoint(next);
+    }
+    m_segmentStart = start;
+    const int32_t direction = DirectionIndex(start, next->position, m_directionCount);
+    if (direction != m_lastDirection) {
+        m_lastDirection = direction;
+        SetDirection(direction);
+    }
+    m_direction = direction;
+}
+
+int32_t CPerson::DirectionIndex(const Vector& from, const Vector& to, int32_t count) {
+    if (count <= 0) return 0;
+    float angle = QVX::GetAngleDegrees(from, to, Vector(-1.0f, 0.0f, 0.0f)) - 90.0f;
+    if (angle < 0.0f) angle += 360.0f;
+    const int32_t index = static_cast<int32_t>(angle / (360.0f / float(count)) + 0.5f);
+    return index >= count ? 0 : index;
+}
+
+bool CPerson::WalkingBonus(float& factor) {
+    (void)factor;
+    return false;
+}
+
+float CPerson::WalkSpeedFactor() {
+    float factor = 1.0f;
+    float bonus = 1.0f;
+    if (WalkingBonus(bonus)) factor *= bonus;
+    return factor;
+}
+
+ReturnCodes CPerson::Update(float seconds) {
+    const ReturnCodes result = CBaseWidget::Update(seconds);
+    if (m_held) return result;
+    if (m_speedEffects) seconds *= WalkSpeedFactor();
+    if (m_state != State_Moving) return result;
+
+    m_carriedTime = 0.0f;
+    m_elapsed += seconds;
+    if (!(m_segmentTime > 0.0)) {
+        // Nothing to walk: done at once, all of the time goes on to the next segment.
+        m_progress = 1.0f;
+        m_carriedTime = float(m_elapsed);
+    } else {
+        m_progress = float(m_elapsed / m_segmentTime);
+        if (m_progress > 1.0f) {
+            m_progress = 1.0f;
+            m_carriedTime = float(m_elapsed - m_segmentTime);
+        }
+    }
+    if (m_movementKind == Movement_Route && m_routeIndex >= 0 && m_routeIndex < int32_t(m_route.size()))
+        m_currentPoint = m_route[size_t(m_routeIndex)];
+    const Vector position = m_segmentStart + m_segmentVector * m_progress;
+    OnMove(position);
+    SetPosition(position);
+    if (m_progress == 1.0f) {
+        if (m_movementKind == Movement_Route) {
+            NextPathPoint(false);
+            OnPointReached();
+        } else {
+            SetState(State_Idle);
+        }
+    }
+    return result;
+}
+
+void CPerson::PlaceAtPoint(int32_t pointId) {
+    CField* field = CurrentField("PlaceAtPoint");
+    if (!field) return;
+    const int32_t count = static_cast<int32_t>(field->GetPoints().size());
+    if (pointId < 0 || pointId >= count) {
+        QVX::GetLog().WriteError("Person: PlaceAtPoint " + std::to_string(pointId) +
+                                 " is no road point (the level has " + std::to_string(count) + ") - ignored");
+        return;
+    }
+    m_currentPoint = pointId;
+    SetPosition(field->GetPoints()[size_t(pointId)]->position);
+}
+
+bool CPerson::IsPointOnPath(int32_t pointId) const {
+    for (int32_t id : m_route)
+        if (id == pointId) return true;
+    return false;
+}
+
+void CPerson::SwitchFieldLayer(int32_t a, int32_t b) {
+    SetFieldLayer(GetFieldLayer() == a ? b : a);
+    QVX::GetLog().Write("Changing field layer!");
+}
+
+void CPerson::PrepareClip(CBaseWidget* clip, bool keepAsChild, bool updatable) {
+    if (!clip) return;
+    clip->SetHotSpot(QVX::HS_MD, Vector());
+    clip->SetVisible(false);
+    clip->SetDisabled(true);
+    if (!updatable) clip->SetUpdatable(false);
+    if (!keepAsChild && clip->GetParent() == this) RemoveChild(clip);
+}
+
+CBaseWidget* CPerson::CreateShadow(const std::string& keyPrefix, float scale) {
+    float x = 0.0f, y = 0.0f;
+    if (QVX::CValuesStore* config = QVX::CGameApplication::GetConfig()) {
+        if (config->HasFloat(keyPrefix + "_shadow_offset_x")) config->GetFloat(keyPrefix + "_shadow_offset_x", x);
+        if (config->HasFloat(keyPrefix + "_shadow_offset_y")) config->GetFloat(keyPrefix + "_shadow_offset_y", y);
+    }
+    CBaseWidget* shadow = QVX::stratum::ui::CImageWidget::CreateWithTexture(kShadowImage);
+    shadow->SetPositionF(x, y, 0.0f);
+    shadow->SetScaleOne(scale);
+    AddChild(shadow);
+    return shadow;
+}
+
+void CPerson::FreePersistent(CBaseWidget* widget) {
+    if (!widget) return;
+    if (CBaseWidget* parent = widget->GetParent()) parent->RemoveChild(widget);
+    // A persistent widget destroyed with its old parent (a level's field layer) has left the
+    // registry; it is entered again so that this release deletes it.
+    auto& registry = QVX::stratum::managers::CWidgetRegistry::GetInstance();
+    if (!registry.IsLive(widget)) registry.Register(widget);
+    widget->SetPersistent(false);
+    widget->Destroy();
+}
+
+void CPerson::AppendMissingTags(std::string& missing, int32_t firstTag, const bool (&absent)[8]) {
+    int count = 0;
+    for (bool a : absent) count += a ? 1 : 0;
+    if (count == 8) {
+        missing += " " + std::to_string(firstTag) + "-" + std::to_string(firstTag + 7);
+        return;
+    }
+    for (int d = 0; d < 8; ++d)
+        if (absent[d]) missing += " " + std::to_string(firstTag + d);
+}
+
+void CPerson::ReportMissingTags(const std::string& who, const std::string& path, const std::string& tags) {
+    static std::set<std::string> reported;
+    if (!reported.insert(who + "|" + path + "|" + tags).second) return;
+    QVX::GetLog().WriteError(who + " layout '" + path + "' lacks the tags " + tags +
+                             ": the walk or standing clip stands in, a missing emitter stays off");
+}
+
+int32_t CPerson::DepthOf(float y, float extra) const {
+    return static_cast<int32_t>(float(m_fieldLayer) * 1000.0f + y + extra);
 }

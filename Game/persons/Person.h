@@ -1,43 +1,113 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/Vector.h"
 #include "gameplay/FieldPerson.h"
 #include "ui/BaseWidget.h"
 
 struct SGameAction;
+class CField;
 
-// A walker on the road: where it stands, where it goes, its job and its current order.
+// A walker on the road: where it stands, the route it follows point by point, its job and its
+// current order. The subclasses hang their looks and jobs off the hooks below.
 class CPerson : public QVX::stratum::ui::CBaseWidget, public IFieldPerson {
 public:
-    QVX::stratum::ui::CBaseWidget* GetWidget() override { return this; }
+    enum EPersonState : int32_t { State_Moving = 1, State_Idle = 2 };
+    enum EPersonType : int32_t {
+        Type_Plain = 0,
+        Type_Morvane = 1,
+        Type_Frenky = 2,
+        // Guards, mummies and walking NPCs.
+        Type_Guard = 3,
+        Type_Worker = 4,
+        Type_Master = 5,
+    };
+    enum EMovementKind : int32_t { Movement_Route = 0, Movement_Straight = 1 };
 
-    int GetCurrentPointId() const override { return m_currentPointId; }
-    void SetCurrentPointId(int id) override { m_currentPointId = id; }
-    // Along the current segment: 0 at the from-point, 1 at the to-point.
-    float GetProgress() const { return m_progress; }
-    void SetProgress(float progress) { m_progress = progress; }
-    SGamePoint* GetHomePoint() const override { return m_homePoint; }
-    void SetHomePoint(SGamePoint* point) override { m_homePoint = point; }
+    // A plain person.
+    static CPerson* Create();
+
+    // The defaults; the state change already runs a subclass's OnStateChanged.
+    void Init() override;
+    // The children, then one step along the route unless held.
+    QVX::stratum::ui::ReturnCodes Update(float seconds) override;
+
+    // ---- the person's own virtual operations ----
+    // Stores the state; a change calls OnStateChanged.
+    virtual void SetState(int32_t state);
+    void ResetAction() override { m_action.reset(); }
+    // Before every move of the widget along the route.
+    virtual void OnMove(const QVX::Vector& position) { (void)position; }
+    // When a new segment's direction differs from the last one.
+    virtual void SetDirection(int32_t direction) { (void)direction; }
+    virtual void OnStateChanged() {}
+    virtual void OnPointReached() {}
+    // When the point being left is of another type than the current move mode.
+    virtual void SetMoveMode(int32_t pointType) { (void)pointType; }
     SGamePoint* GetFromPoint() const override { return m_fromPoint; }
     void SetFromPoint(SGamePoint* point) override { m_fromPoint = point; }
     SGamePoint* GetToPoint() const override { return m_toPoint; }
     void SetToPoint(SGamePoint* point) override { m_toPoint = point; }
+    SGamePoint* GetHomePoint() const override { return m_homePoint; }
+    void SetHomePoint(SGamePoint* point) override { m_homePoint = point; }
+    virtual int32_t GetPersonType() const { return m_personType; }
+    virtual void SetPersonType(int32_t type) { m_personType = type; }
+    virtual int32_t GetFieldLayer() const { return m_fieldLayer; }
+    virtual void SetFieldLayer(int32_t layer) { m_fieldLayer = layer; }
 
+    // ---- the route ----
+    // Routes from the current point over the current scene's field; without a route the person
+    // walks straight to the point. An id outside the field is reported and ignored.
+    void GoToPoint(int32_t pointId);
+    // With fewer than two ids the person is moving, then idle at once, and nothing else changes.
+    void SetPath(const std::vector<int32_t>& route);
+    // A straight walk from the widget's position to the target (x and y only).
+    void MoveToPosition(const QVX::Vector& position);
+    // One step along the route: the point's step script unless skipped, then the next segment.
+    void NextPathPoint(bool skipScript);
+    // The current point and the position become the point's; an id outside the field is
+    // reported and ignored.
+    void PlaceAtPoint(int32_t pointId);
+    bool IsPointOnPath(int32_t pointId) const;
+    // Toggles the field layer between a and b.
+    void SwitchFieldLayer(int32_t a, int32_t b);
+
+    // The direction index (0 up, clockwise) of the segment from -> to among count sectors.
+    static int32_t DirectionIndex(const QVX::Vector& from, const QVX::Vector& to, int32_t count);
+
+    int32_t GetState() const { return m_state; }
+    int32_t GetDestination() const { return m_destination; }
+    int32_t GetDirection() const { return m_direction; }
+    int32_t GetLastDirection() const { return m_lastDirection; }
+    float GetSpeed() const { return m_speed; }
+    void SetSpeed(float speed) { m_speed = speed; }
+    // Along the current segment: 0 at its start, 1 at its end.
+    float GetProgress() const { return m_progress; }
+    void SetProgress(float progress) { m_progress = progress; }
+    bool IsHeld() const { return m_held; }
+    void SetHeld(bool held) { m_held = held; }
+    int32_t GetVersion() const { return m_version; }
+    int32_t GetMoveMode() const { return m_moveMode; }
+    int32_t GetDirectionCount() const { return m_directionCount; }
+    const std::vector<int32_t>& GetPath() const { return m_route; }
+    int32_t GetRouteIndex() const { return m_routeIndex; }
+    int32_t GetMovementKind() const { return m_movementKind; }
+    double GetSegmentTime() const { return m_segmentTime; }
+    float GetCarriedTime() const { return m_carriedTime; }
+    bool HasSpeedEffects() const { return m_speedEffects; }
+    void SetSpeedEffects(bool on) { m_speedEffects = on; }
+
+    // ---- what the field asks ----
+    QVX::stratum::ui::CBaseWidget* GetWidget() override { return this; }
+    int GetCurrentPointId() const override { return m_currentPoint; }
+    void SetCurrentPointId(int id) override { m_currentPoint = id; }
     int GetJob() const override { return m_job; }
     void SetJob(int job) override { m_job = job; }
     bool IsFree() const override { return m_free; }
     void SetFree(bool free) override { m_free = free; }
-
-    // The current point and the position become those of the current scene's point.
-    void PlaceAtPoint(int pointId);
-    // Routes from the current point over the current scene's field and follows the route.
-    void GoToPoint(int pointId, float speed);
-    // With fewer than two points the person is idle at once; otherwise it walks the route.
-    void SetPath(const std::vector<int>& route, float speed);
-    const std::vector<int>& GetPath() const { return m_path; }
-    void ResetAction() override { m_action.reset(); }
     const std::shared_ptr<SGameAction>& GetAction() const { return m_action; }
 
     // Persons without skins, activation or a separate active look ignore these.
@@ -47,19 +117,63 @@ public:
     void ShowActiveLook() override {}
 
 protected:
+    friend class QVX::stratum::ui::CBaseWidget;
     CPerson() = default;
     ~CPerson() override;
+
+    // The level's walking bonus factor while it runs; never while the scene keeps no bonus manager.
+    static bool WalkingBonus(float& factor);
+    // The walking bonus and the "shoes" booster on a frame's time; 1 while the scene keeps neither.
+    static float WalkSpeedFactor();
+
+    // ---- looks shared by the persons that wear a layout ----
+    // Bottom centre, hidden, disabled; taken off the person unless kept as a child.
+    void PrepareClip(QVX::stratum::ui::CBaseWidget* clip, bool keepAsChild, bool updatable);
+    // The shadow image at the configured offsets, scaled, as a child.
+    QVX::stratum::ui::CBaseWidget* CreateShadow(const std::string& keyPrefix, float scale);
+    // Deletes an emitter the person kept persistent, wherever it is now.
+    static void FreePersistent(QVX::stratum::ui::CBaseWidget* widget);
+    // " 1200-1207" for a whole group of eight, the single tags otherwise.
+    static void AppendMissingTags(std::string& missing, int32_t firstTag, const bool (&absent)[8]);
+    // One line for a layout that lacks tags it needs; said once per layout path.
+    static void ReportMissingTags(const std::string& who, const std::string& path, const std::string& tags);
+    // field layer x 1000 + y, whole.
+    int32_t DepthOf(float y, float extra) const;
 
     std::shared_ptr<SGameAction> m_action;
 
 private:
-    int m_currentPointId = 0;
+    // The field of the current scene, or null with a report naming the operation.
+    static CField* CurrentField(const char* operation);
+    void RunStepScript(const std::string& text);
+
+    int32_t m_destination = 0;
+    int32_t m_direction = 0;
+    int32_t m_state = 0;
+    float m_speed = 0.0f;
     float m_progress = 0.0f;
-    SGamePoint* m_homePoint = nullptr;
+    bool m_held = false;
+    int32_t m_version = 0;
     SGamePoint* m_fromPoint = nullptr;
     SGamePoint* m_toPoint = nullptr;
+    SGamePoint* m_homePoint = nullptr;
+    int32_t m_personType = 0;
+    int32_t m_fieldLayer = 0;
+    int32_t m_moveMode = 0;
+    int32_t m_currentPoint = 0;
+    int32_t m_directionCount = 0;
+    std::vector<int32_t> m_route;
+    int32_t m_routeIndex = 0;
+    QVX::Vector m_segmentVector;
+    QVX::Vector m_segmentStart;
+    double m_segmentTime = 0.0;
+    double m_elapsed = 0.0;
+    float m_carriedTime = 0.0f;
+    int32_t m_movementKind = 0;
+    int32_t m_lastDirection = 0;
+    bool m_speedEffects = false;
+    // Bumped by every SetPath, so a step can tell that its script gave the person a new route.
+    uint32_t m_routeCount = 0;
     int m_job = 0;
     bool m_free = true;
-    std::vector<int> m_path;
-    float m_speed = 1.0f;
 };

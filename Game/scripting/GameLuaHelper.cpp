@@ -45,6 +45,7 @@ CGameLuaHelper* CGameLuaHelper::GetInstance() {
         auto* made = new CGameLuaHelper();
         made->RegisterClasses();
         ILevelScripts::Install(made);
+        IPersonScripts::Install(made);
         return made;
     }();
     return instance;
@@ -65,6 +66,10 @@ void CGameLuaHelper::RegisterClasses() {
     CClassBuilder<CPerson>("CPerson")
         .Tracked()
         .Base<CBaseWidget>()
+        .Creator(&CPerson::Create)
+        .Method("GetFieldLayer", &CPerson::GetFieldLayer)
+        .Method("SetFieldLayer", &CPerson::SetFieldLayer)
+        .Method("SwitchFieldLayer", &CPerson::SwitchFieldLayer)
         .Method("GetCurrentPointId", &CPerson::GetCurrentPointId)
         .Method("GetJob", &CPerson::GetJob)
         .Method("SetJob", &CPerson::SetJob);
@@ -98,6 +103,15 @@ void CGameLuaHelper::RunLevelScript(const std::string& text) { CScriptManager::G
 
 void CGameLuaHelper::RunPointScript(SGamePoint* point, const std::string& text) {
     CScriptManager::GetInstance().RunScriptAs(point, text, true);
+}
+
+void CGameLuaHelper::RunStepScript(CBaseWidget* person, bool asPerson, const std::string& text) {
+    CScriptManager& scripts = CScriptManager::GetInstance();
+    auto* asOwnClass = asPerson ? dynamic_cast<CPerson*>(person) : nullptr;
+    if (asOwnClass)
+        scripts.RunScriptAs(asOwnClass, text, true);
+    else
+        scripts.RunScriptAs(person, text, true);
 }
 
 void CGameLuaHelper::RunObjectScript(IFieldObject* object, const std::string& text) {

@@ -2,12 +2,13 @@
 #include <string>
 
 #include "gameplay/LevelScripts.h"
+#include "gameplay/PersonScripts.h"
 
 struct SGamePoint;
 
 // The game's face to level scripts, seen by them as g_GameHelper: it binds the game classes,
 // keeps the per-level globals and runs the level's Lua for the loader. One for the whole run.
-class CGameLuaHelper : public ILevelScripts {
+class CGameLuaHelper : public ILevelScripts, public IPersonScripts {
 public:
     // Made on the first call (which binds the classes, sets g_GameHelper and installs the
     // helper as the level script runner); the script manager must be initialised by then.
@@ -25,6 +26,7 @@ public:
     void RunLevelScript(const std::string& text) override;
     void RunPointScript(SGamePoint* point, const std::string& text) override;
     void RunObjectScript(IFieldObject* object, const std::string& text) override;
+    void RunStepScript(QVX::stratum::ui::CBaseWidget* person, bool asPerson, const std::string& text) override;
 
     // ---- script methods; a point that is not a road point of the level is a script error ----
     void SetHousePoint(SGamePoint* point);

@@ -27,6 +27,7 @@ void CWidgetRegistry::Register(ui::CBaseWidget* widget) {
     if (m_liveIndex.count(widget) || m_queued.count(widget)) return;
     m_live.push_back(widget);
     m_liveIndex.emplace(widget, std::prev(m_live.end()));
+    m_serials[widget] = ++m_nextSerial;
 }
 
 void CWidgetRegistry::Release(ui::CBaseWidget* widget) {
@@ -35,6 +36,7 @@ void CWidgetRegistry::Release(ui::CBaseWidget* widget) {
     if (it == m_liveIndex.end()) return;
     m_live.erase(it->second);
     m_liveIndex.erase(it);
+    m_serials.erase(widget);
     m_deleteQueue.push_back(widget);
     m_queued.insert(widget);
 }
@@ -75,6 +77,12 @@ void CWidgetRegistry::SetFlushCallback(std::function<void()> callback) {
 bool CWidgetRegistry::IsLive(const ui::CBaseWidget* widget) const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_liveIndex.count(widget) != 0;
+}
+
+uint64_t CWidgetRegistry::GetSerial(const ui::CBaseWidget* widget) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_serials.find(widget);
+    return it == m_serials.end() ? 0 : it->second;
 }
 
 size_t CWidgetRegistry::GetLiveCount() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -36,6 +37,10 @@ public:
     void SetDeletionHook(DeletionHook hook) { m_deletionHook = hook; }
 
     bool IsLive(const ui::CBaseWidget* widget) const;
+    // A number the live widget keeps for its whole life and no other widget ever gets; 0 when it
+    // is not live. Whoever keeps a pointer across frames compares it, since a new widget may be
+    // made at a freed one's address.
+    uint64_t GetSerial(const ui::CBaseWidget* widget) const;
     size_t GetLiveCount() const;
     size_t GetQueuedCount() const;
 
@@ -46,6 +51,8 @@ private:
     mutable std::mutex m_mutex;
     std::list<ui::CBaseWidget*> m_live;
     std::unordered_map<const ui::CBaseWidget*, std::list<ui::CBaseWidget*>::iterator> m_liveIndex;
+    std::unordered_map<const ui::CBaseWidget*, uint64_t> m_serials;
+    uint64_t m_nextSerial = 0;
     std::deque<ui::CBaseWidget*> m_deleteQueue;
     std::unordered_set<const ui::CBaseWidget*> m_queued;
     std::function<void()> m_flushCallback;

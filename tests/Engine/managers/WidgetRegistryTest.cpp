@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -94,4 +96,19 @@ TEST_F(RegistryTest, LoaderThreadCreatesWhileTheMainThreadReleasesAndFlushes) {
     root->Destroy();
     registry.Flush();
     EXPECT_EQ(registry.GetQueuedCount(), 0u);
+}
+
+TEST_F(RegistryTest, SerialsAreNeverReusedAndGoWithTheWidget) {
+    // Widgets made and freed in turn often land at one address: the serial still tells them apart.
+    std::vector<uint64_t> seen;
+    for (int i = 0; i < 20; ++i) {
+        CBaseWidget* widget = CBaseWidget::Create();
+        const uint64_t serial = registry.GetSerial(widget);
+        EXPECT_NE(serial, 0u);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), serial), 0);
+        seen.push_back(serial);
+        widget->Destroy();
+        EXPECT_EQ(registry.GetSerial(widget), 0u);
+        registry.Flush();
+    }
 }

@@ -102,6 +102,11 @@ protected:
         CBallance::GetInstance();
         CObjectsConfig::GetInstance();
         RegisterPersonTypes();
+        // The persons take their looks once per run, which these files lack: not inside a
+        // captured load.
+        CPersonsPool* pool = CPersonsPool::GetInstance();
+        if (pool->GetMorvane()) pool->GetMorvane()->ChangeSkin("xml/screens/game/morvane.xml");
+        for (IFieldPerson* worker : pool->GetWorkers()) worker->ChangeSkin("xml/screens/game/worker.xml");
         level_test::RegisterTestObjects();
         scene = NewScene();
     }
@@ -424,8 +429,8 @@ TEST_F(LevelLoaderTest, TheEditorsOwnAttributesChangeNothing) {
     const std::string plain = Describe(Field());
     scene = NewScene();
     const auto editorErrors = LoadErrors(level(true));
-    EXPECT_TRUE(plainErrors.empty());
-    EXPECT_TRUE(editorErrors.empty());
+    EXPECT_EQ(plainErrors, std::vector<std::string>{});
+    EXPECT_EQ(editorErrors, std::vector<std::string>{});
     EXPECT_EQ(Describe(Field()), plain);
     EXPECT_NE(plain.find("p2 80,0 t5"), std::string::npos) << plain;
 }

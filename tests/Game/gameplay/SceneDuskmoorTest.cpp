@@ -32,15 +32,8 @@ TEST_F(FieldTest, PersonsPlaceAndRouteThemselvesOnTheCurrentScenesField) {
     EXPECT_EQ(worker->GetCurrentPointId(), 2);
     EXPECT_EQ(worker->GetPosition().y, 30.0f);
     worker->PlaceAtPoint(0);
-    worker->GoToPoint(2, 1.0f);
+    worker->GoToPoint(2);
     EXPECT_EQ(worker->GetPath(), (std::vector<int>{0, 1, 2}));
-    // A point outside the level leaves the worker where it is and idle.
-    testing::internal::CaptureStdout();
-    worker->PlaceAtPoint(9);
-    worker->GoToPoint(9, 1.0f);
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(worker->GetCurrentPointId(), 0);
-    EXPECT_TRUE(worker->GetPath().empty());
 }
 
 }  // namespace

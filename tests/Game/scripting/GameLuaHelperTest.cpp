@@ -11,6 +11,7 @@
 #include "gameplay/GamePoint.h"
 #include "gameplay/LevelScripts.h"
 #include "objects/BasePathObject.h"
+#include "persons/Person.h"
 
 using scripted_level::ErrorLines;
 using scripted_level::Lines;
@@ -106,6 +107,27 @@ TEST_F(GameLuaHelperTest, APointKeptByAScriptIsDeadOnceTheFieldClearedIt) {
     RunOn(nullptr, "kept = nil");
 }
 
+TEST_F(GameLuaHelperTest, StepScriptsSeeThePersonAsItsOwnClassOrAsAWidget) {
+    EXPECT_EQ(IPersonScripts::GetInstalled(), CGameLuaHelper::GetInstance());
+    CPerson* person = CPerson::Create();
+    made.push_back(person);
+    person->SetFieldLayer(1);
+    person->SetTag(77);
+    const auto run = [&](bool asPerson, const char* text) {
+        testing::internal::CaptureStdout();
+        CGameLuaHelper::GetInstance()->RunStepScript(person, asPerson, text);
+        return testing::internal::GetCapturedStdout();
+    };
+    EXPECT_EQ(run(true, "this:SwitchFieldLayer(1, 0) print(this:GetFieldLayer(), this:GetTag())"),
+              "Changing field layer!\n0\t77\n");
+    EXPECT_EQ(run(false, "print(this:GetTag())"), "77\n");
+}
+
+TEST_F(GameLuaHelperTest, ScriptsMakePersonsWithTheirConstructor) {
+    EXPECT_EQ(Lines(RunOn(nullptr, "local p = CPerson() p:SetFieldLayer(1) print(p:GetFieldLayer()) p:Destroy()")),
+              std::vector<std::string>{"1"});
+}
+
 TEST_F(GameLuaHelperTest, ResetLevelPointsTheGlobalsAtTheSceneAndEmptiesGArray) {
     SGamePoint* point = scene->GetField().AddPoint(Vector(1, 2, 0));
     RunOn(point, "g_Array['x'] = 1");
@@ -138,8 +160,8 @@ TEST_F(GameLuaHelperTest, LevelScriptsRunInOrderWithTheirThis) {
         "<settings before_init=\"print('before_init', #g_Array)\" after_init=\"print('after_init')\"/>";
     std::vector<std::string> order;
     for (const std::string& line : Lines(LoadLevel(3)))
-        // The scripted object's looks are not in the test's files.
-        if (line.rfind("Time to load", 0) != 0 && line.rfind("ERROR: No such file", 0) != 0) order.push_back(line);
+        // The objects' and persons' looks are not in the test's files.
+        if (line.rfind("Time to load", 0) != 0 && line.rfind("ERROR: ", 0) != 0) order.push_back(line);
     EXPECT_EQ(order, (std::vector<std::string>{"before_init\t0", "initS 0", "initS 1", "initS 2", "init wood",
                                                "init box", "after_init"}));
     const CField& field = scene->GetField();

@@ -30,6 +30,9 @@ protected:
     void SetUp() override {
         ScriptedLevelTest::SetUp();
         RegisterObjectTypes();
+        // The tables are made once per run, maybe from another test's files.
+        CBallance::GetInstance()->Reload();
+        CObjectsConfig::GetInstance()->Reload();
     }
 
     std::unique_ptr<QVX::IFileSystem> MakeFileSystem() override {
@@ -72,7 +75,7 @@ TEST_F(SampleLevelsTest, LoadWithoutErrorsAndPutEverythingWhereTheFilesSay) {
         const pugi::xml_node fileObjects = file.child("objects");
 
         const std::string output = LoadLevel(level.id);
-        EXPECT_TRUE(ErrorLines(output).empty()) << output;
+        EXPECT_EQ(ErrorLines(output), std::vector<std::string>{}) << output;
         const CField& field = scene->GetField();
         const auto& points = field.GetPoints();
         // The file's points, one for each pile on a link, and the one beyond the finish.

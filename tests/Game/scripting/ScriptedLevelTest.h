@@ -15,6 +15,7 @@
 #include "gameplay/Ballance.h"
 #include "gameplay/ObjectsConfig.h"
 #include "gameplay/SceneDuskmoor.h"
+#include "managers/EngineWidgetTypes.h"
 #include "persons/PersonTypes.h"
 #include "scripting/GameLuaHelper.h"
 #include "scripting/ScriptManager.h"
@@ -58,6 +59,8 @@ protected:
         // The tables load once per run, and not inside a test's captured load.
         CBallance::GetInstance();
         CObjectsConfig::GetInstance();
+        // The persons' looks name engine layout types.
+        QVX::stratum::managers::RegisterEngineWidgetTypes();
         RegisterPersonTypes();
         level_test::RegisterTestObjects();
         scene = CSceneDuskmoor::Create();
