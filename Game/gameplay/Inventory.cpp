@@ -17,6 +17,16 @@ void CInventory::AddItem(const std::string& id, int32_t amount) {
     m_items.push_back({id, amount});
 }
 
+void CInventory::ReturnItem(const std::string& id, int32_t amount) {
+    for (SItemCount& item : m_items) {
+        if (item.id == id) {
+            item.count += amount;
+            return;
+        }
+    }
+    m_items.push_back({id, amount});
+}
+
 void CInventory::GetItem(const std::string& id, int32_t amount) {
     const auto it = std::find_if(m_items.begin(), m_items.end(), [&](const SItemCount& item) { return item.id == id; });
     if (it == m_items.end()) return;
