@@ -32,6 +32,16 @@ void CInventory::AddItem(const std::string& id, int32_t amount) {
     // The inventory bar shows the new item here once the scene has one.
 }
 
+void CInventory::ReturnItem(const std::string& id, int32_t amount) {
+    for (SItemCount& item : m_items) {
+        if (item.id == id) {
+            item.count += amount;
+            return;
+        }
+    }
+    m_items.push_back({id, amount});
+}
+
 void CInventory::GetItem(const std::string& id, int32_t amount) {
     const auto it = std::find_if(m_items.begin(), m_items.end(), [&](const SItemCount& item) { return item.id == id; });
     if (it != m_items.end()) {

@@ -12,6 +12,9 @@ std::string StripInventoryPrefix(const std::string& id);
 class CInventory {
 public:
     void AddItem(const std::string& id, int32_t amount);
+    // Puts back what a payment took: the count only. The item's goal stays, as paying never
+    // lowered it.
+    void ReturnItem(const std::string& id, int32_t amount);
     // Takes the amount away; an entry at 0 or below leaves the list.
     void GetItem(const std::string& id, int32_t amount);
     int32_t GetItemCount(const std::string& id) const;

@@ -1,5 +1,6 @@
 #include "objects/BasePathObject.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,7 +12,11 @@
 #include "core/ValuesStore.h"
 #include "gameplay/GameAction.h"
 #include "gameplay/GamePoint.h"
+#include "gameplay/GameProfile.h"
+#include "gameplay/GameResources.h"
 #include "gameplay/HelpMark.h"
+#include "gameplay/InfoPanelLines.h"
+#include "gameplay/Inventory.h"
 #include "gameplay/LevelScripts.h"
 #include "gameplay/ObjectsConfig.h"
 #include "gameplay/QuestMark.h"
@@ -27,6 +32,7 @@
 
 using QVX::Vector;
 using QVX::stratum::helpers::CActionQueue;
+using QVX::stratum::ui::CBaseWidget;
 using QVX::stratum::ui::CBaseWidget_EventData;
 using QVX::stratum::ui::CBaseWidget_EventType;
 using QVX::stratum::ui::CImageWidget;
@@ -420,47 +426,266 @@ void CBasePathObject::RunScript(const std::string& script) {
     scripts->RunObjectScript(this, script);
 }
 
+// ---- cost ----
+
+namespace {
+
+// What the level holds of an item entry's name; 0 for a name that is neither a base resource
+// nor an "inventory:" item.
+int32_t HeldCount(CSceneDuskmoor& scene, const std::string& name) {
+    const int index = scene.GetResources().GetIndex(name);
+    if (index >= 0) return scene.GetResources().GetCount(index);
+    const std::string item = StripInventoryPrefix(name);
+    return item.empty() ? 0 : scene.GetInventory().GetItemCount(item);
+}
+
+// The two trophies a base resource's reward raises; iron raises none.
+struct SResourceTrophies {
+    const char* first;
+    const char* second;
+};
+
+const SResourceTrophies* TrophiesOf(int resource) {
+    static const SResourceTrophies kFood{"trophy_5", "trophy_12"};
+    static const SResourceTrophies kWood{"trophy_6", "trophy_13"};
+    static const SResourceTrophies kStone{"trophy_7", "trophy_14"};
+    static const SResourceTrophies kGold{"trophy_8", "trophy_15"};
+    switch (resource) {
+        case E_RESOURCE_FOOD: return &kFood;
+        case E_RESOURCE_WOOD: return &kWood;
+        case E_RESOURCE_STONE: return &kStone;
+        case E_RESOURCE_GOLD: return &kGold;
+        default: return nullptr;
+    }
+}
+
+// The resource pop-ups come with their own manager; until the scene has one nothing is shown.
+void ShowResourcePopup(const std::string& name, int32_t count, int place, CBaseWidget* at) {
+    (void)name, (void)count, (void)place, (void)at;
+}
+
+}  // namespace
+
 bool CBasePathObject::PayRequirements(MissingList& missing, bool checkOnly) {
-    (void)missing;
-    (void)checkOnly;
+    if (ConfigBool("cheats") && IsKeyHeld(kFreeCostKey, "the free cost key not read")) return true;
+    missing.clear();
+    if (!m_template) return true;
+    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    bool payable = true;
+    for (const SItemCount& need : m_template->needs) {
+        const int32_t have = scene ? HeldCount(*scene, need.id) : 0;
+        if (have >= need.count) continue;
+        payable = false;
+        if (!checkOnly) missing.emplace_back(need.id, need.count - have);
+    }
+    if (checkOnly || !payable || !scene) return payable;
+    for (const SItemCount& need : m_template->needs) {
+        ShowResourcePopup(need.id, -need.count, kPopupAtWidget, this);
+        const int index = scene->GetResources().GetIndex(need.id);
+        if (index >= 0) {
+            scene->GetResources().Spend(index, need.count);
+            continue;
+        }
+        const std::string item = StripInventoryPrefix(need.id);
+        if (!item.empty()) scene->GetInventory().GetItem(item, need.count);
+    }
     return true;
 }
 
+void CBasePathObject::RefundRequirements() {
+    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    if (!m_template || !scene) return;
+    for (const SItemCount& need : m_template->needs) {
+        const int index = scene->GetResources().GetIndex(need.id);
+        if (index >= 0) {
+            scene->GetResources().Add(index, need.count);
+            continue;
+        }
+        // Paying never lowered the item's goal, so giving it back must not raise it.
+        const std::string item = StripInventoryPrefix(need.id);
+        if (!item.empty()) scene->GetInventory().ReturnItem(item, need.count);
+    }
+    for (const SItemCount& need : m_template->needs) ShowResourcePopup(need.id, need.count, kPopupAtWidget, this);
+}
+
+// ---- selection ----
+
+void CBasePathObject::HideSelectors() {
+    for (CImageWidget* selector : {m_redSelector, m_orangeSelector, m_greenSelector}) selector->SetVisible(false);
+}
+
 void CBasePathObject::ShowSelection() {
-    if (CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent()) scene->GetField().SetSelectedObject(this);
+    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    if (!scene) return;
+    CField& field = scene->GetField();
+    IFieldObject* previous = field.GetSelectedObject();
+    HideSelectors();
+    // A level without a house point, or an object beside the road, has no route: red.
+    const SGamePoint* house = field.GetHousePoint();
+    const bool route = house && m_point && !field.FindPath(house->id, m_point->id).empty();
+    if (!route) {
+        m_redSelector->SetVisible(true);
+    } else {
+        MissingList missing;
+        (PayRequirements(missing, true) ? m_greenSelector : m_orangeSelector)->SetVisible(true);
+    }
+    if (previous == this) return;
+    auto* front = dynamic_cast<CBasePathObject*>(previous);
+    if (front && front->IsHovered() && front->GetOrder() > GetOrder()) return;
+    if (front) front->HideSelection(false);
+    field.SetSelectedObject(this);
+    // The info panel, when the scene has one, is given FillInfoPanel and shown at the object.
 }
 
 void CBasePathObject::HideSelection(bool keepPanel) {
-    (void)keepPanel;
-    for (CImageWidget* selector : {m_redSelector, m_orangeSelector, m_greenSelector}) selector->SetVisible(false);
+    HideSelectors();
     if (CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent()) scene->GetField().SetSelectedObject(nullptr);
+    // Unless keepPanel, the scene's info panel hides once there is one.
+    (void)keepPanel;
 }
+
+void CBasePathObject::RefreshSelected() {
+    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    if (!scene) return;
+    if (auto* selected = dynamic_cast<CBasePathObject*>(scene->GetField().GetSelectedObject())) selected->ShowSelection();
+}
+
+void CBasePathObject::FillInfoPanel(IInfoPanelLines& panel) {
+    panel.ClearLines();
+    panel.SetTitle(GetDescriptionId());
+    int line = 0;
+    FillInfoPanelTop(&panel, line);
+    if (!m_hideRequirements && m_template) {
+        const auto addLine = [&](int kind, const std::vector<SItemCount>& items) {
+            panel.SetLineCaption(line, kind, std::string());
+            for (const SItemCount& item : items) panel.AddLineItem(line, item.id, item.count, false);
+            ++line;
+        };
+        if (!m_template->needs.empty()) addLine(IInfoPanelLines::kNeedLine, m_template->needs);
+        if (m_givesOverride) {
+            if (!m_givesOverride->empty()) addLine(IInfoPanelLines::kGivesLine, *m_givesOverride);
+        } else {
+            if (!m_template->gives.empty()) addLine(IInfoPanelLines::kGivesLine, m_template->gives);
+            RefreshSelected();
+        }
+        if (!m_template->infoId.empty()) panel.SetLineCaption(line++, IInfoPanelLines::kTextLine, m_template->infoId);
+    }
+    FillInfoPanelBottom(&panel, line);
+    panel.Layout();
+}
+
+// ---- work ----
 
 void CBasePathObject::StartWork(Callback done) {
     m_doneCallback = std::move(done);
+    if (CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent()) {
+        CField& field = scene->GetField();
+        if (field.GetSelectedObject() == this) {
+            HideSelectors();
+            field.SetSelectedObject(nullptr);
+        }
+        // Either way the info panel hides here once the scene has one.
+    }
     m_takeTime = m_template ? m_template->takeTime : 0.0f;
     SetCatchTouch(false);
-    CompleteWork();
+    if (m_takeTime <= 0.0f) {
+        CompleteWork();
+        return;
+    }
+    m_working = true;
+    m_progressBar->SetVisible(true);
+    m_progressBar->SetPercent(false, 0.0f);
+    m_progressBar->BringToFront();
+    OnWorkStarted();
+    RunScript(m_beforeTakeScript);
 }
 
 void CBasePathObject::CompleteWork() {
     SetTaked(true);
     OnWorkDone();
     RunScript(m_afterTakeScript);
-    if (m_doneCallback) m_doneCallback();
-    if (m_takenCallback) m_takenCallback();
+    RunCompletionCallbacks();
+}
+
+void CBasePathObject::FinishWork() {
+    m_workTime = 0.0f;
+    m_working = false;
+    OnWorkDone();
+    SetTaked(true);
+    RunScript(m_afterTakeScript);
+    m_progressBar->SetVisible(false);
+    RunCompletionCallbacks();
+}
+
+void CBasePathObject::RunCompletionCallbacks() {
+    // Copies: a callback may start the next work and set new ones.
+    const Callback done = m_doneCallback;
+    const Callback taken = m_takenCallback;
+    if (done) done();
+    if (taken) taken();
+    RefreshSelected();
+}
+
+ReturnCodes CBasePathObject::Update(float seconds) {
+    if (!CSceneDuskmoor::GetCurrent()) return ui::ReturnCodes_NotHandled;
+    Widget::Update(seconds);
+    if (!m_working || !m_template) return ui::ReturnCodes_NotHandled;
+    // The work-speed bonus and the "boots" booster scale the step once their managers exist.
+    m_workTime += seconds;
+    // The template read now: it may have been re-bound to a shorter take time meanwhile.
+    const float takeTime = m_template->takeTime;
+    const float done = takeTime > 0.0f ? m_workTime / takeTime : 1.0f;
+    m_progressBar->SetPercent(false, std::min(done, 1.0f));
+    if (m_workTime >= takeTime) FinishWork();
+    return ui::ReturnCodes_NotHandled;
 }
 
 void CBasePathObject::Take() { StartWork(nullptr); }
-
-void CBasePathObject::GiveReward(Widget* at) {
-    (void)at;
-    RunScript(m_storeScript);
-    OnRewardGiven();
-}
 
 void CBasePathObject::ResetWork() {
     m_working = false;
     m_workTime = 0.0f;
     m_progressBar->SetVisible(false);
 }
+
+// ---- reward ----
+
+void CBasePathObject::GiveEntry(const SItemCount& entry, int popupPlace, Widget* at) {
+    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    if (!scene) return;
+    const int index = scene->GetResources().GetIndex(entry.id);
+    if (index >= 0) {
+        scene->GetResources().Add(index, entry.count);
+        if (const SResourceTrophies* trophies = TrophiesOf(index)) {
+            if (IGameProfile* profile = IGameProfile::GetCurrent()) {
+                profile->AddTrophyProgress(trophies->first, entry.count);
+                profile->AddTrophyProgress(trophies->second, entry.count);
+            }
+        }
+    } else {
+        const std::string item = StripInventoryPrefix(entry.id);
+        if (item.empty()) return;
+        scene->GetInventory().AddItem(item, entry.count);
+    }
+    ShowResourcePopup(entry.id, entry.count, popupPlace, at);
+}
+
+void CBasePathObject::GiveReward(Widget* at) {
+    static const std::vector<SItemCount> kNone;
+    // A copy: a reached goal may run scripts that re-bind the template.
+    const std::vector<SItemCount> gives = m_givesOverride ? *m_givesOverride : m_template ? m_template->gives : kNone;
+    for (const SItemCount& entry : gives) GiveEntry(entry, at ? kPopupAtWidget : kPopupAtHouse, at);
+    RunScript(m_storeScript);
+    OnRewardGiven();
+    RefreshSelected();
+}
+
+void CBasePathObject::GiveItems(const std::vector<SItemCount>& items) {
+    const std::vector<SItemCount> given = items;
+    for (const SItemCount& entry : given) GiveEntry(entry, kPopupAtHouse, nullptr);
+    RunScript(m_storeScript);
+    OnRewardGiven();
+    RefreshSelected();
+}
+
+bool CBasePathObject::HasGives() const { return m_template && !m_template->gives.empty(); }

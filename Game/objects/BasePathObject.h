@@ -17,7 +17,7 @@ class CSliderWidget;
 
 struct SGameAction;
 class CHelpMark;
-class CInfoPanel;
+class IInfoPanelLines;
 
 // A thing standing on the road: where it stands, what it is, whether it still blocks, what it
 // costs, its looks, its marks and the order it is waiting for.
@@ -39,6 +39,11 @@ public:
     static constexpr int kUpKey = 38;
     static constexpr int kRightKey = 39;
     static constexpr int kDownKey = 40;
+    // Held with "cheats" set, every cost passes.
+    static constexpr int kFreeCostKey = 84;  // T
+    // Pop-up placements: at the house, or at the object or widget named.
+    static constexpr int kPopupAtHouse = 0;
+    static constexpr int kPopupAtWidget = 2;
 
     static CBasePathObject* Create();
 
@@ -92,12 +97,26 @@ public:
     // The help mark over (or, near the top, under) the visible quest mark.
     void UpdateHelpMarkPosition();
 
-    // Hover and work; their full rules come with the selection and work code.
+    // Hover: one selector by the route from the house (red: none) and the cost (orange: not
+    // payable now, green: payable); the object becomes the selected one unless it is or a
+    // hovered object in front of it is.
     virtual void ShowSelection();
     virtual void HideSelection(bool keepPanel);
+    // The hover panel's description of the object: title, the hooks' lines, needs, gives, info.
+    void FillInfoPanel(IInfoPanelLines& panel);
+    // Puts back what the cost took: the stock with its goals, the items without theirs.
+    virtual void RefundRequirements();
+    // Work of the template's take time; none completes at once. The done callback runs when
+    // the work completes.
     virtual void StartWork(Callback done);
     // Work started by a script, without a done callback.
     virtual void Take();
+    // The work step: the bar, and completion once the work time reaches the take time.
+    QVX::stratum::ui::ReturnCodes Update(float seconds) override;
+    // A person hands in what it carried: the same rules as the reward, pop-ups at the house.
+    virtual void GiveItems(const std::vector<SItemCount>& items);
+    // Whether the template gives anything.
+    virtual bool HasGives() const;
 
     // ---- the object's own virtual operations ----
     // Builds the looks; the node is empty for an object placed on a point.
@@ -119,8 +138,8 @@ public:
     virtual void ResetWork();
     // Whether the object blocks the routes through its point; the base object does not.
     bool IsAvailable() const override { return false; }
-    virtual void FillInfoPanelTop(CInfoPanel* panel, int& line) { (void)panel, (void)line; }
-    virtual void FillInfoPanelBottom(CInfoPanel* panel, int& line) { (void)panel, (void)line; }
+    virtual void FillInfoPanelTop(IInfoPanelLines* panel, int& line) { (void)panel, (void)line; }
+    virtual void FillInfoPanelBottom(IInfoPanelLines* panel, int& line) { (void)panel, (void)line; }
 
     SGamePoint* GetPoint() const override { return m_point; }
     void SetPoint(SGamePoint* point) override { m_point = point; }
@@ -190,6 +209,8 @@ protected:
     void RunScript(const std::string& script);
     // The immediate end of work: taken, finished looks, "after_take", the callbacks.
     void CompleteWork();
+    // The end of work in the work step: finished looks first, then taken.
+    void FinishWork();
 
     // 1 for buildings.
     int m_objectClass = 0;
@@ -205,6 +226,13 @@ private:
     static Widget* OverlayContainer();
     // The cheats' arrow keys move the selectors or, with Ctrl, the quest mark.
     void MoveMarkByKey(int keyCode);
+    void HideSelectors();
+    // The done callback, then the taken callback, then the selected object's colour again.
+    void RunCompletionCallbacks();
+    // One entry of a reward into the stock (with its trophies) or the inventory.
+    void GiveEntry(const SItemCount& entry, int popupPlace, Widget* at);
+    // The selected object's selector again: stocks changed.
+    static void RefreshSelected();
 
     SGamePoint* m_point = nullptr;
     SGamePoint* m_p1 = nullptr;

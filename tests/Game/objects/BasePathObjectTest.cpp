@@ -503,6 +503,7 @@ TEST_F(ObjectTest, OutlineFollowsThePolygonWhileCheatsAndGAreOn) {
 // ---- effects ----
 
 TEST_F(ObjectTest, HideResourceFadesTheWidgetAndClearsItsQueue) {
+    MakeScene();  // without one an object's update does nothing
     CBasePathObject* object = Make();
     object->HideResource(object->GetObjectContainer());
     ASSERT_NE(object->GetHideQueue(), nullptr);
