@@ -9,6 +9,7 @@
 #include "frontend/GameMode.h"
 #include "frontend/LevelResult.h"
 #include "frontend/TrophyState.h"
+#include "gameplay/GameProfile.h"
 
 class ITrophyDisplay;
 
@@ -16,7 +17,7 @@ class ITrophyDisplay;
 // goes in the "runner" element after it, in the same file. Every game mode has its own level
 // results, trophies, potions and finds; the booster slots and the flags are shared. Every
 // operation acts on the current mode, and saves only through the players manager.
-class CRunnerPlayer : public QVX::CBasePlayer {
+class CRunnerPlayer : public QVX::CBasePlayer, public IGameProfile {
 public:
     static constexpr int kBoosterSlots = 5;
     static constexpr const char* kTrophiesFile = "xml/config/trophies.xml";
@@ -69,7 +70,7 @@ public:
     // Only while the configuration's "lux" is on: raises the trophy's count; reaching the
     // need completes it, adds one to "trophy_29" and shows it; saves. An id the table lacks,
     // or a done trophy, changes nothing.
-    void AddTrophyProgress(const std::string& id, int amount);
+    void AddTrophyProgress(const std::string& id, int amount) override;
     // Count back to 0 unless the trophy is done; no save.
     void ResetTrophyProgress(const std::string& id);
     // Shows a completed trophy now, or queues it while the trophy window is busy (or absent).

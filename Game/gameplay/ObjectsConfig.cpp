@@ -5,6 +5,7 @@
 #include "core/GameApplication.h"
 #include "core/ValuesStore.h"
 #include "gameplay/ConfigFile.h"
+#include "gameplay/ItemNames.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ void CObjectsConfig::Load() {
         record.gives = readItems(object.child("gives"), "give");
         record.needs = readItems(object.child("needs"), "need");
         record.stock = readItems(object.child("stock"), "item");
+        ReportUnknownItemNames(id, record);
         m_records[id] = std::move(record);
     }
 }

@@ -152,7 +152,7 @@ TEST_F(ObjectsConfigTest, PolygonAndItsMirror) {
 
 TEST_F(ObjectsConfigTest, AliasesAreReadAboveVersionTwo) {
     fs.files[kAliases] =
-        "<aliases><alias alias='wood_2' base='wood'/><alias alias='x' base='y'/><alias alias='x' base='z'/></aliases>";
+        "<aliases><alias alias='wood_2' base='wood'/><alias alias='x' base='y'/><alias alias='x' base='inventory:z'/></aliases>";
     const std::string object =
         "<object id='o'><needs><need id='wood_2' count='4'/><need id='stone' count='1'/></needs>"
         "<gives><give id='x' count='2'/></gives><stock><item id='wood_2' count='1'/></stock></object>";
@@ -160,13 +160,16 @@ TEST_F(ObjectsConfigTest, AliasesAreReadAboveVersionTwo) {
     EXPECT_EQ(LoadObjects(object, 3), "");
     EXPECT_EQ(Items(config.GetConfig("o").needs),
               (std::vector<std::pair<std::string, int32_t>>{{"wood", 4}, {"stone", 1}}));
-    EXPECT_EQ(config.GetConfig("o").gives[0].id, "z");
+    EXPECT_EQ(config.GetConfig("o").gives[0].id, "inventory:z");
     EXPECT_EQ(config.GetConfig("o").stock[0].id, "wood");
     std::string id = "wood_2";
     config.ResolveAlias(id);
     EXPECT_EQ(id, "wood");
 
-    EXPECT_EQ(LoadObjects(object, 2), "");
+    // Unresolved, the alias ids name nothing the game counts.
+    const std::string unresolved = LoadObjects(object, 2);
+    EXPECT_NE(unresolved.find("need \"wood_2\" is neither"), std::string::npos) << unresolved;
+    EXPECT_NE(unresolved.find("give \"x\" is neither"), std::string::npos) << unresolved;
     EXPECT_EQ(config.GetConfig("o").needs[0].id, "wood_2");
     EXPECT_TRUE(config.GetAliases().empty());
     EXPECT_EQ(std::count(fs.reads.begin(), fs.reads.end(), kAliases), 0);
