@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,7 +10,14 @@ class xml_node;
 }
 
 struct SGamePoint;
+struct SGameAction;
+struct SObjectConfig;
+struct SItemCount;
 class CQuestMark;
+
+namespace QVX::stratum::ui {
+class CBaseWidget;
+}
 
 // A list of (item id, count) that a cost check fills with what lacks.
 using MissingList = std::vector<std::pair<std::string, int>>;
@@ -47,6 +56,36 @@ public:
     virtual int GetFieldLayer() const = 0;
     // Lua run once with `this` as the object right after the loader listed it.
     virtual std::string GetInitScript() const = 0;
+
+    // ---- what the order queue and the persons ask; neutral for an object that does no work ----
+    using WorkCallback = std::function<void()>;
+    // The type's record key (the resource id with a variant suffix).
+    virtual std::string GetDescriptionId() const { return GetResourceId(); }
+    virtual const SObjectConfig* GetTemplate() const { return nullptr; }
+    // The object's current order, shared with the queue and the person who takes it.
+    virtual const std::shared_ptr<SGameAction>& GetExtraValue() const {
+        static const std::shared_ptr<SGameAction> none;
+        return none;
+    }
+    virtual void SetExtraValue(std::shared_ptr<SGameAction> action) { (void)action; }
+    // Gives back what the order cost.
+    virtual void RefundRequirements() {}
+    // The route search found this object in the way.
+    virtual void PlayBlockedEffect() {}
+    // One work stroke of a person.
+    virtual void OnHit() {}
+    // Work begins; `done` runs when it completes (at once for an object without work).
+    virtual void StartWork(WorkCallback done) {
+        if (done) done();
+    }
+    virtual void ResetWork() {}
+    virtual bool IsTaked() const { return false; }
+    // Whether taking the object gives anything to carry home.
+    virtual bool HasGives() const { return false; }
+    // Hands the reward in; `at` is where the pop-ups show, null for the house.
+    virtual void GiveReward(QVX::stratum::ui::CBaseWidget* at) { (void)at; }
+    // Hands in a list carried home when the object's record changed while the person was away.
+    virtual void GiveItems(const std::vector<SItemCount>& items) { (void)items; }
 
 protected:
     // Objects are widgets: only the widget registry deletes them.

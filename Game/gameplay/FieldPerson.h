@@ -1,9 +1,13 @@
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/BaseWidget.h"
 
 struct SGamePoint;
+struct SGameAction;
 
 // What the field and the persons pool ask of a person on the road. The persons implement it;
 // the field lives below them and knows them only through this.
@@ -35,6 +39,12 @@ public:
 
     virtual bool IsActivated() const = 0;
     virtual void SetActivated(bool activated) = 0;
+    // ---- what the order queue asks ----
+    // The order the dispatcher hands over (a worker puts its marker up when asked to).
+    virtual void TakeAction(std::shared_ptr<SGameAction> action, bool marker) = 0;
+    virtual void SetPath(const std::vector<int32_t>& route) = 0;
+    virtual void PlayRandomVoice() = 0;
+
     // The look of a person brought into play at once: the companion's own animation back on
     // it, the master's first animation.
     virtual void ShowActiveLook() = 0;

@@ -73,7 +73,7 @@ public:
     // The editor's flip key.
     void ToggleFlip();
     // Flashes red and swells twice: this object blocked the route just shown.
-    void PlayBlockedEffect();
+    void PlayBlockedEffect() override;
     // Fades and shrinks the widget away; the object's hide queue meanwhile.
     void HideResource(Widget* widget);
     Widget* GetObjectContainer() const { return m_container; }
@@ -83,7 +83,7 @@ public:
     QVX::stratum::ui::CImageWidget* GetOrangeSelector() const { return m_orangeSelector; }
     QVX::stratum::ui::CImageWidget* GetGreenSelector() const { return m_greenSelector; }
     // Null until UpdateRequirements.
-    const SObjectConfig* GetTemplate() const { return m_template; }
+    const SObjectConfig* GetTemplate() const override { return m_template; }
     bool IsWorking() const { return m_working; }
     // Replaces the template's gives list; null for none.
     void SetGivesOverride(const std::vector<SItemCount>* gives) { m_givesOverride = gives; }
@@ -105,18 +105,18 @@ public:
     // The hover panel's description of the object: title, the hooks' lines, needs, gives, info.
     void FillInfoPanel(IInfoPanelLines& panel);
     // Puts back what the cost took: the stock with its goals, the items without theirs.
-    virtual void RefundRequirements();
+    void RefundRequirements() override;
     // Work of the template's take time; none completes at once. The done callback runs when
     // the work completes.
-    virtual void StartWork(Callback done);
+    void StartWork(Callback done) override;
     // Work started by a script, without a done callback.
     virtual void Take();
     // The work step: the bar, and completion once the work time reaches the take time.
     QVX::stratum::ui::ReturnCodes Update(float seconds) override;
     // A person hands in what it carried: the same rules as the reward, pop-ups at the house.
-    virtual void GiveItems(const std::vector<SItemCount>& items);
+    void GiveItems(const std::vector<SItemCount>& items) override;
     // Whether the template gives anything.
-    virtual bool HasGives() const;
+    bool HasGives() const override;
 
     // ---- the object's own virtual operations ----
     // Builds the looks; the node is empty for an object placed on a point.
@@ -124,18 +124,18 @@ public:
     // Appends "flip" and the six scripts.
     virtual void SaveToNode(pugi::xml_node& node);
     // The template key and the info panel title: the resource id unless a class adds to it.
-    virtual std::string GetDescriptionId() const;
+    std::string GetDescriptionId() const override;
     virtual void OnClick() {}
     // One work stroke of a person.
-    virtual void OnHit() {}
+    void OnHit() override {}
     virtual void OnWorkStarted() {}
     virtual void OnWorkDone() {}
     virtual void OnRewardGiven() {}
     // The base object needs nothing.
     bool PayRequirements(MissingList& missing, bool checkOnly) override;
     // The reward to the widget, or to the house when null.
-    virtual void GiveReward(Widget* at);
-    virtual void ResetWork();
+    void GiveReward(Widget* at) override;
+    void ResetWork() override;
     // Whether the object blocks the routes through its point; the base object does not.
     bool IsAvailable() const override { return false; }
     virtual void FillInfoPanelTop(IInfoPanelLines* panel, int& line) { (void)panel, (void)line; }
@@ -156,7 +156,7 @@ public:
     virtual void SetTakeTime(float seconds) { m_takeTime = seconds; }
     virtual float GetWorkTime() const { return m_workTime; }
     virtual void SetWorkTime(float seconds) { m_workTime = seconds; }
-    virtual bool IsTaked() const { return m_taken; }
+    bool IsTaked() const override { return m_taken; }
     virtual void SetTaked(bool taken) { m_taken = taken; }
     // The flag only; ToggleFlip mirrors the looks.
     virtual bool IsFlipped() const { return m_flipped; }
@@ -166,8 +166,8 @@ public:
     float GetPercent() const override { return m_percent; }
     virtual void SetPercent(float percent) { m_percent = percent; }
     // The object's current order, shared with the order queue and the person who takes it.
-    virtual const std::shared_ptr<SGameAction>& GetExtraValue() const { return m_extraValue; }
-    virtual void SetExtraValue(std::shared_ptr<SGameAction> action) { m_extraValue = std::move(action); }
+    const std::shared_ptr<SGameAction>& GetExtraValue() const override { return m_extraValue; }
+    void SetExtraValue(std::shared_ptr<SGameAction> action) override { m_extraValue = std::move(action); }
     int GetFieldLayer() const override { return m_fieldLayer; }
     virtual void SetFieldLayer(int layer) { m_fieldLayer = layer; }
     int GetObjectClass() const override { return m_objectClass; }

@@ -14,11 +14,15 @@ public:
     void Init() override;
 
     void SetAction(std::shared_ptr<SGameAction> action) { m_action = std::move(action); }
+    void TakeAction(std::shared_ptr<SGameAction> action, bool marker) override {
+        (void)marker;
+        SetAction(std::move(action));
+    }
     bool IsActivated() const override { return m_activated; }
     void SetActivated(bool activated) override { m_activated = activated; }
     // The animation enabled, shown, back on the companion and current.
     void ShowActiveLook() override;
-    void PlayRandomVoice();
+    void PlayRandomVoice() override;
 
     QVX::stratum::ui::CBaseWidget* GetAnimation() const { return m_animation; }
     QVX::stratum::ui::CBaseWidget* GetCurrentAnimation() const { return m_currentAnimation; }

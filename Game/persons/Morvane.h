@@ -45,6 +45,10 @@ public:
 
     // Binds the order whose reward the hero collects.
     void SetAction(std::shared_ptr<SGameAction> action) { m_action = std::move(action); }
+    void TakeAction(std::shared_ptr<SGameAction> action, bool marker) override {
+        (void)marker;
+        SetAction(std::move(action));
+    }
     // Builds the look from a layout file; the path loaded last again does nothing.
     void ChangeSkin(const std::string& screenFile) override;
     // The path loaded last; empty right after initialisation, so the next change always loads.
@@ -52,7 +56,7 @@ public:
     // Shows the clip as the only one on the hero; the current clip again does nothing.
     void SetAnimation(QVX::stratum::ui::CBaseWidget* clip);
     // One of the hero's order voices, when the sound exists.
-    void PlayRandomVoice();
+    void PlayRandomVoice() override;
     // Frame callback of the strike clips.
     void HitTarget();
 

@@ -39,6 +39,13 @@ public:
     // Stores the state; a change calls OnStateChanged.
     virtual void SetState(int32_t state);
     void ResetAction() override { m_action.reset(); }
+    // A plain person keeps the order; the persons with jobs take it their own way.
+    void TakeAction(std::shared_ptr<SGameAction> action, bool marker) override {
+        (void)marker;
+        m_action = std::move(action);
+    }
+    // A plain person has no voice.
+    void PlayRandomVoice() override {}
     // Before every move of the widget along the route.
     virtual void OnMove(const QVX::Vector& position) { (void)position; }
     // When a new segment's direction differs from the last one.
@@ -63,7 +70,7 @@ public:
     // walks straight to the point. An id outside the field is reported and ignored.
     void GoToPoint(int32_t pointId);
     // With fewer than two ids the person is moving, then idle at once, and nothing else changes.
-    void SetPath(const std::vector<int32_t>& route);
+    void SetPath(const std::vector<int32_t>& route) override;
     // A straight walk from the widget's position to the target (x and y only).
     void MoveToPosition(const QVX::Vector& position);
     // One step along the route: the point's step script unless skipped, then the next segment.

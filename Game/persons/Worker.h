@@ -51,13 +51,14 @@ public:
     // Binds the order as the current one (none drops it); with `marker` the worker's marker
     // goes over the target instead of keeping the reward.
     void SetAction(std::shared_ptr<SGameAction> action, bool marker);
+    void TakeAction(std::shared_ptr<SGameAction> action, bool marker) override { SetAction(std::move(action), marker); }
     // Builds the look from a layout file; the path loaded last again does nothing.
     void ChangeSkin(const std::string& screenFile) override;
     const std::string& GetSkin() const { return m_skinPath; }
     // Shows the clip as the only one on the worker; the current clip again does nothing.
     void SetAnimation(QVX::stratum::ui::CBaseWidget* clip);
     // One of the order voices, half of the time.
-    void PlayRandomVoice();
+    void PlayRandomVoice() override;
     // Frame callbacks of the work clips.
     void HitTarget();
     void PlayShootSound();
