@@ -222,6 +222,7 @@ bool CGameActionManager::AddAction(IFieldObject* object, int kind, int performer
         return false;
     }
     CField& field = scene->GetField();
+    m_routeSearched = false;
 
     // 1. A second click on a waiting order cancels it; on a taken one it does nothing.
     if (TryRemoveQueued(object)) return false;
@@ -244,6 +245,7 @@ bool CGameActionManager::AddAction(IFieldObject* object, int kind, int performer
     }
     // 4.
     std::vector<int32_t> route;
+    m_routeSearched = true;
     if (!CheckPath(field, *start, *object, route)) return Refuse(Refusal_NoRoute);
     // 5. Normal mode wants the performer free now; the others queue for whoever comes free, but
     // companion and master orders still need their person in the level.
@@ -326,7 +328,8 @@ bool CGameActionManager::AddAction(IFieldObject* object, int kind, int performer
 void CGameActionManager::ShowError(int code) {
     if (code < 0 || code >= kRefusalCount) return;
     std::string line = Text(kRefusalTexts[code]);
-    if (code == Refusal_NoRoute) ShowRoute();
+    // Without a search of its own the last search's blocker belongs to another order.
+    if (code == Refusal_NoRoute && m_routeSearched) ShowRoute();
     if (code == Refusal_Cost && !m_missing.empty()) {
         line += " " + Text("info_panel_need");
         for (size_t i = 0; i < m_missing.size(); ++i)

@@ -114,4 +114,6 @@ private:
     MissingList m_missing;
     std::vector<SMarkerSlot> m_arrows;
     std::vector<SMarkerSlot> m_routeMarkers;
+    // Whether the order being refused searched a route: only then is the last search its own.
+    bool m_routeSearched = false;
 };

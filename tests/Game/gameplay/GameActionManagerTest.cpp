@@ -425,6 +425,18 @@ TEST_F(GameActionManagerTest, BlockedRouteIsDrawnGreenUpToTheBlockerAndRedBeyond
     EXPECT_EQ(FreeSlots(queue->GetRouteMarkerSlots()), CGameActionManager::kRouteMarkerCount);
 }
 
+TEST_F(GameActionManagerTest, AnOrderThatSearchedNoRouteDrawsNoOldTrail) {
+    OrderTarget* blocker = MakeTarget(2);
+    blocker->blocks = true;
+    ASSERT_FALSE(Order(target));
+    Frames(80);
+    ASSERT_EQ(FreeSlots(queue->GetRouteMarkerSlots()), CGameActionManager::kRouteMarkerCount);
+    Road().SetHousePoint(nullptr);
+    EXPECT_FALSE(Order(target));
+    EXPECT_EQ(FreeSlots(queue->GetRouteMarkerSlots()), CGameActionManager::kRouteMarkerCount);
+    EXPECT_EQ(blocker->blockedEffects, 1);
+}
+
 // ---- dispatch ----
 
 struct DispatchCase {
