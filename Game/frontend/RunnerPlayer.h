@@ -44,6 +44,7 @@ public:
     void Load(const pugi::xml_node& document) override;
 
     virtual int GetMode();
+    int GetGameMode() override { return GetMode(); }
     // A mode outside 0 to 2 is refused with a log line.
     virtual void SetMode(int mode);
     virtual bool IsFirstComicsShowed();
@@ -53,7 +54,7 @@ public:
     // True until the player has confirmed a game mode.
     virtual bool IsFirstStart();
     virtual void SetFirstStart(bool firstStart);
-    virtual bool IsVoicesOn();
+    bool IsVoicesOn() override;
     virtual void SetVoicesOn(bool on);
 
     // Keeps the better result of a level, recounts "trophy_30", saves. A level outside the

@@ -86,6 +86,8 @@ public:
     virtual void GiveReward(QVX::stratum::ui::CBaseWidget* at) { (void)at; }
     // Hands in a list carried home when the object's record changed while the person was away.
     virtual void GiveItems(const std::vector<SItemCount>& items) { (void)items; }
+    // A guard or mummy post's person, which carries the post's order arrow; none for other objects.
+    virtual QVX::stratum::ui::CBaseWidget* GetPerson() const { return nullptr; }
 
 protected:
     // Objects are widgets: only the widget registry deletes them.

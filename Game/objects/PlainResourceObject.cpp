@@ -1,5 +1,6 @@
 #include "objects/PlainResourceObject.h"
 
+#include "gameplay/GameActionManager.h"
 #include "ui/ImageWidget.h"
 
 using QVX::stratum::ui::CImageWidget;
@@ -14,7 +15,9 @@ void CPlainResourceObject::LoadVisuals(const pugi::xml_node& node) {
     GetObjectContainer()->AddChild(m_image);
 }
 
-// The take order (kind 0 for a worker) joins with the order queue.
-void CPlainResourceObject::OnClick() {}
+// A worker takes the pile home.
+void CPlainResourceObject::OnClick() {
+    CGameActionManager::GetInstance()->AddAction(this, kTakeResourceKind, CGameActionManager::Performer_Worker);
+}
 
 void CPlainResourceObject::OnWorkDone() { HideResource(this); }

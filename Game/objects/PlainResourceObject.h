@@ -5,6 +5,9 @@
 // point until taken, and a fade-out once their work is done.
 class CPlainResourceObject : public CBasePathObject {
 public:
+    // The order a click on a pile sends.
+    static constexpr int kTakeResourceKind = 0;
+
     void LoadVisuals(const pugi::xml_node& node) override;
     void OnClick() override;
     void OnWorkDone() override;

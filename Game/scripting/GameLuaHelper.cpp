@@ -8,6 +8,7 @@
 #include "gameplay/SceneDuskmoor.h"
 #include "objects/BasePathObject.h"
 #include "persons/Person.h"
+#include "scripting/ActionManagerBindings.h"
 #include "scripting/Binder.h"
 #include "scripting/ClassBuilder.h"
 #include "scripting/ScriptManager.h"
@@ -81,6 +82,7 @@ void CGameLuaHelper::RegisterClasses() {
         .Method("SetFinishPoint", &CGameLuaHelper::SetFinishPoint)
         .Method("SetJumpPoint", &CGameLuaHelper::SetJumpPoint)
         .Method("SetLadderPoint", &CGameLuaHelper::SetLadderPoint);
+    RegisterActionManagerBindings();
 
     CScriptManager& scripts = CScriptManager::GetInstance();
     if (!scripts.GetState()) {
@@ -96,6 +98,7 @@ void CGameLuaHelper::ResetLevel() {
     scripts.SetGlobal<CBaseWidget>("g_UpdateContainer", scene ? scene->GetUpdateContainer() : nullptr);
     scripts.SetGlobal<CBaseWidget>("g_BlockedUpdateContainer", scene ? scene->GetHeldContainer() : nullptr);
     scripts.SetGlobal<CBaseWidget>("g_SceneContainer", scene ? scene->GetSceneContainer() : nullptr);
+    SetActionManagerGlobal();
     scripts.RunScript(nullptr, "g_Array = {}");
 }
 

@@ -69,5 +69,17 @@ bool WriteHudImages(const std::filesystem::path& folder) {
     ok &= WritePng(folder / "resources" / "stone.png", 24, 24, Box(0xFF909090u, 0xFF505050u));
     ok &= WritePng(folder / "resources" / "iron.png", 24, 24, Box(0xFF7088A0u, 0xFF304050u));
     ok &= WritePng(folder / "resources" / "gold.png", 24, 24, Disc(0xFFF0C840u, 0xFF906010u));
+    // The order arrow over a field object: pointing down, white so that its colour tints it.
+    ok &= WritePng(folder / "arrow_apply.png", 32, 40, [](int x, int y, int w, int h) -> uint32_t {
+        const float cx = x + 0.5f - w / 2.0f;
+        const int head = h / 2;
+        const bool shaft = y < head && std::fabs(cx) < w / 6.0f;
+        const bool tip = y >= head && std::fabs(cx) < (h - y) * (w / 2.0f) / (h - head);
+        if (!shaft && !tip) return 0;
+        const bool rim = tip ? std::fabs(cx) > (h - y) * (w / 2.0f) / (h - head) - 2.0f : std::fabs(cx) > w / 6.0f - 2.0f;
+        return rim ? 0xFF909090u : 0xFFFFFFFFu;
+    });
+    // One dot of a blocked route's trail, white for the same reason.
+    ok &= WritePng(folder / "wrong_point.png", 16, 16, Disc(0xFFFFFFFFu, 0xFFC0C0C0u));
     return ok;
 }
