@@ -5,12 +5,14 @@
 #include "core/Logger.h"
 #include "gameplay/Field.h"
 #include "gameplay/GamePoint.h"
+#include "gameplay/GameTasks.h"
 #include "gameplay/SceneDuskmoor.h"
 #include "objects/BasePathObject.h"
 #include "persons/Person.h"
 #include "scripting/Binder.h"
 #include "scripting/ClassBuilder.h"
 #include "scripting/ScriptManager.h"
+#include "scripting/TaskBindings.h"
 
 namespace {
 
@@ -80,7 +82,10 @@ void CGameLuaHelper::RegisterClasses() {
         .Method("SetMorvanePoint", &CGameLuaHelper::SetMorvanePoint)
         .Method("SetFinishPoint", &CGameLuaHelper::SetFinishPoint)
         .Method("SetJumpPoint", &CGameLuaHelper::SetJumpPoint)
-        .Method("SetLadderPoint", &CGameLuaHelper::SetLadderPoint);
+        .Method("SetLadderPoint", &CGameLuaHelper::SetLadderPoint)
+        .Method("InitResources", &CGameLuaHelper::InitResources);
+
+    RegisterTaskBindings();
 
     CScriptManager& scripts = CScriptManager::GetInstance();
     if (!scripts.GetState()) {
@@ -93,8 +98,10 @@ void CGameLuaHelper::RegisterClasses() {
 void CGameLuaHelper::ResetLevel() {
     CScriptManager& scripts = CScriptManager::GetInstance();
     CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    scripts.SetGlobal<CGameTasks>("g_Tasks", scene ? scene->GetTasks() : nullptr);
     scripts.SetGlobal<CBaseWidget>("g_UpdateContainer", scene ? scene->GetUpdateContainer() : nullptr);
     scripts.SetGlobal<CBaseWidget>("g_BlockedUpdateContainer", scene ? scene->GetHeldContainer() : nullptr);
+    scripts.SetGlobal<CInventory>("g_Inventory", scene ? &scene->GetInventory() : nullptr);
     scripts.SetGlobal<CBaseWidget>("g_SceneContainer", scene ? scene->GetSceneContainer() : nullptr);
     scripts.RunScript(nullptr, "g_Array = {}");
 }
@@ -138,4 +145,10 @@ void CGameLuaHelper::SetJumpPoint(SGamePoint* point) { CheckedPoint(point, "SetJ
 
 void CGameLuaHelper::SetLadderPoint(SGamePoint* point, bool up) {
     CheckedPoint(point, "SetLadderPoint").type = up ? SGamePoint::kLadderUp : SGamePoint::kLadder;
+}
+
+void CGameLuaHelper::InitResources(int food, int wood, int stone, int iron, int gold) {
+    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    if (!scene) throw std::runtime_error("InitResources: no level is being played");
+    scene->GetResources().Init(food, wood, stone, iron, gold);
 }
