@@ -10,6 +10,7 @@
 #include "core/EditionMap.h"
 #include "core/FileSystem.h"
 #include "core/GameApplication.h"
+#include "gameplay/GameTasks.h"
 #include "gameplay/SceneDuskmoor.h"
 #include "managers/WidgetRegistry.h"
 #include "persons/PersonTypes.h"
@@ -39,6 +40,10 @@ void BM_LoadLevel15(benchmark::State& state) {
     size_t points = 0;
     for (auto _ : state) {
         CSceneDuskmoor* scene = CSceneDuskmoor::Create();
+        // The level's script sets its goals on the scene's goal list.
+        CGameTasks* tasks = CGameTasks::Create();
+        scene->GetUpdateContainer()->AddChild(tasks);
+        scene->SetTasks(tasks);
         scene->GetField().LoadLevel(15, false);
         points = scene->GetField().GetPoints().size();
         state.PauseTiming();

@@ -5,6 +5,7 @@
 #include "core/Logger.h"
 #include "gameplay/Field.h"
 #include "gameplay/GamePoint.h"
+#include "gameplay/GameTasks.h"
 #include "gameplay/SceneDuskmoor.h"
 #include "objects/BasePathObject.h"
 #include "persons/Person.h"
@@ -12,6 +13,7 @@
 #include "scripting/Binder.h"
 #include "scripting/ClassBuilder.h"
 #include "scripting/ScriptManager.h"
+#include "scripting/TaskBindings.h"
 
 namespace {
 
@@ -81,8 +83,11 @@ void CGameLuaHelper::RegisterClasses() {
         .Method("SetMorvanePoint", &CGameLuaHelper::SetMorvanePoint)
         .Method("SetFinishPoint", &CGameLuaHelper::SetFinishPoint)
         .Method("SetJumpPoint", &CGameLuaHelper::SetJumpPoint)
-        .Method("SetLadderPoint", &CGameLuaHelper::SetLadderPoint);
+        .Method("SetLadderPoint", &CGameLuaHelper::SetLadderPoint)
+        .Method("InitResources", &CGameLuaHelper::InitResources);
+
     RegisterActionManagerBindings();
+    RegisterTaskBindings();
 
     CScriptManager& scripts = CScriptManager::GetInstance();
     if (!scripts.GetState()) {
@@ -95,8 +100,10 @@ void CGameLuaHelper::RegisterClasses() {
 void CGameLuaHelper::ResetLevel() {
     CScriptManager& scripts = CScriptManager::GetInstance();
     CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    scripts.SetGlobal<CGameTasks>("g_Tasks", scene ? scene->GetTasks() : nullptr);
     scripts.SetGlobal<CBaseWidget>("g_UpdateContainer", scene ? scene->GetUpdateContainer() : nullptr);
     scripts.SetGlobal<CBaseWidget>("g_BlockedUpdateContainer", scene ? scene->GetHeldContainer() : nullptr);
+    scripts.SetGlobal<CInventory>("g_Inventory", scene ? &scene->GetInventory() : nullptr);
     scripts.SetGlobal<CBaseWidget>("g_SceneContainer", scene ? scene->GetSceneContainer() : nullptr);
     SetActionManagerGlobal();
     scripts.RunScript(nullptr, "g_Array = {}");
@@ -141,4 +148,10 @@ void CGameLuaHelper::SetJumpPoint(SGamePoint* point) { CheckedPoint(point, "SetJ
 
 void CGameLuaHelper::SetLadderPoint(SGamePoint* point, bool up) {
     CheckedPoint(point, "SetLadderPoint").type = up ? SGamePoint::kLadderUp : SGamePoint::kLadder;
+}
+
+void CGameLuaHelper::InitResources(int food, int wood, int stone, int iron, int gold) {
+    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    if (!scene) throw std::runtime_error("InitResources: no level is being played");
+    scene->GetResources().Init(food, wood, stone, iron, gold);
 }

@@ -17,11 +17,12 @@ public:
     CGameLuaHelper(const CGameLuaHelper&) = delete;
     CGameLuaHelper& operator=(const CGameLuaHelper&) = delete;
 
-    // The game classes scripts see: SGamePoint, CBasePathObject, CPerson, CGameLuaHelper.
+    // The game classes scripts see: SGamePoint, CBasePathObject, CPerson, CGameLuaHelper, CGameTasks,
+    // CInventory; and the goal and resource constants.
     void RegisterClasses();
 
-    // g_UpdateContainer, g_BlockedUpdateContainer and g_SceneContainer from the current in-game
-    // scene (nil without one), then "g_Array = {}".
+    // g_Tasks, g_UpdateContainer, g_BlockedUpdateContainer, g_Inventory and g_SceneContainer
+    // from the current in-game scene (nil without one), then "g_Array = {}".
     void ResetLevel() override;
     void RunLevelScript(const std::string& text) override;
     void RunPointScript(SGamePoint* point, const std::string& text) override;
@@ -37,6 +38,8 @@ public:
     void SetJumpPoint(SGamePoint* point);
     // Type 3 when `up`, 2 otherwise.
     void SetLadderPoint(SGamePoint* point, bool up);
+    // The scene's stock; outside a level a script error.
+    void InitResources(int food, int wood, int stone, int iron, int gold);
 
 private:
     CGameLuaHelper() = default;

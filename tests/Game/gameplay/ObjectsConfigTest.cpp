@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -208,6 +209,9 @@ TEST_F(ObjectsConfigTest, SampleFilesLoadWithoutAnError) {
     std::string id = "wood_2";
     config.ResolveAlias(id);
     EXPECT_EQ(id, "wood");
+    // Only these piles cost something, so the levels show a cost or two.
+    const std::map<std::string, std::vector<std::pair<std::string, int32_t>>> costs = {
+        {"resource_stone", {{"food", 2}}}, {"resource_gold", {{"wood", 3}, {"food", 2}}}};
     for (const char* pile : {"berry", "feather", "food", "gold", "iron", "lightning", "mushroom", "sand",
                              "scarecrow_suit", "spring", "stone", "wood"}) {
         const std::string type = std::string("resource_") + pile;
@@ -223,7 +227,8 @@ TEST_F(ObjectsConfigTest, SampleFilesLoadWithoutAnError) {
         ASSERT_EQ(record.gives.size(), 1u);
         EXPECT_NE(record.gives[0].id.find(pile), std::string::npos);
         EXPECT_GT(record.gives[0].count, 0);
-        EXPECT_TRUE(record.needs.empty());
+        const auto cost = costs.find(type);
+        EXPECT_EQ(Items(record.needs), cost == costs.end() ? decltype(cost->second){} : cost->second);
     }
     EXPECT_EQ(config.GetConfig("resource_wood").gives[0].id, "wood");
     EXPECT_EQ(config.GetConfig("resource_wood").polygon.size(), 6u);

@@ -179,6 +179,7 @@ TEST_F(ObjectWorkTest, RefundRestoresTheStockAndTheItemsButNotTheItemGoal) {
     made.push_back(tasks);
     scene->SetTasks(tasks);
     tasks->AddCustom("task_herb", 5);
+    tasks->Add(E_TASK_FOOD, 10);
     Stock().Init(2, 0, 0, 0, 0);
     Inventory().AddItem("herb", 1);
     MissingList missing;
@@ -186,12 +187,39 @@ TEST_F(ObjectWorkTest, RefundRestoresTheStockAndTheItemsButNotTheItemGoal) {
     EXPECT_EQ(Stock().GetCount(E_RESOURCE_FOOD), 0);
     EXPECT_EQ(Inventory().GetItemCount("herb"), 0);
     const int herbGoal = tasks->GetGoals().front().current;
+    EXPECT_EQ(tasks->GetGoals().back().current, 0);
 
     object->RefundRequirements();
     EXPECT_EQ(Stock().GetCount(E_RESOURCE_FOOD), 2);
     EXPECT_EQ(Inventory().GetItemCount("herb"), 1);
     // The payment never lowered the herb goal: giving the herb back must not raise it.
     EXPECT_EQ(tasks->GetGoals().front().current, herbGoal);
+    // The food goal went down with the payment and comes back with the refund.
+    EXPECT_EQ(tasks->GetGoals().back().current, 2);
+    scene->SetTasks(nullptr);
+}
+
+TEST_F(ObjectWorkTest, ARewardMovesTheResourceGoalTheItemGoalAndTheTrophies) {
+    m_app.GetConfigStore().SetBool("lux", true);
+    FakeProfile* profile = InstallProfile();
+    HookObject* object = Bound("test_reward_goals");
+    Record("test_reward_goals").gives = {{"food", 5}, {"inventory:herb", 2}};
+    CGameTasks* tasks = CGameTasks::Create();
+    made.push_back(tasks);
+    scene->SetTasks(tasks);
+    Stock().Init(3, 0, 0, 0, 0);
+    tasks->Add(E_TASK_FOOD, 20);
+    tasks->AddCustom("task_herb", 4);
+    tasks->AddCustom("task_moss", 4);
+
+    object->GiveReward(nullptr);
+    EXPECT_EQ(Stock().GetCount(E_RESOURCE_FOOD), 8);
+    EXPECT_EQ(Inventory().GetItemCount("herb"), 2);
+    ASSERT_EQ(tasks->GetGoals().size(), 3u);
+    EXPECT_EQ(tasks->GetGoals()[0].current, 8);
+    EXPECT_EQ(tasks->GetGoals()[1].current, 2);
+    EXPECT_EQ(tasks->GetGoals()[2].current, 0);
+    EXPECT_EQ(profile->trophies, (std::map<std::string, int>{{"trophy_5", 5}, {"trophy_12", 5}}));
     scene->SetTasks(nullptr);
 }
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ScriptedLevelTest.h"
+#include "SampleLevelTest.h"
 #include "gameplay/GameActionManager.h"
 #include "gameplay/GamePoint.h"
 #include "gameplay/LevelScripts.h"
@@ -14,18 +14,13 @@ using scripted_level::ErrorLines;
 
 namespace {
 
-const std::string kResources = std::string(MORVANE_SOURCE_DIR) + "/Resources";
-
-class ActionManagerBindingsTest : public scripted_level::ScriptedLevelTest {
+class ActionManagerBindingsTest : public scripted_level::SampleLevelTest {
 protected:
     void SetUp() override {
-        ScriptedLevelTest::SetUp();
-        RegisterObjectTypes();
-        CBallance::GetInstance()->Reload();
-        CObjectsConfig::GetInstance()->Reload();
+        SampleLevelTest::SetUp();
         queue = CGameActionManager::GetInstance();
         queue->Reset();
-        const std::string output = LoadLevel(1);
+        const std::string output = StartLevel(1);
         ASSERT_EQ(ErrorLines(output), std::vector<std::string>{}) << output;
         wood = Pile("resource_wood");
         food = Pile("resource_food");
@@ -33,10 +28,7 @@ protected:
     }
     void TearDown() override {
         queue->Reset();
-        ScriptedLevelTest::TearDown();
-    }
-    std::unique_ptr<QVX::IFileSystem> MakeFileSystem() override {
-        return std::make_unique<QVX::CFileSystem>(nullptr, kResources, MORVANE_GENERATED_DIR);
+        SampleLevelTest::TearDown();
     }
     CPlainResourceObject* Pile(const std::string& type) {
         for (IFieldObject* object : scene->GetField().GetObjects())
@@ -75,7 +67,8 @@ TEST_F(ActionManagerBindingsTest, APileClickQueuesAWorkerTakeOrder) {
 TEST_F(ActionManagerBindingsTest, APileBehindAnotherIsRefusedAndItsTrailDrawn) {
     const std::string output = Captured([&] { food->OnClick(); });
     EXPECT_TRUE(queue->GetQueue().empty());
-    EXPECT_NE(output.find("error_path_blocked"), std::string::npos) << output;
+    // The refusal, in the string table's words, as an information line.
+    EXPECT_NE(output.find("The way there is blocked."), std::string::npos) << output;
     EXPECT_GT(TakenRouteMarkers(), 0);
     EXPECT_EQ(sounds.played, std::vector<std::string>{"game_path_blocked"});
 }

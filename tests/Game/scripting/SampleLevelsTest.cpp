@@ -10,35 +10,18 @@
 
 #include <pugixml.hpp>
 
-#include "ScriptedLevelTest.h"
+#include "SampleLevelTest.h"
 #include "gameplay/FieldPerson.h"
 #include "gameplay/GamePoint.h"
 #include "gameplay/PersonsPool.h"
 #include "objects/BasePathObject.h"
-#include "objects/ObjectTypes.h"
 
 using scripted_level::ErrorLines;
 using QVX::Vector;
 
 namespace {
 
-const std::string kResources = std::string(MORVANE_SOURCE_DIR) + "/Resources";
-
-class SampleLevelsTest : public scripted_level::ScriptedLevelTest {
-protected:
-    // The game's own piles, not the test objects.
-    void SetUp() override {
-        ScriptedLevelTest::SetUp();
-        RegisterObjectTypes();
-        // The tables are made once per run, maybe from another test's files.
-        CBallance::GetInstance()->Reload();
-        CObjectsConfig::GetInstance()->Reload();
-    }
-
-    std::unique_ptr<QVX::IFileSystem> MakeFileSystem() override {
-        return std::make_unique<QVX::CFileSystem>(nullptr, kResources, MORVANE_GENERATED_DIR);
-    }
-};
+class SampleLevelsTest : public scripted_level::SampleLevelTest {};
 
 bool Lists(const SGamePoint* from, const SGamePoint* to) {
     return std::find(from->neighbours.begin(), from->neighbours.end(), to) != from->neighbours.end();
@@ -74,7 +57,7 @@ TEST_F(SampleLevelsTest, LoadWithoutErrorsAndPutEverythingWhereTheFilesSay) {
         const pugi::xml_node filePoints = file.child("points");
         const pugi::xml_node fileObjects = file.child("objects");
 
-        const std::string output = LoadLevel(level.id);
+        const std::string output = StartLevel(level.id);
         EXPECT_EQ(ErrorLines(output), std::vector<std::string>{}) << output;
         const CField& field = scene->GetField();
         const auto& points = field.GetPoints();
@@ -175,7 +158,7 @@ TEST_F(SampleLevelsTest, LoadWithoutErrorsAndPutEverythingWhereTheFilesSay) {
 }
 
 TEST_F(SampleLevelsTest, Level15sScriptsRan) {
-    LoadLevel(15);
+    StartLevel(15);
     testing::internal::CaptureStdout();
     QVX::stratum::scripting::CScriptManager::GetInstance().RunScript(
         nullptr, "g_Array['before_win']() print(g_Array['level'], g_Array['won'])");
