@@ -86,7 +86,6 @@ public:
         m_zoneValues[0] = minRadius;
         m_zoneValues[1] = maxRadius;
     }
-    float GetZoneValue(int32_t index) const { return index >= 0 && index < 4 ? m_zoneValues[index] : 0.0f; }
     // Kind 5: start points relative to the offset, used in turn; the end of the list stops the emitter.
     void SetPointList(std::vector<Vector> points);
     // Kind 6: the allowed start pixels and the image size they cover.
