@@ -50,6 +50,8 @@ public:
     void SetTasks(CGameTasks* tasks) { m_tasks = tasks; }
     // The goal list's last goal was reached.
     virtual void OnAllGoalsDone() {}
+    // Ends the level as won; `fromScript` when a level script asked for it.
+    virtual void Win(bool fromScript) { (void)fromScript; }
 
     CField& GetField() { return m_field; }
     const CField& GetField() const { return m_field; }

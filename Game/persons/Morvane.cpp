@@ -7,7 +7,10 @@
 #include "core/Random.h"
 #include "core/SoundManager.h"
 #include "core/ValuesStore.h"
+#include "gameplay/FieldObject.h"
 #include "gameplay/GameAction.h"
+#include "gameplay/GamePoint.h"
+#include "gameplay/SceneDuskmoor.h"
 #include "helpers/SpriteAnimationWidget.h"
 #include "particles/EmmiterWidget.h"
 
@@ -18,7 +21,6 @@ using QVX::stratum::ui::CSpriteAnimationWidget;
 
 namespace {
 
-constexpr float kWalkSpeed = 230.0f;
 constexpr float kShadowScale = 0.75f;
 constexpr int32_t kLayoutGroup[CMorvane::Group_Count] = {0, 1, 2, 4, 6, 7, 8};
 
@@ -187,6 +189,37 @@ void CMorvane::SetDirection(int32_t direction) {
 
 void CMorvane::OnStateChanged() {
     if (GetState() == State_Moving) SetVisible(true);
+}
+
+void CMorvane::SetMoveMode(int32_t pointType) {
+    if (pointType == SGamePoint::kFinish) {
+        if (CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent()) scene->Win(false);
+    }
+    // Ladders and jumps keep their own speeds; everything else is walked.
+    if (pointType != SGamePoint::kLadder && pointType != SGamePoint::kLadderUp && pointType != SGamePoint::kJump)
+        SetSpeed(kWalkSpeed);
+}
+
+void CMorvane::SetAction(std::shared_ptr<SGameAction> action) {
+    m_action = std::move(action);
+    const IFieldObject* target = m_action ? m_action->target : nullptr;
+    if (!target) return;
+    static const std::vector<SItemCount> kNone;
+    const SObjectConfig* config = target->GetTemplate();
+    m_storedGives = config ? config->gives : kNone;
+    m_storedDescription = target->GetDescriptionId();
+}
+
+void CMorvane::ResetAction() {
+    if (m_puff)
+        if (CBaseWidget* parent = m_puff->GetParent()) parent->RemoveChild(m_puff);
+    SetAnimation(m_standingClip);
+    m_form = 0;
+    SetHeld(false);
+    SetFree(true);
+    SetFieldLayer(0);
+    m_action.reset();
+    SetStateQuietly(State_Idle);
 }
 
 void CMorvane::PlayRandomVoice() {

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "gameplay/ObjectConfig.h"
 #include "persons/Person.h"
 
 namespace QVX::stratum::particles {
@@ -29,6 +31,7 @@ public:
     static constexpr int32_t kFirstLadderTag = 1500;
     static constexpr int32_t kPuffTag = 998;
     static constexpr const char* kDefaultSkin = "xml/screens/game/morvane.xml";
+    static constexpr float kWalkSpeed = 230.0f;
 
     static CMorvane* Create();
     static int32_t ClipTag(EClipGroup group, int32_t direction);
@@ -39,12 +42,16 @@ public:
     void OnMove(const QVX::Vector& position) override;
     void SetDirection(int32_t direction) override;
     void OnStateChanged() override;
+    // Setting off from the finish point wins the level.
+    void SetMoveMode(int32_t pointType) override;
+    // Standing, free and walking again for a new level, with no order.
+    void ResetAction() override;
 
     virtual int32_t GetForm() const { return m_form; }
     virtual void SetForm(int32_t form) { m_form = form; }
 
-    // Binds the order whose reward the hero collects.
-    void SetAction(std::shared_ptr<SGameAction> action) { m_action = std::move(action); }
+    // Binds the order whose reward the hero collects, keeping what its target gives now.
+    void SetAction(std::shared_ptr<SGameAction> action);
     void TakeAction(std::shared_ptr<SGameAction> action, bool marker) override {
         (void)marker;
         SetAction(std::move(action));
@@ -69,6 +76,8 @@ public:
     QVX::stratum::particles::CEmmiterWidget* GetPuffEmitter() const { return m_puff; }
     const QVX::Vector& GetPuffOffset() const { return m_puffOffset; }
     float GetIdleTime() const { return m_idleTime; }
+    const std::vector<SItemCount>& GetStoredGives() const { return m_storedGives; }
+    const std::string& GetStoredDescription() const { return m_storedDescription; }
 
 protected:
     // Frees the clips it took off itself and its emitter.
@@ -91,4 +100,6 @@ private:
     QVX::stratum::particles::CEmmiterWidget* m_puff = nullptr;
     QVX::Vector m_puffOffset;
     std::string m_skinPath;
+    std::vector<SItemCount> m_storedGives;
+    std::string m_storedDescription;
 };

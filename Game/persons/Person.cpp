@@ -206,6 +206,22 @@ bool CPerson::WalkingBonus(float& factor) {
     return false;
 }
 
+bool CPerson::WorkingBonus(float& factor) {
+    (void)factor;
+    return false;
+}
+
+bool CPerson::BoosterEffect(const char* name, float& effect) {
+    (void)name;
+    (void)effect;
+    return false;
+}
+
+CField* CPerson::FieldOrNull() {
+    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    return scene ? &scene->GetField() : nullptr;
+}
+
 float CPerson::WalkSpeedFactor() {
     float factor = 1.0f;
     float bonus = 1.0f;

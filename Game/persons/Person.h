@@ -132,6 +132,14 @@ protected:
     static bool WalkingBonus(float& factor);
     // The walking bonus and the "shoes" booster on a frame's time; 1 while the scene keeps neither.
     static float WalkSpeedFactor();
+    // The level's working bonus factor while it runs; never while the scene keeps no bonus manager.
+    static bool WorkingBonus(float& factor);
+    // A booster's effect while it is active; never while the scene keeps no booster manager.
+    static bool BoosterEffect(const char* name, float& effect);
+    // Stores the state without OnStateChanged, as a reset does.
+    void SetStateQuietly(int32_t state) { m_state = state; }
+    // The current scene's field without a report, null outside a level.
+    static CField* FieldOrNull();
 
     // ---- looks shared by the persons that wear a layout ----
     // Bottom centre, hidden, disabled; taken off the person unless kept as a child.

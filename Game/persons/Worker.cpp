@@ -1,5 +1,7 @@
 #include "persons/Worker.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <vector>
@@ -8,8 +10,15 @@
 #include "core/GameApplication.h"
 #include "core/Random.h"
 #include "core/SoundManager.h"
+#include "core/Logger.h"
 #include "core/ValuesStore.h"
+#include "gameplay/Field.h"
+#include "gameplay/FieldObject.h"
 #include "gameplay/GameAction.h"
+#include "gameplay/GameActionManager.h"
+#include "gameplay/GamePoint.h"
+#include "gameplay/SceneDuskmoor.h"
+#include "managers/WidgetRegistry.h"
 #include "helpers/SpriteAnimationWidget.h"
 #include "particles/EmmiterWidget.h"
 
@@ -21,7 +30,6 @@ using QVX::stratum::ui::ReturnCodes;
 
 namespace {
 
-constexpr float kWalkSpeed = 230.0f;
 constexpr float kShadowScale = 0.75f;
 // Below this much vertical movement the worker keeps its place in the field's order.
 constexpr int32_t kResortStep = 8;
@@ -55,6 +63,7 @@ void CWorker::Init() {
     m_action.reset();
     ChangeSkin(kDefaultSkin);
     SetSpeed(kWalkSpeed);
+    m_idleCountdown = 0.0f;
 }
 
 CBaseWidget* CWorker::GetClip(EClipGroup group, int32_t direction) const {
@@ -99,6 +108,7 @@ void CWorker::ChangeSkin(const std::string& screenFile) {
 
     SetAnimation(m_idleClip);
     m_jumping = false;
+    m_onLadder = false;
     SetPosition(position);
     SetLayer(layer);
     if (GetParent()) OnAddedToParent();
@@ -198,14 +208,19 @@ void CWorker::SetAnimation(CBaseWidget* clip) {
 ReturnCodes CWorker::Update(float seconds) {
     const ReturnCodes result = CPerson::Update(seconds);
     const int job = GetJob();
-    const bool walkingJob = (job >= 2 && job <= 7) || job == 16;
     float factor = 1.0f;
     bool trail = false;
-    float bonus = 1.0f;
-    if (walkingJob && WalkingBonus(bonus)) {
-        factor = bonus;
-        // Only on the road: a worker resting at home in its walking-home job leaves no trail.
-        trail = GetState() == State_Moving;
+    float value = 1.0f;
+    if ((job >= Job_ToTake && job <= Job_ToCustom) || job == Job_Home) {
+        if (WalkingBonus(value)) {
+            factor = value;
+            // Only on the road: a worker resting at home in its walking-home job leaves no trail.
+            trail = GetState() == State_Moving;
+        }
+        if (BoosterEffect("shoes", value)) factor *= value;
+    } else if (job >= Job_WorkFacing && job <= Job_WorkWithDust) {
+        if (WorkingBonus(value)) factor = value;
+        if (BoosterEffect("boots", value)) factor *= value;
     }
     if (auto* sprite = dynamic_cast<CSpriteAnimationWidget*>(m_currentClip)) sprite->SetSpeed(factor);
     if (m_trail) {
@@ -213,6 +228,32 @@ ReturnCodes CWorker::Update(float seconds) {
             m_trail->Play(0.0f);
         else if (!trail && !m_trail->IsStopped())
             m_trail->Stop();
+    }
+
+    // A large target is reached at its outline; a building in repair only at its road point.
+    const int walking = GetJob();
+    if (walking >= Job_ToTake && walking <= Job_ToTower && GetState() == State_Moving && Target() &&
+        !(walking == Job_ToRepair && TargetIsBuilding())) {
+        if (CBaseWidget* target = TargetWidget()) {
+            const Vector size = target->GetSize();
+            const Vector at = target->GetPosition();
+            const Vector here = GetPosition();
+            if (std::abs(at.x - here.x) < size.x * 0.5f && std::abs(at.y - here.y) < size.y * 0.5f) SetState(State_Idle);
+        }
+    }
+
+    if (GetJob() == Job_Linger && m_idleCountdown > 0.0f) {
+        m_idleCountdown -= seconds;
+        if (m_idleCountdown <= 0.0f) {
+            m_idleCountdown = 0.0f;
+            const CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+            if (!scene || !scene->IsLevelDone()) {
+                GoHome();
+                ShowClip(Group_Walk, GetDirection());
+                SetJob(Job_Home);
+                SetFree(true);
+            }
+        }
     }
     return result;
 }
@@ -231,21 +272,321 @@ void CWorker::OnMove(const Vector& position) {
 }
 
 void CWorker::SetDirection(int32_t direction) {
-    SetAnimation(GetClip(Group_Walk, direction));
+    const int job = GetJob();
+    if (m_onLadder)
+        SetAnimation(GetClip(Group_Ladder, m_ladderDirection));
+    else if (m_jumping)
+        SetAnimation(GetClip(Group_Jump, m_jumpDirection));
+    else if (job == Job_Home && Target() && !TargetIsBuilding() && TargetGives())
+        ShowClip(Group_Carry, direction);
+    else if (job == Job_ToCustom) {
+        // Without anything to bring along the clip shown stays.
+        if (Target() && TargetNeeds()) ShowClip(Group_Carry, direction);
+    } else if (job == Job_ToTake && Target() && TargetNeeds())
+        ShowClip(Group_Carry, direction);
+    else
+        ShowClip(Group_Walk, direction);
+}
+
+void CWorker::SetMoveMode(int32_t pointType) {
+    const int32_t last = GetLastDirection();
+    const bool known = last >= 0 && last < 8;
+    switch (pointType) {
+        case SGamePoint::kLadder:
+            if (m_onLadder) {
+                EndLadder();
+                return;
+            }
+            m_ladderDirection = known ? last : 0;
+            break;
+        case SGamePoint::kLadderUp:
+            if (m_onLadder) {
+                EndLadder();
+                return;
+            }
+            // Climbing from the other end faces the other way.
+            if (known) m_ladderDirection = (last + 4) % 8;
+            break;
+        case SGamePoint::kJump:
+            m_jumpDirection = known ? last : 0;
+            SetAnimation(GetClip(Group_Jump, m_jumpDirection));
+            m_jumping = true;
+            SetSpeed(kJumpSpeed);
+            return;
+        default:
+            EndLadder();
+            return;
+    }
+    SetAnimation(GetClip(Group_Ladder, m_ladderDirection));
+    m_onLadder = true;
+    SetSpeed(kLadderSpeed);
+}
+
+void CWorker::EndLadder() {
+    m_onLadder = false;
+    m_jumping = false;
+    SetSpeed(kWalkSpeed);
 }
 
 void CWorker::OnStateChanged() {
     if (GetState() == State_Moving) {
         SetVisible(true);
         if (m_shadow) m_shadow->SetVisible(true);
+        if (GetJob() == Job_ToCustom && Target() && TargetNeeds()) ShowClip(Group_Carry, GetDirection());
     } else if (GetState() == State_Idle) {
         if (m_trail && !m_trail->IsStopped()) m_trail->Stop();
+        Arrive();
     }
 }
 
+IFieldObject* CWorker::Target() const { return m_action ? m_action->target : nullptr; }
+
+CBaseWidget* CWorker::TargetWidget() const { return dynamic_cast<CBaseWidget*>(Target()); }
+
+bool CWorker::TargetGives() const {
+    const IFieldObject* target = Target();
+    return target && target->HasGives();
+}
+
+bool CWorker::TargetNeeds() const {
+    const IFieldObject* target = Target();
+    const SObjectConfig* config = target ? target->GetTemplate() : nullptr;
+    return config && !config->needs.empty();
+}
+
+bool CWorker::TargetIsBuilding() const {
+    const IFieldObject* target = Target();
+    return target && target->GetObjectClass() == 1;
+}
+
+void CWorker::ShowClip(EClipGroup group, int32_t direction) {
+    if (CBaseWidget* clip = GetClip(group, direction)) SetAnimation(clip);
+}
+
+void CWorker::ShowClipFacingTarget(EClipGroup group) {
+    const CBaseWidget* target = TargetWidget();
+    if (!target) return;
+    ShowClip(group, DirectionIndex(GetPosition(), target->GetPosition(), GetDirectionCount()));
+}
+
+void CWorker::GoHome() {
+    if (SGamePoint* home = GetHomePoint())
+        GoToPoint(home->id);
+    else
+        QVX::GetLog().WriteError("Worker: no home point to walk back to - it stays");
+}
+
+void CWorker::HandBack(SGameAction* action) {
+    if (action) CGameActionManager::GetInstance()->RemoveAction(action);
+}
+
+void CWorker::Arrive() {
+    const int job = GetJob();
+    if (job == Job_Home) {
+        ArriveHome();
+        return;
+    }
+    if (job < Job_ToTake || job > Job_ToOther) return;
+    if (!Target()) {
+        // The order is gone: nothing to work, back home.
+        m_action.reset();
+        GoHome();
+        SetJob(Job_Home);
+        SetFree(false);
+        return;
+    }
+    switch (job) {
+        case Job_ToTake: {
+            // Kept: the route home may run a step script that drops the order.
+            const std::shared_ptr<SGameAction> order = m_action;
+            GoHome();
+            if (IFieldObject* target = order->target) {
+                target->StartWork(nullptr);
+                if (TargetGives()) {
+                    ShowClip(Group_Carry, GetDirection());
+                    Play("game_resource_pickup");
+                }
+            }
+            SetJob(Job_Home);
+            SetFree(false);
+            HandBack(order.get());
+            return;
+        }
+        case Job_ToBreak:
+            SetJob(Job_WorkFacing);
+            SetAction(m_action, true);
+            if (m_dust) m_dust->Play(0.0f);
+            ShowClipFacingTarget(Group_Break);
+            SetFree(false);
+            WorkWith(Completion_B);
+            return;
+        case Job_ToRepair:
+        case Job_ToOther:
+            SetJob(Job_WorkWithDust);
+            SetAction(m_action, true);
+            if (m_dust) m_dust->Play(0.0f);
+            ShowClipFacingTarget(job == Job_ToRepair ? Group_Repair : Group_Custom);
+            SetFree(false);
+            WorkWith(Completion_C);
+            return;
+        case Job_ToClear:
+        case Job_ToFoodTree:
+            SetJob(Job_WorkOnArrival);
+            ShowClip(job == Job_ToClear ? Group_Clear : Group_FoodTree, GetDirection());
+            SetFree(false);
+            WorkWith(job == Job_ToClear ? Completion_D : Completion_E);
+            return;
+        default: {
+            static constexpr EClipGroup kGroups[] = {Group_Custom, Group_Paint, Group_Acid, Group_Tower};
+            SetJob(Job_WorkFacing);
+            ShowClipFacingTarget(kGroups[job - Job_ToCustom]);
+            SetFree(false);
+            WorkWith(Completion_A);
+            return;
+        }
+    }
+}
+
+void CWorker::WorkWith(ECompletion completion) {
+    const std::shared_ptr<SGameAction> order = m_action;
+    // The target may call back long after; by then this worker may have been reset or given
+    // another order, and it may even be gone.
+    auto done = [this, weak = std::weak_ptr<SGameAction>(order), completion] {
+        if (!QVX::stratum::managers::CWidgetRegistry::GetInstance().IsLive(this)) return;
+        const std::shared_ptr<SGameAction> still = weak.lock();
+        if (!still || still != m_action) return;
+        OnWorkCompleted(completion);
+    };
+    order->target->StartWork(done);
+    HandBack(order.get());
+}
+
+void CWorker::OnWorkCompleted(ECompletion completion) {
+    switch (completion) {
+        case Completion_B:
+        case Completion_C:
+            if (m_dust) m_dust->Stop();
+            break;
+        default:
+            break;
+    }
+    switch (completion) {
+        case Completion_A:
+        case Completion_B:
+            if (TargetGives())
+                CarryHome(true);
+            else
+                Linger();
+            return;
+        case Completion_C:
+            if (TargetGives() && !TargetIsBuilding())
+                CarryHome(true);
+            else
+                Linger();
+            return;
+        case Completion_D:
+            Linger();
+            return;
+        case Completion_E:
+            CarryHome(false);
+            return;
+    }
+}
+
+void CWorker::CarryHome(bool withSound) {
+    GoHome();
+    ShowClip(Group_Carry, GetDirection());
+    SetJob(Job_Home);
+    SetFree(false);
+    if (withSound) Play("game_resource_pickup");
+}
+
+void CWorker::Linger() {
+    SetAnimation(m_idleClip);
+    SetJob(Job_Linger);
+    SetFree(true);
+    m_idleCountdown = m_idleTime;
+}
+
+void CWorker::ArriveHome() {
+    // Taken first: the reward may run scripts that reach this worker again.
+    const std::shared_ptr<SGameAction> order = std::move(m_action);
+    m_action.reset();
+    if (order && order->target && order->target->GetObjectClass() != 1) {
+        IFieldObject* target = order->target;
+        if (m_storedDescription == target->GetDescriptionId())
+            target->GiveReward(nullptr);
+        else
+            target->GiveItems(m_storedGives);
+    }
+    SetVisible(false);
+    if (m_trail) m_trail->Stop();
+    SetFree(true);
+}
+
 void CWorker::SetAction(std::shared_ptr<SGameAction> action, bool marker) {
-    (void)marker;
+    if (!action) {
+        m_action.reset();
+        return;
+    }
+    if (marker) {
+        m_action = std::move(action);
+        CBaseWidget* target = TargetWidget();
+        if (!m_dust || !target) return;
+        m_dust->SetLayer(target->GetLayer() + 1);
+        m_dust->SetPosition(target->GetPosition());
+        const Vector size = target->GetSize();
+        m_dust->SetCircleZone(0.0f, std::max(size.x, size.y) * 0.5f);
+        return;
+    }
+    IFieldObject* target = action->target;
+    const CField* field = FieldOrNull();
+    const bool onField =
+        target && field &&
+        std::find(field->GetObjects().begin(), field->GetObjects().end(), target) != field->GetObjects().end();
+    if (!onField || !target->GetPoint()) {
+        QVX::GetLog().WriteError(std::string("Worker: the order's target is ") +
+                                 (onField ? "off the road" : "not on the field") + " - the order is handed back");
+        HandBack(action.get());
+        m_action.reset();
+        return;
+    }
     m_action = std::move(action);
+    static const std::vector<SItemCount> kNone;
+    const SObjectConfig* config = target->GetTemplate();
+    m_storedGives = config ? config->gives : kNone;
+    m_storedDescription = target->GetDescriptionId();
+}
+
+void CWorker::CancelAction() {
+    if (!m_action) return;
+    const std::shared_ptr<SGameAction> order = std::move(m_action);
+    m_action.reset();
+    HandBack(order.get());
+    if (order->target) order->target->RefundRequirements();
+    SetJob(Job_Home);
+    GoHome();
+    SetFree(true);
+}
+
+void CWorker::ResetAction() {
+    SetVisible(false);
+    SetOpacity(255.0f);
+    m_action.reset();
+    SetStateQuietly(State_Idle);
+    SetFree(true);
+    SetJob(Job_Ready);
+    for (CEmmiterWidget* emitter : {m_trail, m_dust}) {
+        if (!emitter) continue;
+        emitter->ClearParticles();
+        emitter->Stop();
+        if (CBaseWidget* parent = emitter->GetParent()) parent->RemoveChild(emitter);
+    }
+    SetHeld(false);
+    m_onLadder = m_jumping = false;
+    SetSpeed(kWalkSpeed);
+    m_idleCountdown = 0.0f;
+    SetFieldLayer(0);
 }
 
 void CWorker::PlayRandomVoice() {
@@ -257,7 +598,7 @@ void CWorker::PlayRandomVoice() {
 }
 
 void CWorker::HitTarget() {
-    // The hit reaches the target once field objects take hits through the field's interface.
+    if (IFieldObject* target = Target()) target->OnHit();
 }
 
 void CWorker::PlayShootSound() {

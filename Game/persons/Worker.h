@@ -3,8 +3,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "gameplay/ObjectConfig.h"
 #include "persons/Person.h"
+
+class IFieldObject;
 
 namespace QVX::stratum::particles {
 class CEmmiterWidget;
@@ -34,6 +38,31 @@ public:
     static constexpr int32_t kTrailTag = 999;
     static constexpr int32_t kDustTag = 998;
     static constexpr const char* kDefaultSkin = "xml/screens/game/worker.xml";
+    // The worker's job codes.
+    enum EJob : int32_t {
+        Job_OutOfPlay = 0,
+        Job_Ready = 1,
+        Job_ToTake = 2,
+        Job_ToBreak = 3,
+        Job_ToRepair = 4,
+        Job_ToClear = 5,
+        Job_ToFoodTree = 6,
+        Job_ToCustom = 7,
+        Job_ToPaint = 8,
+        Job_ToAcid = 9,
+        Job_ToTower = 10,
+        Job_ToOther = 11,
+        Job_WorkFacing = 13,
+        Job_WorkOnArrival = 14,
+        Job_WorkWithDust = 15,
+        Job_Home = 16,
+        Job_Linger = 17,
+    };
+    // What a completed work leads to.
+    enum ECompletion : int32_t { Completion_A, Completion_B, Completion_C, Completion_D, Completion_E };
+    static constexpr float kWalkSpeed = 230.0f;
+    static constexpr float kLadderSpeed = 50.0f;
+    static constexpr float kJumpSpeed = 280.0f;
 
     static CWorker* Create();
     // The layout tag of a group's clip of one direction.
@@ -47,10 +76,18 @@ public:
     void OnMove(const QVX::Vector& position) override;
     void SetDirection(int32_t direction) override;
     void OnStateChanged() override;
+    void SetMoveMode(int32_t pointType) override;
+    // Back at home and ready for a new level: no order, no emitters, nothing pending.
+    void ResetAction() override;
 
-    // Binds the order as the current one (none drops it); with `marker` the worker's marker
-    // goes over the target instead of keeping the reward.
+    // Binds the order as the current one. Without `marker` the worker keeps what the target
+    // gives now (an order whose target is gone or off the road is handed back instead); with
+    // it the dust emitter goes over the target.
     void SetAction(std::shared_ptr<SGameAction> action, bool marker);
+    // A guard saw the worker: the order is handed back, its cost refunded, and the worker walks home.
+    void CancelAction();
+    // The target called back: its work is done.
+    void OnWorkCompleted(ECompletion completion);
     void TakeAction(std::shared_ptr<SGameAction> action, bool marker) override { SetAction(std::move(action), marker); }
     // Builds the look from a layout file; the path loaded last again does nothing.
     void ChangeSkin(const std::string& screenFile) override;
@@ -72,7 +109,13 @@ public:
     QVX::stratum::particles::CEmmiterWidget* GetDustEmitter() const { return m_dust; }
     const QVX::Vector& GetTrailOffset() const { return m_trailOffset; }
     float GetIdleTime() const { return m_idleTime; }
+    float GetIdleCountdown() const { return m_idleCountdown; }
     bool IsJumping() const { return m_jumping; }
+    bool IsOnLadder() const { return m_onLadder; }
+    int32_t GetLadderDirection() const { return m_ladderDirection; }
+    int32_t GetJumpDirection() const { return m_jumpDirection; }
+    const std::vector<SItemCount>& GetStoredGives() const { return m_storedGives; }
+    const std::string& GetStoredDescription() const { return m_storedDescription; }
 
 protected:
     // Frees the clips it took off itself and its emitters.
@@ -87,6 +130,24 @@ private:
     void TakeClips(std::string& missing);
     void TakeEmitters(std::string& missing);
 
+    IFieldObject* Target() const;
+    QVX::stratum::ui::CBaseWidget* TargetWidget() const;
+    bool TargetGives() const;
+    bool TargetNeeds() const;
+    bool TargetIsBuilding() const;
+    // The clip of the group in the direction; an unknown direction keeps the clip shown.
+    void ShowClip(EClipGroup group, int32_t direction);
+    void ShowClipFacingTarget(EClipGroup group);
+    void GoHome();
+    void Arrive();
+    // Starts the target's work with the completion, then hands the order back.
+    void WorkWith(ECompletion completion);
+    void CarryHome(bool withSound);
+    void Linger();
+    void ArriveHome();
+    void EndLadder();
+    void HandBack(SGameAction* action);
+
     std::array<std::array<QVX::stratum::ui::CBaseWidget*, 8>, Group_Count> m_clips{};
     QVX::stratum::ui::CBaseWidget* m_idleClip = nullptr;
     QVX::stratum::ui::CBaseWidget* m_shadow = nullptr;
@@ -97,4 +158,10 @@ private:
     QVX::stratum::particles::CEmmiterWidget* m_dust = nullptr;
     QVX::Vector m_trailOffset;
     bool m_jumping = false;
+    bool m_onLadder = false;
+    int32_t m_ladderDirection = 0;
+    int32_t m_jumpDirection = 0;
+    float m_idleCountdown = 0.0f;
+    std::vector<SItemCount> m_storedGives;
+    std::string m_storedDescription;
 };

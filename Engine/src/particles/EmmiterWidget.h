@@ -80,6 +80,12 @@ public:
 
     int32_t GetZoneKind() const { return m_zoneKind; }
     void SetZoneKind(int32_t kind) { m_zoneKind = kind; }
+    // A circle zone whose particles start between the two radii.
+    void SetCircleZone(float minRadius, float maxRadius) {
+        m_zoneKind = Zone_Circle;
+        m_zoneValues[0] = minRadius;
+        m_zoneValues[1] = maxRadius;
+    }
     // Kind 5: start points relative to the offset, used in turn; the end of the list stops the emitter.
     void SetPointList(std::vector<Vector> points);
     // Kind 6: the allowed start pixels and the image size they cover.

@@ -73,7 +73,8 @@ TEST_F(PersonsPoolTest, ResetForLevelDetachesAndLeavesOnlyTheFirstWorkerInPlay) 
     }
     EXPECT_EQ(order.use_count(), 1);
     EXPECT_EQ(pool.GetMorvane()->GetJob(), 4);
-    EXPECT_EQ(pool.GetWorkers()[0]->GetJob(), 4);
+    // The first worker is at home and ready.
+    EXPECT_EQ(pool.GetWorkers()[0]->GetJob(), 1);
     EXPECT_EQ(pool.GetWorkers()[1]->GetJob(), 0);
     EXPECT_EQ(pool.GetWorkers()[2]->GetJob(), 0);
 }
