@@ -6,6 +6,14 @@
 class IGameProfile {
 public:
     virtual void AddTrophyProgress(const std::string& id, int amount) = 0;
+    // Profiles that keep no trophies, modes or results ignore what follows.
+    // Count back to 0 unless the trophy is done.
+    virtual void ResetTrophyProgress(const std::string& id) { (void)id; }
+    // 0 normal, 1 multiclick, 2 relaxed.
+    virtual int GetMode() { return 0; }
+    // Keep the better result of a standard or a lux level.
+    virtual void SetLevelStars(int level, int stars) { (void)level, (void)stars; }
+    virtual void SetLuxLevelStars(int level, int stars) { (void)level, (void)stars; }
 
     // The players manager's current player when it is a game profile; null when there is none
     // or it is some other kind of player.

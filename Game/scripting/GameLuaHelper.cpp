@@ -81,6 +81,7 @@ void CGameLuaHelper::RegisterClasses() {
         .Method("SetFinishPoint", &CGameLuaHelper::SetFinishPoint)
         .Method("SetJumpPoint", &CGameLuaHelper::SetJumpPoint)
         .Method("SetLadderPoint", &CGameLuaHelper::SetLadderPoint);
+    RegisterLevelEndBindings();
 
     CScriptManager& scripts = CScriptManager::GetInstance();
     if (!scripts.GetState()) {
