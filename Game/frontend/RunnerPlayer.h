@@ -43,8 +43,7 @@ public:
     // ids outside their arrays and boosters beyond the fifth are left out, with a log line.
     void Load(const pugi::xml_node& document) override;
 
-    virtual int GetMode();
-    int GetGameMode() override { return GetMode(); }
+    int GetMode() override;
     // A mode outside 0 to 2 is refused with a log line.
     virtual void SetMode(int mode);
     virtual bool IsFirstComicsShowed();
@@ -59,8 +58,8 @@ public:
 
     // Keeps the better result of a level, recounts "trophy_30", saves. A level outside the
     // array changes nothing.
-    void SetLevelStars(int level, int stars);
-    void SetLuxLevelStars(int level, int stars);
+    void SetLevelStars(int level, int stars) override;
+    void SetLuxLevelStars(int level, int stars) override;
     // The last level of the unbroken run of levels with a result (0 when level 1 has none);
     // the level count when the last level has one.
     int GetLastOpenLevel();
@@ -73,7 +72,7 @@ public:
     // or a done trophy, changes nothing.
     void AddTrophyProgress(const std::string& id, int amount) override;
     // Count back to 0 unless the trophy is done; no save.
-    void ResetTrophyProgress(const std::string& id);
+    void ResetTrophyProgress(const std::string& id) override;
     // Shows a completed trophy now, or queues it while the trophy window is busy (or absent).
     void ShowTrophy(const STrophyState& state);
     // Shows the oldest queued trophy.

@@ -11,8 +11,13 @@
 #include "gameplay/FieldObject.h"
 #include "gameplay/FieldPerson.h"
 #include "gameplay/GamePoint.h"
+#include "gameplay/LevelScripts.h"
+#include "gameplay/SceneDuskmoor.h"
+#include "gameplay/Ballance.h"
 #include "gameplay/QuestMark.h"
 #include "helpers/ActionQueue.h"
+#include "helpers/CallbackAction.h"
+#include "helpers/SleepAction.h"
 #include "helpers/ShowAction.h"
 #include "ui/WidgetTypeFactory.h"
 
@@ -47,6 +52,41 @@ void CField::Clear() {
     m_questObjects.reserve(kQuestObjectsRoom);
     m_selectedObject = nullptr;
     m_roadChanged = true;
+}
+
+void CField::EndLevel() {
+    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    const int32_t finish = m_finishPoint ? m_finishPoint->id : -1;
+    if (finish < 0) QVX::GetLog().WriteError("Field: the level has no finish point; nobody walks to it");
+    const bool lux = scene && scene->IsLuxLevel();
+    const int32_t levelId = scene ? scene->GetLevelId() : m_levelId;
+    CBallance* ballance = CBallance::GetInstance();
+    const bool onlyHero = (lux ? ballance->GetLuxLevel(levelId) : ballance->GetLevel(levelId)).onlyHeroFinish;
+    if (!onlyHero) {
+        int k = 0;
+        for (IFieldPerson* worker : m_workers) {
+            if (!worker || worker->GetJob() == 0) continue;
+            worker->TakeAction(nullptr, false);
+            worker->SetJob(1);
+            if (finish < 0) continue;
+            if (!scene) {
+                worker->GoToPoint(finish);
+                continue;
+            }
+            auto* queue = QVX::stratum::helpers::CActionQueue::Create();
+            if (k > 0) queue->AddAction(QVX::stratum::helpers::CSleepAction::Create(kFinishWalkGapSeconds * k));
+            queue->AddAction(QVX::stratum::helpers::CCallbackAction::Create([worker, finish] { worker->GoToPoint(finish); }));
+            scene->AddChild(queue);
+            ++k;
+        }
+    }
+    if (m_morvane) {
+        m_morvane->ResetAction();
+        if (finish >= 0) m_morvane->GoToPoint(finish);
+    }
+    if ((!scene || !scene->IsManualFinish()) && !m_finishScript.empty()) {
+        if (ILevelScripts* scripts = ILevelScripts::GetInstalled()) scripts->RunLevelScript(m_finishScript);
+    }
 }
 
 SGamePoint* CField::AddPoint(const QVX::Vector& position) {

@@ -75,6 +75,12 @@ public:
     // level's scripts at their moments. A fault of the files is reported and the load goes on.
     void LoadLevel(int32_t levelId, bool lux);
 
+    // The level's goals are reached: the workers in play leave for the finish point 0.3 s apart
+    // (unless only the hero finishes), the hero follows at once, and without a manual finish the
+    // level's finish script runs.
+    void EndLevel();
+    static constexpr float kFinishWalkGapSeconds = 0.3f;
+
     // ---- the road, as the level loader builds it ----
     // A new point with the next id at the position; the field owns it.
     SGamePoint* AddPoint(const QVX::Vector& position);

@@ -44,6 +44,10 @@ public:
     virtual void TakeAction(std::shared_ptr<SGameAction> action, bool marker) = 0;
     virtual void SetPath(const std::vector<int32_t>& route) = 0;
     virtual void PlayRandomVoice() = 0;
+    // Routes from where the person stands to the point over the current level's road.
+    virtual void GoToPoint(int32_t pointId) = 0;
+    // Its drawing layer is this times 1000 plus its y.
+    virtual int32_t GetFieldLayer() const = 0;
 
     // The look of a person brought into play at once: the companion's own animation back on
     // it, the master's first animation.

@@ -84,7 +84,7 @@ void Start(CActionQueue* queue) {
 
 int GameMode() {
     IGameProfile* profile = IGameProfile::GetCurrent();
-    return profile ? profile->GetGameMode() : IGameProfile::kRelaxedMode;
+    return profile ? profile->GetMode() : IGameProfile::kRelaxedMode;
 }
 
 bool VoicesOn() {

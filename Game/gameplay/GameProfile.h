@@ -6,11 +6,16 @@
 class IGameProfile {
 public:
     virtual void AddTrophyProgress(const std::string& id, int amount) = 0;
-    // 0 normal, 1 multiclick, 2 relaxed; a profile that keeps no mode plays as the default
-    // profile does: relaxed.
-    virtual int GetGameMode() { return kRelaxedMode; }
+    // Profiles that keep no trophies, modes or results ignore what follows.
+    // Count back to 0 unless the trophy is done.
+    virtual void ResetTrophyProgress(const std::string& id) { (void)id; }
+    // 0 normal, 1 multiclick, 2 relaxed.
+    virtual int GetMode() { return kNormalMode; }
     // Whether persons speak when given an order; on for a new profile.
     virtual bool IsVoicesOn() { return true; }
+    // Keep the better result of a standard or a lux level.
+    virtual void SetLevelStars(int level, int stars) { (void)level, (void)stars; }
+    virtual void SetLuxLevelStars(int level, int stars) { (void)level, (void)stars; }
 
     static constexpr int kNormalMode = 0;
     static constexpr int kRelaxedMode = 2;

@@ -62,13 +62,13 @@ public:
     void SetHomePoint(SGamePoint* point) override { m_homePoint = point; }
     virtual int32_t GetPersonType() const { return m_personType; }
     virtual void SetPersonType(int32_t type) { m_personType = type; }
-    virtual int32_t GetFieldLayer() const { return m_fieldLayer; }
+    int32_t GetFieldLayer() const override { return m_fieldLayer; }
     virtual void SetFieldLayer(int32_t layer) { m_fieldLayer = layer; }
 
     // ---- the route ----
     // Routes from the current point over the current scene's field; without a route the person
     // walks straight to the point. An id outside the field is reported and ignored.
-    void GoToPoint(int32_t pointId);
+    void GoToPoint(int32_t pointId) override;
     // With fewer than two ids the person is moving, then idle at once, and nothing else changes.
     void SetPath(const std::vector<int32_t>& route) override;
     // A straight walk from the widget's position to the target (x and y only).

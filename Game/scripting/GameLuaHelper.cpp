@@ -88,6 +88,7 @@ void CGameLuaHelper::RegisterClasses() {
 
     RegisterActionManagerBindings();
     RegisterTaskBindings();
+    RegisterLevelEndBindings();
 
     CScriptManager& scripts = CScriptManager::GetInstance();
     if (!scripts.GetState()) {

@@ -41,8 +41,15 @@ public:
     // The scene's stock; outside a level a script error.
     void InitResources(int food, int wood, int stone, int iron, int gold);
 
+    // ---- the level's end (LevelEndBindings.cpp); without a level being played a script error ----
+    // Ends the level as a script decides: the win window follows.
+    void Finish();
+    // With it set the level ends with Finish, not with the hero's arrival.
+    void SetManualFinish(bool manual);
+
 private:
     CGameLuaHelper() = default;
+    static void RegisterLevelEndBindings();
     // Never destroyed: scripts hold it for the whole run.
     ~CGameLuaHelper() = default;
 };

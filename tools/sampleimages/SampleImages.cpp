@@ -14,6 +14,8 @@
 //                                      selectors and progress bar (FieldImages.h)
 //   sampleimages <folder> hud          the in-game HUD's goal separator and bar (task/) and the
 //                                      stock counters' icons (resources/)
+//   sampleimages <folder> win          under an images folder: the win window's stars and the
+//                                      in-game fade cover (WinImages.h)
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +28,7 @@
 
 #include "FieldImages.h"
 #include "HudImages.h"
+#include "WinImages.h"
 #include "core/ImageCodec.h"
 
 namespace {
@@ -259,9 +262,9 @@ int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[2] : "";
     if (argc != 2 && !(argc == 3 && (kind == "particles" || kind == "animation" || kind == "widgets" ||
                                      kind == "atlas_button" || kind == "controls" || kind == "field" ||
-                                     kind == "hud"))) {
+                                     kind == "hud" || kind == "win"))) {
         std::fprintf(stderr,
-                     "usage: sampleimages <folder> [particles | animation | widgets | atlas_button | controls | field | hud]\n");
+                     "usage: sampleimages <folder> [particles | animation | widgets | atlas_button | controls | field | hud | win]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -289,6 +292,11 @@ int main(int argc, char** argv) {
     if (kind == "hud") {
         if (WriteHudImages(folder)) return 0;
         std::fprintf(stderr, "ERROR: cannot write the HUD images into %s\n", folder.string().c_str());
+        return 1;
+    }
+    if (kind == "win") {
+        if (WriteWinImages(folder)) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the win window images into %s\n", folder.string().c_str());
         return 1;
     }
     if (kind == "particles") {

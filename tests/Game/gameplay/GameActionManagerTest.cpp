@@ -47,6 +47,8 @@ public:
     void SetPath(const std::vector<int32_t>& route) override { path = route; }
     void PlayRandomVoice() override { ++voices; }
     void ShowActiveLook() override {}
+    void GoToPoint(int32_t) override {}
+    int32_t GetFieldLayer() const override { return 0; }
 
     int point = 0;
     SGamePoint* from = nullptr;
@@ -91,7 +93,7 @@ private:
 class FakeProfile : public QVX::CBasePlayer, public IGameProfile {
 public:
     void AddTrophyProgress(const std::string&, int) override {}
-    int GetGameMode() override { return mode; }
+    int GetMode() override { return mode; }
     bool IsVoicesOn() override { return voices; }
     int mode = IGameProfile::kNormalMode;
     bool voices = true;
@@ -108,6 +110,8 @@ protected:
         m_app.GetPlayers().SetPlayers({}, std::move(owned));
         scene = CSceneDuskmoor::Create();
         made.push_back(scene);
+        // A level of its own, so the scene's updates never start the fallback level.
+        scene->SetLevelId(1);
         for (int i = 0; i < 4; ++i) Road().AddPoint(Vector(100.0f * i, 0.0f, 0.0f));
         for (int i = 0; i < 3; ++i) {
             Road().AddLink(i, i + 1);

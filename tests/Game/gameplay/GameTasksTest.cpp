@@ -85,6 +85,8 @@ protected:
         WriteFile(CGameTasks::kLayoutPath, layout);
         scene = GoalsScene::Create();
         made.push_back(scene);
+        // As if a level were being played: a scene without one starts its fallback level.
+        scene->SetLevelId(1);
         scene->LoadFromXML(CGameTasks::kLayoutPath);
         tasks = CGameTasks::Create();
         scene->GetUpdateContainer()->AddChild(tasks);

@@ -57,6 +57,8 @@ protected:
     CSceneDuskmoor* MakeScene(int points = 4) {
         scene = CSceneDuskmoor::Create();
         made.push_back(scene);
+        // A level of its own, so the scene's updates never start the fallback level.
+        scene->SetLevelId(1);
         for (int i = 0; i < points; ++i) scene->GetField().AddPoint(QVX::Vector(10.0f * i, 0.0f, 0.0f));
         return scene;
     }

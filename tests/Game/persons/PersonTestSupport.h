@@ -62,6 +62,8 @@ protected:
         IPersonScripts::Install(&scripts);
         scene = CSceneDuskmoor::Create();
         made.push_back(scene);
+        // A level of its own, so the scene's updates never start the fallback level.
+        scene->SetLevelId(1);
     }
     void TearDown() override {
         IPersonScripts::Install(nullptr);

@@ -65,6 +65,8 @@ TEST_F(ActionManagerBindingsTest, APileClickQueuesAWorkerTakeOrder) {
 }
 
 TEST_F(ActionManagerBindingsTest, APileBehindAnotherIsRefusedAndItsTrailDrawn) {
+    // The level's own start sounds are not the refusal's.
+    sounds.played.clear();
     const std::string output = Captured([&] { food->OnClick(); });
     EXPECT_TRUE(queue->GetQueue().empty());
     // The refusal, in the string table's words, as an information line.

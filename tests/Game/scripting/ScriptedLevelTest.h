@@ -65,6 +65,8 @@ protected:
         level_test::RegisterTestObjects();
         scene = CSceneDuskmoor::Create();
         made.push_back(scene);
+        // A level of its own, so the scene's updates never start the fallback level.
+        scene->SetLevelId(1);
     }
     void TearDown() override {
         WidgetTest::TearDown();

@@ -1,0 +1,489 @@
+// The in-game scene on the sample level 1: its start, the start click, the clock and the time
+// bar, the end of the level, the win window and the level sequence.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../scripting/ScriptedLevelTest.h"
+#include "core/FileSystem.h"
+#include "core/ResourceManager.h"
+#include "core/TextureManager.h"
+#include "core/BasePlayer.h"
+#include "core/PlayersManager.h"
+#include "gameplay/FieldPerson.h"
+#include "gameplay/GamePoint.h"
+#include "gameplay/GameProfile.h"
+#include "gameplay/GameTasks.h"
+#include "gameplay/StarLimits.h"
+#include "gameplay/WinWindow.h"
+#include "objects/ObjectTypes.h"
+#include "persons/Person.h"
+#include "ui/ButtonWidget.h"
+#include "ui/SliderWidget.h"
+
+namespace ui = QVX::stratum::ui;
+using QVX::Vector;
+
+namespace {
+
+const std::string kResources = std::string(MORVANE_SOURCE_DIR) + "/Resources";
+constexpr float kFrame = 1.0f / 60.0f;
+
+// ---- star limits: plain rules ----
+
+struct StarCase {
+    float balanceTime;
+    float played;
+    int stars;
+};
+
+void PrintTo(const StarCase& c, std::ostream* out) { *out << "T" << c.balanceTime << "_t" << c.played; }
+
+class StarLimitsTest : public ::testing::TestWithParam<StarCase> {};
+
+TEST_P(StarLimitsTest, EarnsTheStarsOfTheFirstLimitNotPassed) {
+    const StarCase c = GetParam();
+    EXPECT_EQ(SStarLimits::FromTime(c.balanceTime).StarsFor(c.played), c.stars);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, StarLimitsTest,
+                         ::testing::Values(StarCase{300, 0, 3}, StarCase{300, 300, 3}, StarCase{300, 300.1f, 2},
+                                           StarCase{300, 364.2f, 2}, StarCase{300, 364.3f, 1},
+                                           StarCase{300, 428.5f, 1}, StarCase{300, 428.6f, 0},
+                                           // No balance record: only an unplayed level earns stars.
+                                           StarCase{0, 0, 3}, StarCase{0, 0.01f, 0}));
+
+TEST(StarLimits, AreTheBalanceTimeItsHundredSeventiethsAndHalfwayBetween) {
+    const SStarLimits limits = SStarLimits::FromTime(300);
+    EXPECT_FLOAT_EQ(limits.three, 300.0f);
+    EXPECT_NEAR(limits.one, 428.571f, 0.001f);
+    EXPECT_NEAR(limits.two, 364.286f, 0.001f);
+}
+
+TEST(StarLimits, TimeBarEmptiesTowardsTheOneStarLimitAndIsEmptyWithoutOne) {
+    const SStarLimits limits = SStarLimits::FromTime(70);
+    EXPECT_FLOAT_EQ(limits.TimeLeftShare(0), 1.0f);
+    EXPECT_FLOAT_EQ(limits.TimeLeftShare(25), 0.75f);
+    EXPECT_FLOAT_EQ(limits.TimeLeftShare(500), 0.0f);
+    const SStarLimits none = SStarLimits::FromTime(0);
+    EXPECT_EQ(none.TimeLeftShare(0), 0.0f);
+    EXPECT_EQ(none.TimeLeftShare(3), 0.0f);
+}
+
+// ---- the scene on level 1 ----
+
+// A profile that keeps what the scene stores in it.
+class FakeProfile : public QVX::CBasePlayer, public IGameProfile {
+public:
+    void AddTrophyProgress(const std::string& id, int amount) override { trophies[id] += amount; }
+    int GetMode() override { return mode; }
+    void SetLevelStars(int level, int stars) override { levelStars[level] = stars; }
+    void SetLuxLevelStars(int level, int stars) override { luxStars[level] = stars; }
+    int mode = 0;
+    std::map<std::string, int> trophies;
+    std::map<int, int> levelStars;
+    std::map<int, int> luxStars;
+};
+
+// The scripts, the persons, the game's piles and a player profile; level files from the sample
+// game through one cache for the whole run, as the program has it: the pooled persons keep their
+// textures from one test to the next.
+class LevelPlayTest : public widget_test::WidgetTest {
+protected:
+    static void SetUpTestSuite() {
+        auto& scripts = QVX::stratum::scripting::CScriptManager::GetInstance();
+        if (!scripts.GetState()) scripts.Init();
+        CGameLuaHelper::GetInstance();
+    }
+    void SetUp() override {
+        WidgetTest::SetUp();
+        static QVX::CTextureManager runTextures;
+        static QVX::CFileSystem runFiles(nullptr, kResources, MORVANE_GENERATED_DIR);
+        static QVX::CResourceManager runCache(runFiles, &runTextures);
+        services.cache = &runCache;
+        services.files = &runFiles;
+        services.textures = &runTextures;
+        QVX::g_pApplication = &m_app;
+        m_app.GetConfigStore().SetInt("max_workers", 3);
+        m_app.GetConfigStore().SetInt("morvane_version", 4);
+        QVX::stratum::managers::RegisterEngineWidgetTypes();
+        RegisterPersonTypes();
+        RegisterObjectTypes();
+        CBallance::GetInstance()->Reload();
+        CObjectsConfig::GetInstance()->Reload();
+        auto owned = std::make_unique<FakeProfile>();
+        profile = owned.get();
+        m_app.GetPlayers().SetPlayers({}, std::move(owned));
+        CSceneDuskmoor::SetSceneSwitch([this](ui::CBaseWidget* next) {
+            switched = next;
+            made.push_back(next);
+        });
+        scene = CSceneDuskmoor::Create();
+        made.push_back(scene);
+    }
+    void TearDown() override {
+        CSceneDuskmoor::SetSceneSwitch(nullptr);
+        WidgetTest::TearDown();
+        QVX::g_pApplication = nullptr;
+    }
+
+    // A frame without the draw: the pooled persons outlive a test, and with them the textures
+    // of the first test's cache, when a binary runs every test.
+    void Step() {
+        scene->Update(kFrame);
+        scene->ApplyPendingChanges();
+        widget_test::CWidgetRegistry::GetInstance().Flush();
+    }
+    void Run(float seconds) {
+        for (float t = 0; t < seconds - kFrame / 2; t += kFrame) Step();
+    }
+    // Level 1 built, as the scenes manager would have it 0.2 s after LoadLevel.
+    void StartLevelOne() {
+        testing::internal::CaptureStdout();
+        scene->LoadLevel(1, false);
+        Run(0.25f);
+        startOutput = testing::internal::GetCapturedStdout();
+        ASSERT_NE(scene->GetWinWindow(), nullptr);
+    }
+    void ClickAt(const Vector& point) {
+        scene->OnMouseDown(point, 0);
+        scene->OnMouseUp(point, 0);
+        Step();
+    }
+    void ClickStart() { ClickAt(Vector(512, 384, 0)); }
+    std::string RunLua(const std::string& text) {
+        testing::internal::CaptureStdout();
+        QVX::stratum::scripting::CScriptManager::GetInstance().RunScript(nullptr, text);
+        return testing::internal::GetCapturedStdout();
+    }
+    static std::string Output(const std::function<void()>& act) {
+        testing::internal::CaptureStdout();
+        act();
+        return testing::internal::GetCapturedStdout();
+    }
+    static int32_t PathEnd(IFieldPerson* person) {
+        const auto& path = dynamic_cast<CPerson*>(person)->GetPath();
+        return path.empty() ? -1 : path.back();
+    }
+    int32_t FinishId() const { return scene->GetField().GetFinishPoint()->id; }
+
+    QVX::CGameApplication m_app;
+    CSceneDuskmoor* scene = nullptr;
+    FakeProfile* profile = nullptr;
+    ui::CBaseWidget* switched = nullptr;
+    std::string startOutput;
+};
+
+TEST_F(LevelPlayTest, OpenedWithoutALevelStartsTheFallbackOnceItsWaitIsOver) {
+    testing::internal::CaptureStdout();
+    Step();
+    EXPECT_EQ(scene->GetLevelId(), CSceneDuskmoor::kFallbackLevel);
+    Run(0.1f);
+    // Still waiting: the field is not built yet, and no second start was queued.
+    EXPECT_TRUE(scene->GetField().GetPoints().empty());
+    Run(0.15f);
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(scene->GetField().GetPoints().empty());
+}
+
+TEST_F(LevelPlayTest, StartBuildsTheLevelAndHoldsItUntilTheFirstClick) {
+    StartLevelOne();
+    // The test installs no fonts and no string table; nothing else may fail.
+    std::vector<std::string> errors = scripted_level::ErrorLines(startOutput);
+    std::erase_if(errors, [](const std::string& line) {
+        return line.find("font") != std::string::npos || line.find("string table") != std::string::npos;
+    });
+    EXPECT_EQ(errors, std::vector<std::string>{}) << startOutput;
+    EXPECT_EQ(CSceneDuskmoor::GetCurrent(), scene);
+    EXPECT_EQ(scene->GetLevelId(), 1);
+    EXPECT_NE(scene->GetField().GetFinishPoint(), nullptr);
+    EXPECT_NE(scene->GetField().GetMorvane(), nullptr);
+    ASSERT_NE(scene->GetTasks(), nullptr);
+    EXPECT_EQ(scene->GetTasks()->GetParent(), scene->GetUpdateContainer());
+    const CGameResources& stock = scene->GetResources();
+    EXPECT_EQ(stock.GetCount(E_RESOURCE_FOOD), 20);
+    EXPECT_EQ(stock.GetCount(E_RESOURCE_WOOD), 10);
+    EXPECT_EQ(stock.GetCount(E_RESOURCE_STONE), 0);
+    EXPECT_EQ(scene->GetWinWindow()->GetParent(), scene->GetWindowsLayer());
+    ASSERT_NE(scene->GetTimeBar(), nullptr);
+    EXPECT_FLOAT_EQ(scene->GetTimeBar()->GetPercent(), 1.0f);
+
+    EXPECT_TRUE(scene->IsWaitingForStart());
+    EXPECT_FALSE(scene->GetHeldContainer()->IsUpdatable());
+    Run(1.0f);
+    EXPECT_EQ(scene->GetLevelTimer(), 0.0f);
+
+    ClickStart();
+    EXPECT_FALSE(scene->IsWaitingForStart());
+    EXPECT_TRUE(scene->GetHeldContainer()->IsUpdatable());
+    Run(1.2f);
+    EXPECT_EQ(scene->GetStartOverlay(), nullptr);
+}
+
+TEST_F(LevelPlayTest, ADisabledStartOverlayNeitherStartsNorTakesTheClick) {
+    StartLevelOne();
+    ui::CBaseWidget* overlay = scene->GetStartOverlay();
+    ASSERT_NE(overlay, nullptr);
+    overlay->SetDisabled(true);
+    EXPECT_EQ(scene->OnStartOverlayEvent(overlay, ui::WidgetEvent_MouseUpInside), ui::ReturnCodes_NotHandled);
+    ClickStart();
+    EXPECT_TRUE(scene->IsWaitingForStart());
+    overlay->SetDisabled(false);
+    EXPECT_EQ(scene->OnStartOverlayEvent(overlay, ui::WidgetEvent_MouseUpInside), ui::ReturnCodes_Handled);
+    EXPECT_FALSE(scene->IsWaitingForStart());
+}
+
+TEST_F(LevelPlayTest, ClockAndTimeBarRunFromTheStartClickUntilTheGoalsAreDone) {
+    StartLevelOne();
+    ClickStart();
+    Run(3.0f);
+    const float limit = scene->GetStarLimits().one;
+    EXPECT_NEAR(limit, 300.0f / 70.0f * 100.0f, 0.001f);
+    EXPECT_NEAR(scene->GetLevelTimer(), 3.0f + kFrame, 0.02f);
+    EXPECT_NEAR(scene->GetTimeBar()->GetPercent(), 1.0f - scene->GetLevelTimer() / limit, 1e-5f);
+
+    scene->OnAllGoalsDone();
+    const float stopped = scene->GetLevelTimer();
+    Run(1.0f);
+    EXPECT_EQ(scene->GetLevelTimer(), stopped);
+}
+
+TEST_F(LevelPlayTest, RelaxedModeKeepsTheClockAtZero) {
+    profile->mode = 2;
+    StartLevelOne();
+    ClickStart();
+    Run(2.0f);
+    EXPECT_EQ(scene->GetLevelTimer(), 0.0f);
+    scene->OnAllGoalsDone();
+    EXPECT_EQ(profile->levelStars[1], 3);
+}
+
+TEST_F(LevelPlayTest, GoalsDoneStoreTheStarsOnceInTheRightSet) {
+    StartLevelOne();
+    ClickStart();
+    scene->SetLevelTimer(364.2f);
+    scene->OnAllGoalsDone();
+    EXPECT_TRUE(scene->IsLevelDone());
+    EXPECT_EQ(profile->levelStars, (std::map<int, int>{{1, 2}}));
+    // A second report (a goal list that ends twice) changes nothing.
+    scene->SetLevelTimer(0.0f);
+    scene->OnAllGoalsDone();
+    EXPECT_EQ(profile->levelStars[1], 2);
+
+    scene->SetLuxLevel(true);
+    scene->SetLevelDone(false);
+    scene->StartLevel(1);
+    scene->SetLevelTimer(5000.0f);
+    scene->OnAllGoalsDone();
+    EXPECT_EQ(profile->luxStars, (std::map<int, int>{{1, 0}}));
+    scene->SetLuxLevel(false);
+}
+
+TEST_F(LevelPlayTest, WorkersInPlayLeaveForTheFinishOneAfterAnotherAndTheHeroAtOnce) {
+    StartLevelOne();
+    ClickStart();
+    const auto workers = scene->GetField().GetWorkers();
+    ASSERT_EQ(workers.size(), 3u);
+    workers[0]->SetJob(2);
+    workers[1]->SetJob(0);
+    workers[2]->SetJob(2);
+    const int32_t finish = FinishId();
+    // The pooled persons may still hold a route of an earlier level.
+    for (IFieldPerson* person : {workers[0], workers[1], workers[2], scene->GetField().GetMorvane()})
+        person->SetPath({0, 1});
+
+    scene->OnAllGoalsDone();
+    std::vector<float> left(workers.size(), -1.0f);
+    float heroLeft = -1.0f;
+    for (float t = kFrame; t < 1.2f; t += kFrame) {
+        Step();
+        for (size_t i = 0; i < workers.size(); ++i)
+            if (left[i] < 0 && PathEnd(workers[i]) == finish) left[i] = t;
+        if (heroLeft < 0 && PathEnd(scene->GetField().GetMorvane()) == finish) heroLeft = t;
+    }
+    EXPECT_NEAR(heroLeft, 0.1f, 0.04f);
+    EXPECT_NEAR(left[0], heroLeft, 0.07f);
+    // The worker out of play neither walks nor holds up the next one.
+    EXPECT_EQ(left[1], -1.0f);
+    EXPECT_NEAR(left[2] - left[0], 0.3f, 0.03f);
+    EXPECT_EQ(workers[0]->GetJob(), 1);
+    EXPECT_EQ(workers[1]->GetJob(), 0);
+}
+
+TEST_F(LevelPlayTest, OnlyTheHeroWalksWhenTheLevelSaysSo) {
+    SLevelBallance& record = CBallance::GetInstance()->GetLevel(1);
+    record.onlyHeroFinish = true;
+    StartLevelOne();
+    ClickStart();
+    const auto workers = scene->GetField().GetWorkers();
+    for (IFieldPerson* worker : workers) {
+        worker->SetJob(2);
+        worker->SetPath({0, 1});
+    }
+    scene->OnAllGoalsDone();
+    Run(1.0f);
+    record.onlyHeroFinish = false;
+    EXPECT_EQ(PathEnd(scene->GetField().GetMorvane()), FinishId());
+    // The workers keep to their own business (without an order they go home).
+    for (IFieldPerson* worker : workers) EXPECT_NE(PathEnd(worker), FinishId());
+}
+
+TEST_F(LevelPlayTest, TheHerosArrivalWinsOnlyAfterTheGoalsAndOnce) {
+    StartLevelOne();
+    ClickStart();
+    RunLua("g_Array['before_win'] = function() print('before_win ran') end");
+    CWinWindow* window = scene->GetWinWindow();
+
+    // An errand that passes the finish point early.
+    EXPECT_EQ(Output([&] { scene->Win(false); }), "");
+    Run(1.0f);
+    EXPECT_FALSE(window->IsShown());
+
+    scene->OnAllGoalsDone();
+    EXPECT_EQ(Output([&] { scene->Win(false); }), "before_win ran\n");
+    Run(0.4f);
+    EXPECT_FALSE(window->IsShown());
+    Run(0.2f);
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_EQ(Output([&] { scene->Win(false); }), "");
+    EXPECT_NE(std::find(sounds.played.begin(), sounds.played.end(), "game_win_window"), sounds.played.end());
+}
+
+TEST_F(LevelPlayTest, OnAManualFinishLevelTheArrivalRunsTheFinishScriptAndTheScriptWins) {
+    StartLevelOne();
+    ClickStart();
+    RunLua("g_Array['before_win'] = function() print('before_win ran') end\n"
+           "g_GameHelper:SetManualFinish(true)");
+    ASSERT_TRUE(scene->IsManualFinish());
+    scene->GetField().SetFinishScript("print('finish ran')");
+    scene->SetLevelTimer(10.0f);
+    scene->OnAllGoalsDone();
+    Run(0.2f);
+
+    EXPECT_EQ(Output([&] { scene->Win(false); }), "finish ran\n");
+    Run(1.0f);
+    CWinWindow* window = scene->GetWinWindow();
+    EXPECT_FALSE(window->IsShown());
+
+    EXPECT_EQ(RunLua("g_GameHelper:Finish()"), "before_win ran\n");
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_TRUE(window->GetStar(2)->IsVisible());
+}
+
+TEST_F(LevelPlayTest, WithoutALevelTheFinishCallsAreScriptErrors) {
+    scene->Destroy();
+    widget_test::CWidgetRegistry::GetInstance().Flush();
+    ASSERT_EQ(CSceneDuskmoor::GetCurrent(), nullptr);
+    for (const char* call : {"g_GameHelper:Finish()", "g_GameHelper:SetManualFinish(true)"}) {
+        SCOPED_TRACE(call);
+        EXPECT_NE(RunLua(call).find("no level is being played"), std::string::npos);
+    }
+}
+
+TEST_F(LevelPlayTest, WinWindowShowsTheStarsEarned) {
+    StartLevelOne();
+    CWinWindow* window = scene->GetWinWindow();
+    for (int earned : {0, 2, 3}) {
+        SCOPED_TRACE(earned);
+        window->SetStars(earned);
+        for (int i = 0; i < CWinWindow::kStarCount; ++i) EXPECT_EQ(window->GetStar(i)->IsVisible(), i < earned);
+    }
+    EXPECT_FALSE(window->IsEscClose());
+}
+
+struct ButtonCase {
+    int tag;
+    int32_t nextLevel;
+    bool nextHook;
+};
+
+void PrintTo(const ButtonCase& c, std::ostream* out) { *out << "button_" << c.tag; }
+
+class WinButtonsTest : public LevelPlayTest, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(WinButtonsTest, StartTheLevelOrTheNextOneInANewSceneOnceTheWindowHasGone) {
+    const ButtonCase c = GetParam();
+    StartLevelOne();
+    ClickStart();
+    RunLua("g_Array['before_next_level'] = function() print('next ran') end");
+    scene->OnAllGoalsDone();
+    scene->ShowWinWindow();
+    Run(1.0f);
+    auto* button = dynamic_cast<ui::CButtonWidget*>(scene->GetWinWindow()->GetChildByTag(c.tag, true));
+    ASSERT_NE(button, nullptr);
+    testing::internal::CaptureStdout();
+    button->GetCallback()(button, ui::ButtonEvent_Clicked);
+    // This scene is gone once the next is shown: no frame of it runs after the switch.
+    for (int frame = 0; frame < 120 && !switched; ++frame) Step();
+    EXPECT_EQ(testing::internal::GetCapturedStdout().find("next ran") != std::string::npos, c.nextHook);
+
+    auto* next = dynamic_cast<CSceneDuskmoor*>(switched);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetLevelId(), c.nextLevel);
+    EXPECT_EQ(CSceneDuskmoor::GetCurrent(), next);
+    EXPECT_TRUE(scene->IsReplaced());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, WinButtonsTest,
+                         ::testing::Values(ButtonCase{CWinWindow::kReplayButtonTag, 1, false},
+                                           ButtonCase{CWinWindow::kNextButtonTag, 2, true}));
+
+TEST_F(LevelPlayTest, PastTheLastLevelNoSceneIsMade) {
+    StartLevelOne();
+    scene->SetLevelId(CSceneDuskmoor::kLastLevel);
+    testing::internal::CaptureStdout();
+    scene->GoToNextLevel();
+    Run(0.5f);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(switched, nullptr);
+    EXPECT_EQ(CSceneDuskmoor::GetCurrent(), scene);
+}
+
+struct LayoutCase {
+    float width;
+    int anchor;
+    float pauseX;
+    bool wideLayerShown;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << "width_" << c.width; }
+
+class SceneLayoutTest : public LevelPlayTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(SceneLayoutTest, WiderThanTheMinimalWidthIsWide) {
+    const LayoutCase c = GetParam();
+    StartLevelOne();
+    canvas.x = c.width;
+    scene->OnRenderChange(QVX::RENDER_CHANGE_AFTER);
+    ui::CBaseWidget* pause = scene->GetChildByTag(CSceneDuskmoor::kPauseButtonTag, true);
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->GetAnchor(), c.anchor);
+    EXPECT_EQ(pause->GetHotSpotType(), c.anchor);
+    EXPECT_EQ(pause->GetPosition().x, c.pauseX);
+    EXPECT_EQ(scene->GetChildByTag(999, true)->IsVisible(), c.wideLayerShown);
+    EXPECT_EQ(scene->GetSize().x, c.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, SceneLayoutTest,
+                         ::testing::Values(LayoutCase{1100, QVX::HS_UL, 120, true},
+                                           LayoutCase{1024, QVX::HS_MU, 380, false}));
+
+TEST_F(LevelPlayTest, DeveloperKeysActOnlyWithCheats) {
+    StartLevelOne();
+    Run(0.3f);
+    scene->OnKeyUp(CSceneDuskmoor::kKeyM);
+    EXPECT_EQ(scene->GetResources().GetCount(E_RESOURCE_WOOD), 10);
+    m_app.GetConfigStore().SetBool("cheats", true);
+    scene->OnKeyUp(CSceneDuskmoor::kKeyM);
+    m_app.GetConfigStore().SetBool("cheats", false);
+    EXPECT_EQ(scene->GetResources().GetCount(E_RESOURCE_WOOD), 510);
+    EXPECT_EQ(scene->GetResources().GetCount(E_RESOURCE_GOLD), 500);
+}
+
+}  // namespace
