@@ -66,13 +66,17 @@ int ProgramEntry() {
     return RunApplication() ? 0 : 1;
 }
 
-bool RunApplication() {
+void RegisterTypes() {
     // The owner of every widget, before the first one is made.
     QVX::stratum::managers::CWidgetRegistry::GetInstance();
     // Layouts may name every engine type from the first one loaded.
     QVX::stratum::managers::RegisterEngineWidgetTypes();
     RegisterPersonTypes();
     RegisterObjectTypes();
+}
+
+bool RunApplication() {
+    RegisterTypes();
     auto app = std::make_unique<QVX::CGameApplication>();
     QVX::g_pApplication = app.get();
 

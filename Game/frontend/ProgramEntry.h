@@ -12,6 +12,9 @@ int ProgramEntry();
 // Builds the application, gives it the game's names, sizes and handlers, and runs it until
 // the window closes. False when the engine could not start.
 bool RunApplication();
+// The widget registry, then every layout and object type of the engine and the game; once, before
+// the first widget.
+void RegisterTypes();
 
 // Fills the profile slots: as many as "players_count" asks (8 when absent), plus the default.
 void SetupConfiguredPlayers(QVX::CGameApplication& app);

@@ -5,8 +5,11 @@
 //   replay_harness record <record out> <script> [--frames <file>]
 //   replay_harness replay <record in> [--frames <file>]
 //   common options: --play-time <seconds> (the play time once the start scene is up)
+//                   --level <n> (the in-game scene on level n, the profile in mode "normal";
+//                   the run goes on after the input until the win window shows, or fails)
 //
-// A script line is "<turn> move|down|up <widget name>": the pointer at the widget's middle, and
+// A script line is "<turn> move|down|up <target>": the pointer at the middle of the widget of that
+// name, of the field object "object:<index>" or of the level's start overlay "overlay", and
 // a move, a press or a release of the left button through the front end's handlers, as the
 // window's would come. --frames writes one line a
 // turn: a digest of the draw calls the turn made.
@@ -25,11 +28,15 @@
 #include "core/GameApplication.h"
 #include "core/Vector.h"
 #include "frontend/ProgramEntry.h"
+#include "frontend/RunnerPlayer.h"
 #include "frontend/SampleScene.h"
 #include "frontend/SetupPlayers.h"
 #include "helpers/RateMyAppHelper.h"
 #include "helpers/ReplayHelper.h"
 #include "helpers/WindowWidget.h"
+#include "gameplay/SceneDuskmoor.h"
+#include "gameplay/FieldObject.h"
+#include "gameplay/WinWindow.h"
 #include "managers/ScenesManager.h"
 #include "managers/WidgetRegistry.h"
 #include "platform/RecordingRenderDevice.h"
@@ -48,6 +55,8 @@ constexpr int kWarmUpTurns = 5;
 // Turns after the replay ended, for the last animations to finish.
 constexpr int kSettleTurns = 30;
 constexpr int kMaxTurns = 100000;
+// A level's run after its input: the persons walk to the finish and the win window opens.
+constexpr int kLevelEndTurns = 6000;
 
 struct SAction {
     int turn = 0;
@@ -61,6 +70,8 @@ struct SState {
     bool checked = false;
     bool rateShown = false;
     bool quit = false;
+    bool won = false;
+    int stars = -1;
     int turns = 0;
 };
 
@@ -118,10 +129,21 @@ bool ReadScript(const std::string& path, std::vector<SAction>& actions) {
     return true;
 }
 
+CBaseWidget* Target(const std::string& name) {
+    CSceneDuskmoor* level = CSceneDuskmoor::GetCurrent();
+    if (level && name == "overlay") return level->GetStartOverlay();
+    if (level && name.rfind("object:", 0) == 0) {
+        const size_t index = std::strtoul(name.c_str() + 7, nullptr, 10);
+        const auto& objects = level->GetField().GetObjects();
+        return index < objects.size() ? dynamic_cast<CBaseWidget*>(objects[index]) : nullptr;
+    }
+    CBaseWidget* root = CScenesManager::GetInstance().GetRoot();
+    return root ? root->GetChildByName(name, true) : nullptr;
+}
+
 // The middle of a widget on the canvas, in whole numbers, as a 1366 x 768 window gives them.
 bool WidgetCentre(const std::string& name, Vector& at) {
-    CBaseWidget* root = CScenesManager::GetInstance().GetRoot();
-    CBaseWidget* w = root ? root->GetChildByName(name, true) : nullptr;
+    CBaseWidget* w = Target(name);
     if (!w) return false;
     w->UpdateBounds();
     Vector c;
@@ -142,7 +164,21 @@ void Pointer(QVX::CGameApplication& app, const SAction& a) {
     else OnApplicationMouseUp(0);
 }
 
-void Observe(SState& s) {
+// The current profile's stars of the level in the normal mode; -1 without a result.
+int StarsOf(int level) {
+    auto* player = dynamic_cast<CRunnerPlayer*>(QVX::g_pApplication->GetPlayers().GetCurrentPlayer());
+    if (!player) return -1;
+    const auto& results = player->GetLevelResults(IGameProfile::kNormalMode);
+    return static_cast<size_t>(level) < results.size() ? results[static_cast<size_t>(level)].stars : -1;
+}
+
+void Observe(SState& s, int level) {
+    if (level > 0) {
+        if (CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent())
+            if (CWinWindow* win = scene->GetWinWindow(); win && win->IsShown()) s.won = true;
+        s.stars = StarsOf(level);
+        return;
+    }
     CScenesManager& scenes = CScenesManager::GetInstance();
     if (auto* scene = dynamic_cast<CSampleScene*>(scenes.GetScene())) {
         if (scene->GetWindow()) {
@@ -165,6 +201,7 @@ int main(int argc, char** argv) {
     const std::string recordPath = argv[2];
     std::string scriptPath, framesPath;
     double playTime = -1.0;
+    int level = 0;
     int at = 3;
     if (mode == "record") {
         if (argc < 4) return Usage();
@@ -177,6 +214,7 @@ int main(int argc, char** argv) {
         const std::string option = argv[at];
         if (option == "--frames") framesPath = argv[at + 1];
         else if (option == "--play-time") playTime = std::atof(argv[at + 1]);
+        else if (option == "--level") level = std::atoi(argv[at + 1]);
         else return Usage();
     }
     if (at != argc) return Usage();
@@ -188,7 +226,7 @@ int main(int argc, char** argv) {
     if (mode == "replay" && !replayfile::Load(recordPath, record, error)) return 1;
 
     // The program's own set-up, with a fake clock and a recording device for the window.
-    QVX::stratum::managers::CWidgetRegistry::GetInstance();
+    RegisterTypes();
     auto app = std::make_unique<QVX::CGameApplication>();
     QVX::g_pApplication = app.get();
     app->SetFullscreenSize(Vector(1366.0f, 768.0f, 0.0f));
@@ -206,6 +244,8 @@ int main(int argc, char** argv) {
     // Focus changes and the developer keys stay off: nothing outside the loop decides.
     app->GetConfigStore().SetBool("cheats", false);
     SetupPlayers(app->GetPlayers(), 8);
+    // The sample scene's records start on it, whatever the data's start scene is.
+    app->GetConfigStore().SetString("start_scene", level > 0 ? CSceneDuskmoor::kSceneName : "sample");
 
     auto clock = std::make_unique<QVX::CFakeTimeManager>();
     QVX::CFakeTimeManager* fake = clock.get();
@@ -216,6 +256,10 @@ int main(int argc, char** argv) {
     auto device = std::make_shared<QVX::platform::CRecordingRenderDevice>(true);
     app->GetRender().Create(device, QVX::SRenderViewport{1366.0f, 768.0f, 1.0f, 1.0f, 768.0f});
     app->LoadEngine();
+    // The level's timer runs only in the normal mode (after the profiles were read).
+    if (level > 0)
+        if (auto* player = dynamic_cast<CRunnerPlayer*>(app->GetPlayers().GetCurrentPlayer()))
+            player->SetMode(IGameProfile::kNormalMode);
 
     std::ofstream frames;
     if (!framesPath.empty()) frames.open(framesPath);
@@ -223,13 +267,19 @@ int main(int argc, char** argv) {
     SState state;
     size_t nextAction = 0;
     int endTurn = -1;
+    bool levelAsked = false;
+    bool levelExtended = false;
     for (int turn = 1; turn <= kMaxTurns && !app->IsQuit(); ++turn) {
         fake->Advance(kStepMs);
         device->ResetRecords();
         app->UpdateFrame();
+        if (level > 0 && !levelAsked && CSceneDuskmoor::GetCurrent()) {
+            CSceneDuskmoor::GetCurrent()->LoadLevel(level, false);
+            levelAsked = true;
+        }
         app->DrawFrame();
         if (frames.is_open()) frames << turn << ' ' << Digest(device->GetDrawCalls(), 0) << '\n';
-        Observe(state);
+        Observe(state, level);
         state.turns = turn;
         if (turn == kWarmUpTurns) {
             if (playTime >= 0.0) app->SetPlayTime(playTime);
@@ -246,6 +296,12 @@ int main(int argc, char** argv) {
         } else if (turn > kWarmUpTurns + 1 && !replay.IsReplaying() && endTurn < 0) {
             endTurn = turn + kSettleTurns;
         }
+        // A level runs on to its win window; the cap makes a lost level fail.
+        if (level > 0 && turn == endTurn && !state.won && !levelExtended) {
+            endTurn = turn + kLevelEndTurns;
+            levelExtended = true;
+        }
+        if (level > 0 && state.won && endTurn > turn + kSettleTurns) endTurn = turn + kSettleTurns;
         if (turn == endTurn) break;
     }
     state.quit = app->IsQuit();
@@ -254,8 +310,15 @@ int main(int argc, char** argv) {
         replay.SetRecording(false);
         if (!replayfile::Save(recordPath, replay.GetRecorded(), error)) return 1;
     }
-    std::printf("turns=%d window_opened=%d window_shown=%d checked=%d rate_shown=%d quit=%d\n", state.turns,
-                state.windowOpened, state.windowShown, state.checked, state.rateShown, state.quit);
+    if (level > 0) {
+        // What the profile files kept, read back from the save folder.
+        app->GetPlayers().SaveAll();
+        app->GetPlayers().LoadAll();
+        std::printf("turns=%d level=%d won=%d stars=%d saved_stars=%d\n", state.turns, level, state.won, state.stars,
+                    StarsOf(level));
+    } else
+        std::printf("turns=%d window_opened=%d window_shown=%d checked=%d rate_shown=%d quit=%d\n", state.turns,
+                    state.windowOpened, state.windowShown, state.checked, state.rateShown, state.quit);
     app->GetPlayers().SaveAll();
     QVX::g_pApplication = nullptr;
     // The scenes manager and the widgets live for the run, as in the program.
