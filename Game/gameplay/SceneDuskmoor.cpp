@@ -1,6 +1,9 @@
 #include "gameplay/SceneDuskmoor.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "core/BasePlayer.h"
@@ -29,6 +32,7 @@
 #include "helpers/ShowAction.h"
 #include "helpers/SleepAction.h"
 #include "managers/ScenesManager.h"
+#include "platform/TextEditor.h"
 #include "scripting/ScriptManager.h"
 #include "ui/SliderWidget.h"
 #include "ui/TextWidget.h"
@@ -471,10 +475,32 @@ CSceneDuskmoor::ReturnCodes CSceneDuskmoor::OnKeyEvent(ui::CBaseWidget_EventType
             StoreStars(3);
             break;
         case kKeyF3: QVX::GetLog().WriteInfo("In-game scene: the scene editor is not there yet"); break;
-        case kKeyF5: QVX::GetLog().WriteInfo("In-game scene: the debug script editor is not there yet"); break;
+        case kKeyF5: EditDebugScript(); break;
         default: break;
     }
     return ui::ReturnCodes_NotHandled;
+}
+
+void CSceneDuskmoor::EditDebugScript() {
+    // Beside the resource folder, where the developer tools live.
+    const std::string resources = QVX::g_pApplication ? QVX::g_pApplication->GetScreen().GetResourceFolderUtf8() : ".";
+    const std::filesystem::path folder =
+        std::filesystem::absolute(resources).lexically_normal().parent_path() / "Tools" / "notepad" / "tmp";
+    const std::filesystem::path file = folder / "debug_script.lua";
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (!std::ofstream(file, std::ios::trunc)) {
+        QVX::GetLog().WriteError("In-game scene: cannot write " + file.string());
+        return;
+    }
+    std::string error;
+    if (!QVX::platform::EditFileAndWait(file.string(), error)) {
+        QVX::GetLog().WriteError("In-game scene: the debug script was not edited: " + error);
+        return;
+    }
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    QVX::stratum::scripting::CScriptManager::GetInstance().RunScriptIfAny(this, text);
 }
 
 void CSceneDuskmoor::ToggleHud() {

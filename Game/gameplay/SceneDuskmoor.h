@@ -218,6 +218,8 @@ private:
     void FadeOutThen(bool& request);
     void ToggleHud();
     void RunSceneHook(const char* hook);
+    // F5: an empty debug script in the user's editor, run with this scene once the editor ends.
+    void EditDebugScript();
 
     static CSceneDuskmoor* s_current;
 

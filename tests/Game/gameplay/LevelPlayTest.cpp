@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "../scripting/ScriptedLevelTest.h"
+#include "ScopedEnv.h"
+#include "TempDir.h"
+#include "core/StringUtils.h"
 #include "core/FileSystem.h"
 #include "core/ResourceManager.h"
 #include "core/TextureManager.h"
@@ -484,6 +487,27 @@ TEST_F(LevelPlayTest, DeveloperKeysActOnlyWithCheats) {
     m_app.GetConfigStore().SetBool("cheats", false);
     EXPECT_EQ(scene->GetResources().GetCount(E_RESOURCE_WOOD), 510);
     EXPECT_EQ(scene->GetResources().GetCount(E_RESOURCE_GOLD), 500);
+}
+
+TEST_F(LevelPlayTest, F5RunsWhatTheEditorLeftInTheDebugScript) {
+    StartLevelOne();
+    TempDir dir;
+    const auto resources = dir.Path() / "Resources";
+    std::filesystem::create_directories(resources);
+    const auto written = dir.Write("written.lua", "g_Array['debug_ran'] = this:GetTag() + 1");
+    m_app.GetScreen().SetResourceFolder(QVX::Utf8ToUtf16(resources.string()));
+    scene->SetTag(41);
+    {
+        // Stands in for the user's editor: it puts the text into the file it is given.
+        ScopedEnv editor("VISUAL", "cp " + written);
+        m_app.GetConfigStore().SetBool("cheats", true);
+        scene->OnKeyUp(CSceneDuskmoor::kKeyF5);
+        m_app.GetConfigStore().SetBool("cheats", false);
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "Tools" / "notepad" / "tmp" / "debug_script.lua"));
+    testing::internal::CaptureStdout();
+    QVX::stratum::scripting::CScriptManager::GetInstance().RunScript(nullptr, "print(g_Array['debug_ran'])");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "42\n");
 }
 
 }  // namespace
