@@ -103,7 +103,7 @@ def main():
     w("</objects>\n")
     w('<settings before_init="g_Array[\'level\'] = 15" '
       'after_init="g_Array[\'before_win\'] = function() g_Array[\'won\'] = true end '
-      'g_Tasks:Add(E_TASK_WOOD, 50) g_Tasks:Add(E_TASK_STONE, 25) g_Tasks:Add(E_TASK_GOLD, 15)" finish=""/>\n')
+      'g_Tasks:Add(E_TASK_WOOD, 50) g_Tasks:Add(E_TASK_STONE, 25) g_Tasks:Add(E_TASK_GOLD, 8)" finish=""/>\n')
 
 
 if __name__ == "__main__":

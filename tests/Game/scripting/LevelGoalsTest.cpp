@@ -227,7 +227,7 @@ TEST_F(LevelGoalsTest, Level15SetsItsGoalsFromItsStartingStock) {
     ASSERT_EQ(tasks->GetGoals().size(), 3u);
     EXPECT_EQ(RowText(0), "Wood 30/50");
     EXPECT_EQ(RowText(1), "Stone 15/25");
-    EXPECT_EQ(RowText(2), "Gold 5/15");
+    EXPECT_EQ(RowText(2), "Gold 5/8");
 }
 
 }  // namespace
