@@ -154,7 +154,18 @@ void CSceneDuskmoor::LoadLevel(int32_t levelId, bool lux) {
     // Stored now: the fallback in Update must not start a level again while this one waits.
     m_levelId = levelId;
     m_luxLevel = lux;
-    After(kBeginDelaySeconds, [this] { BeginLevel(); });
+    // A level built here already is replaced by a new scene: its objects point at this road.
+    if (m_levelStarted) {
+        m_restartRequested = true;
+        return;
+    }
+    // One begin at a time; it starts whichever level was asked last.
+    if (m_beginPending) return;
+    m_beginPending = true;
+    After(kBeginDelaySeconds, [this] {
+        m_beginPending = false;
+        BeginLevel();
+    });
 }
 
 void CSceneDuskmoor::BeginLevel() {
@@ -190,6 +201,15 @@ void CSceneDuskmoor::ReadLayoutValues() {
 }
 
 void CSceneDuskmoor::StartLevel(int32_t levelId) {
+    if (m_levelStarted) {
+        QVX::GetLog().WriteError("In-game scene: level " + std::to_string(m_levelId) +
+                                 " is built in this scene already; level " + std::to_string(levelId) +
+                                 " starts in a new one");
+        m_levelId = levelId;
+        m_restartRequested = true;
+        return;
+    }
+    m_levelStarted = true;
     CBallance* ballance = CBallance::GetInstance();
     const SLevelBallance record = m_luxLevel ? ballance->GetLuxLevel(levelId) : ballance->GetLevel(levelId);
 

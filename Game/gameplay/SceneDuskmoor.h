@@ -239,6 +239,9 @@ private:
     QVX::stratum::ui::CSliderWidget* m_timeBar = nullptr;
     QVX::stratum::ui::CTextWidget* m_debugClock = nullptr;
     bool m_waitingForStart = true;
+    // A begin is waiting its 0.2 s; a level was built in this scene.
+    bool m_beginPending = false;
+    bool m_levelStarted = false;
 
     CField m_field;
     CGameResources m_resources;

@@ -13,7 +13,7 @@ AVENUES = (0, 3, 6, 9)
 LANES = {1: (0, 2, 4, 6), 5: (1, 3, 5), 8: (0, 1, 2, 3, 4, 5, 6)}
 # Rows whose street has a gap between these columns (the avenues keep everything connected).
 GAPS = {2: 4, 5: 7}
-HOUSE, HERO, FINISH = 70, 71, 39
+HOUSE, HERO, FINISH = 70, 71, 79
 LADDER_DOWN, LADDER_UP, JUMP = 23, 33, 55
 PILES = ("resource_wood", "resource_food", "resource_stone", "resource_iron", "resource_gold")
 

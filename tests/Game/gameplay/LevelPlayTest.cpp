@@ -279,8 +279,10 @@ TEST_F(LevelPlayTest, GoalsDoneStoreTheStarsOnceInTheRightSet) {
     scene->OnAllGoalsDone();
     EXPECT_EQ(profile->levelStars[1], 2);
 
+    // The lux level in a scene of its own, as the level sequence makes one.
+    scene = CSceneDuskmoor::Create();
+    made.push_back(scene);
     scene->SetLuxLevel(true);
-    scene->SetLevelDone(false);
     scene->StartLevel(1);
     scene->SetLevelTimer(5000.0f);
     scene->OnAllGoalsDone();
@@ -487,6 +489,18 @@ TEST_F(LevelPlayTest, DeveloperKeysActOnlyWithCheats) {
     m_app.GetConfigStore().SetBool("cheats", false);
     EXPECT_EQ(scene->GetResources().GetCount(E_RESOURCE_WOOD), 510);
     EXPECT_EQ(scene->GetResources().GetCount(E_RESOURCE_GOLD), 500);
+}
+
+TEST_F(LevelPlayTest, ALevelAskedAgainInItsSceneStartsInANewOne) {
+    StartLevelOne();
+    CSceneDuskmoor* first = scene;
+    const std::vector<IFieldObject*> objects = first->GetField().GetObjects();
+    // A second start would delete the road the first level's objects stand on.
+    first->StartLevel(1);
+    EXPECT_EQ(first->GetField().GetObjects(), objects);
+    EXPECT_TRUE(first->IsRestartRequested());
+    first->LoadLevel(1, false);
+    EXPECT_EQ(first->GetField().GetObjects(), objects);
 }
 
 TEST_F(LevelPlayTest, F5RunsWhatTheEditorLeftInTheDebugScript) {
