@@ -12,6 +12,7 @@
 #include "gameplay/SceneDuskmoor.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/HideAction.h"
+#include "gameplay/LayoutValues.h"
 #include "helpers/MoveByAction.h"
 #include "ui/ImageWidget.h"
 #include "ui/TextWidget.h"
@@ -65,13 +66,8 @@ void CGameTasks::Init() {
 
 void CGameTasks::ReadLayoutValues() {
     m_values = SLayoutValues();
-    QVX::CResourceManager* cache = SEngineServices::Get().cache;
-    if (!cache) {
-        SEngineServices::ReportMissing("resource cache", "the goal rows keep their default looks");
-        return;
-    }
     QVX::CValuesStore values;
-    values.LoadFromFile(kLayoutPath, *cache);
+    if (!LoadLayoutValues(kLayoutPath, values, "the goal rows keep their default looks")) return;
     values.GetFloat("task_separator_x", m_values.separatorX);
     values.GetFloat("task_separator_y", m_values.separatorY);
     values.GetString("task_font", m_values.font);

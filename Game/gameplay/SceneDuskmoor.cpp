@@ -21,6 +21,7 @@
 #include "gameplay/GameActionManager.h"
 #include "gameplay/GameProfile.h"
 #include "gameplay/GameTasks.h"
+#include "gameplay/LayoutValues.h"
 #include "gameplay/LevelScripts.h"
 #include "gameplay/ObjectsConfig.h"
 #include "gameplay/WinWindow.h"
@@ -175,13 +176,8 @@ void CSceneDuskmoor::BeginLevel() {
 
 void CSceneDuskmoor::ReadLayoutValues() {
     m_layout = SLayoutValues();
-    QVX::CResourceManager* cache = SEngineServices::Get().cache;
-    if (!cache) {
-        SEngineServices::ReportMissing("resource cache", "the HUD keeps its 4:3 layout");
-        return;
-    }
     QVX::CValuesStore values;
-    values.LoadFromFile(kLayoutPath, *cache);
+    if (!LoadLayoutValues(kLayoutPath, values, "the HUD keeps its 4:3 layout")) return;
     values.GetFloat("pause_button_offset_x_4x3", m_layout.pauseOffset4x3);
     values.GetFloat("pause_button_offset_x_16x9", m_layout.pauseOffsetWide);
     values.GetFloat("craft_button_offset_x_4x3", m_layout.craftOffset4x3);

@@ -66,9 +66,7 @@ void CMorvane::FreeLooks() {
     for (CBaseWidget* clip : m_ladderClips)
         if (clip) clips.insert(clip);
     if (m_standingClip) clips.insert(m_standingClip);
-    // Those still on the hero go with its children.
-    for (CBaseWidget* clip : clips)
-        if (clip->GetParent() != this) clip->Destroy();
+    DestroyDetached(clips);
     m_clips = {};
     m_ladderClips = {};
     m_standingClip = m_currentClip = nullptr;
@@ -78,35 +76,26 @@ void CMorvane::ChangeSkin(const std::string& screenFile) {
     if (screenFile == m_skinPath) return;
     const bool wasStanding = !m_currentClip || m_currentClip == m_standingClip;
     m_skinPath = screenFile;
-    const Vector position = GetPosition();
-    const int32_t layer = GetLayer();
     FreeLooks();
-    DestroyChildren();
     m_shadow = nullptr;
-
-    m_idleTime = 0.0f;
-    if (QVX::CValuesStore* config = QVX::CGameApplication::GetConfig()) config->GetFloat("morvane_idle_time", m_idleTime);
-    LoadFromXML(screenFile);
-    m_shadow = CreateShadow("morvane", kShadowScale);
-    std::string missing;
-    TakeClips(missing);
-    m_puff = dynamic_cast<CEmmiterWidget*>(GetChildByTag(kPuffTag, false));
-    if (m_puff) {
-        m_puffOffset = m_puff->GetPosition();
-        m_puff->SetPosition(Vector());
-        m_puff->SetPersistent(true);
-    } else {
-        m_puffOffset = Vector();
-        missing += " " + std::to_string(kPuffTag);
-    }
-    if (!missing.empty()) ReportMissingTags("Hero", screenFile, missing.substr(1));
-
-    SetAnimation(m_standingClip);
-    // A hero caught walking keeps the new standing clip hidden until its next direction.
-    if (!wasStanding && m_standingClip) m_standingClip->SetVisible(false);
-    SetPosition(position);
-    SetLayer(layer);
-    if (GetParent()) OnAddedToParent();
+    ReloadLayout(screenFile, "morvane_idle_time", m_idleTime, [&] {
+        m_shadow = CreateShadow("morvane", kShadowScale);
+        std::string missing;
+        TakeClips(missing);
+        m_puff = dynamic_cast<CEmmiterWidget*>(GetChildByTag(kPuffTag, false));
+        if (m_puff) {
+            m_puffOffset = m_puff->GetPosition();
+            m_puff->SetPosition(Vector());
+            m_puff->SetPersistent(true);
+        } else {
+            m_puffOffset = Vector();
+            missing += " " + std::to_string(kPuffTag);
+        }
+        if (!missing.empty()) ReportMissingTags("Hero", screenFile, missing.substr(1));
+        SetAnimation(m_standingClip);
+        // A hero caught walking keeps the new standing clip hidden until its next direction.
+        if (!wasStanding && m_standingClip) m_standingClip->SetVisible(false);
+    });
 }
 
 void CMorvane::TakeClips(std::string& missing) {

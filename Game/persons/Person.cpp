@@ -310,6 +310,25 @@ CBaseWidget* CPerson::CreateShadow(const std::string& keyPrefix, float scale) {
     return shadow;
 }
 
+void CPerson::DestroyDetached(const std::set<CBaseWidget*>& clips) {
+    for (CBaseWidget* clip : clips)
+        if (clip->GetParent() != this) clip->Destroy();
+}
+
+void CPerson::ReloadLayout(const std::string& screenFile, const char* idleTimeKey, float& idleTime,
+                           const std::function<void()>& takeLooks) {
+    const Vector position = GetPosition();
+    const int32_t layer = GetLayer();
+    DestroyChildren();
+    idleTime = 0.0f;
+    if (QVX::CValuesStore* config = QVX::CGameApplication::GetConfig()) config->GetFloat(idleTimeKey, idleTime);
+    LoadFromXML(screenFile);
+    takeLooks();
+    SetPosition(position);
+    SetLayer(layer);
+    if (GetParent()) OnAddedToParent();
+}
+
 void CPerson::FreePersistent(CBaseWidget* widget) {
     if (!widget) return;
     if (CBaseWidget* parent = widget->GetParent()) parent->RemoveChild(widget);

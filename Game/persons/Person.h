@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -148,6 +150,14 @@ protected:
     QVX::stratum::ui::CBaseWidget* CreateShadow(const std::string& keyPrefix, float scale);
     // Deletes an emitter the person kept persistent, wherever it is now.
     static void FreePersistent(QVX::stratum::ui::CBaseWidget* widget);
+    // Destroys the clips that are no longer children of the person (those still on it go with
+    // its children).
+    void DestroyDetached(const std::set<QVX::stratum::ui::CBaseWidget*>& clips);
+    // The layout file in place of the person's children, its position and layer kept, the idle
+    // time read from the configuration key; `takeLooks` picks the new looks from the layout
+    // before the person rejoins its parent.
+    void ReloadLayout(const std::string& screenFile, const char* idleTimeKey, float& idleTime,
+                      const std::function<void()>& takeLooks);
     // " 1200-1207" for a whole group of eight, the single tags otherwise.
     static void AppendMissingTags(std::string& missing, int32_t firstTag, const bool (&absent)[8]);
     // One line for a layout that lacks tags it needs; said once per layout path.

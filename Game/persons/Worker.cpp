@@ -80,9 +80,7 @@ void CWorker::FreeLooks() {
         for (CBaseWidget* clip : group)
             if (clip) clips.insert(clip);
     if (m_idleClip) clips.insert(m_idleClip);
-    // Those still on the worker go with its children.
-    for (CBaseWidget* clip : clips)
-        if (clip->GetParent() != this) clip->Destroy();
+    DestroyDetached(clips);
     m_clips = {};
     m_idleClip = m_currentClip = nullptr;
 }
@@ -90,28 +88,19 @@ void CWorker::FreeLooks() {
 void CWorker::ChangeSkin(const std::string& screenFile) {
     if (screenFile == m_skinPath) return;
     m_skinPath = screenFile;
-    const Vector position = GetPosition();
-    const int32_t layer = GetLayer();
     FreeLooks();
-    DestroyChildren();
     m_shadow = nullptr;
-
-    m_idleTime = 0.0f;
-    if (QVX::CValuesStore* config = QVX::CGameApplication::GetConfig()) config->GetFloat("worker_idle_time", m_idleTime);
-    LoadFromXML(screenFile);
-    m_shadow = CreateShadow("worker", kShadowScale);
-    m_shadow->SetVisible(false);
-    std::string missing;
-    TakeClips(missing);
-    TakeEmitters(missing);
-    if (!missing.empty()) ReportMissingTags("Worker", screenFile, missing.substr(1));
-
-    SetAnimation(m_idleClip);
-    m_jumping = false;
-    m_onLadder = false;
-    SetPosition(position);
-    SetLayer(layer);
-    if (GetParent()) OnAddedToParent();
+    ReloadLayout(screenFile, "worker_idle_time", m_idleTime, [&] {
+        m_shadow = CreateShadow("worker", kShadowScale);
+        m_shadow->SetVisible(false);
+        std::string missing;
+        TakeClips(missing);
+        TakeEmitters(missing);
+        if (!missing.empty()) ReportMissingTags("Worker", screenFile, missing.substr(1));
+        SetAnimation(m_idleClip);
+        m_jumping = false;
+        m_onLadder = false;
+    });
 }
 
 void CWorker::TakeClips(std::string& missing) {

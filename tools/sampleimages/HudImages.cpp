@@ -6,25 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "core/ImageCodec.h"
+#include "ShadedImage.h"
 
 namespace {
-
-using Shader = std::function<uint32_t(int x, int y, int w, int h)>;  // 0xAARRGGBB
-
-bool WritePng(const std::filesystem::path& path, int w, int h, const Shader& shade) {
-    std::vector<uint8_t> rgba(size_t(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint32_t c = shade(x, y, w, h);
-            uint8_t* p = &rgba[(size_t(y) * w + x) * 4];
-            p[0] = uint8_t(c >> 16);
-            p[1] = uint8_t(c >> 8);
-            p[2] = uint8_t(c);
-            p[3] = uint8_t(c >> 24);
-        }
-    return QVX::WritePngFile(path.string(), w, h, rgba.data());
-}
 
 // A filled disc with a darker rim, transparent around it.
 Shader Disc(uint32_t fill, uint32_t rim) {

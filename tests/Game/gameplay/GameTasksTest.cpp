@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "GoalsScene.h"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -20,18 +22,6 @@ using QVX::stratum::ui::CImageWidget;
 using QVX::stratum::ui::CTextWidget;
 
 namespace {
-
-// A scene that counts the goal list's end calls.
-class GoalsScene : public CSceneDuskmoor {
-public:
-    static GoalsScene* Create() { return CreateWidget<GoalsScene>(); }
-    void OnAllGoalsDone() override { ++allDone; }
-    int allDone = 0;
-
-private:
-    friend class QVX::stratum::ui::CBaseWidget;
-    GoalsScene() = default;
-};
 
 // The HUD's goal panel at x 424 drawn at twice its size, as a scene layout carries it.
 const char* const kPanel =

@@ -99,11 +99,7 @@ public:
 // textures from one test to the next.
 class LevelPlayTest : public widget_test::WidgetTest {
 protected:
-    static void SetUpTestSuite() {
-        auto& scripts = QVX::stratum::scripting::CScriptManager::GetInstance();
-        if (!scripts.GetState()) scripts.Init();
-        CGameLuaHelper::GetInstance();
-    }
+    static void SetUpTestSuite() { scripted_level::StartScripts(); }
     void SetUp() override {
         WidgetTest::SetUp();
         static QVX::CTextureManager runTextures;

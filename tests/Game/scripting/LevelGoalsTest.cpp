@@ -1,6 +1,8 @@
 // The level's goals, stock and inventory as the level scripts reach them, on the sample levels.
 #include <gtest/gtest.h>
 
+#include "GoalsScene.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,18 +20,6 @@ using QVX::stratum::scripting::CScriptManager;
 using QVX::stratum::ui::CTextWidget;
 
 namespace {
-
-// An in-game scene that counts the goal list's end calls.
-class GoalsScene : public CSceneDuskmoor {
-public:
-    static GoalsScene* Create() { return CreateWidget<GoalsScene>(); }
-    void OnAllGoalsDone() override { ++allDone; }
-    int allDone = 0;
-
-private:
-    friend class QVX::stratum::ui::CBaseWidget;
-    GoalsScene() = default;
-};
 
 // Sample levels on a fake clock whose frames run the scene, in a scene that hears the end.
 class LevelGoalsTest : public scripted_level::SampleLevelTest {

@@ -36,15 +36,18 @@ inline std::vector<std::string> ErrorLines(const std::string& output) {
     return errors;
 }
 
+// The program's script state with the game's classes bound, once per run.
+inline void StartScripts() {
+    auto& scripts = QVX::stratum::scripting::CScriptManager::GetInstance();
+    if (!scripts.GetState()) scripts.Init();
+    CGameLuaHelper::GetInstance();
+}
+
 // The script state with the game's helper, an in-game scene, the persons and the test objects
 // registered, and levels read through a real cache from the file system the test gives.
 class ScriptedLevelTest : public widget_test::WidgetTest {
 protected:
-    static void SetUpTestSuite() {
-        auto& scripts = QVX::stratum::scripting::CScriptManager::GetInstance();
-        if (!scripts.GetState()) scripts.Init();
-        CGameLuaHelper::GetInstance();
-    }
+    static void SetUpTestSuite() { StartScripts(); }
     void SetUp() override {
         WidgetTest::SetUp();
         m_files = MakeFileSystem();
