@@ -88,12 +88,7 @@ bool Contains(const CRunnerPlayer::IdList& list, const std::string& id) {
     return std::find(list.begin(), list.end(), id) != list.end();
 }
 
-void PlayFoundSound() {
-    if (QVX::CSoundManager* sounds = QVX::SEngineServices::Get().sounds)
-        sounds->Play(kFoundSound);
-    else
-        QVX::SEngineServices::ReportMissing("sound service", std::string("'") + kFoundSound + "' not played");
-}
+void PlayFoundSound() { QVX::SEngineServices::PlaySound(kFoundSound); }
 
 std::u16string LocalText(const char* id) {
     if (QVX::CLocalization* strings = QVX::CGameApplication::GetLocalization()) return strings->GetText(id);

@@ -56,12 +56,7 @@ constexpr int kRefusalCount = static_cast<int>(sizeof kRefusalTexts / sizeof kRe
 // Worker jobs of kinds 0 to 9.
 constexpr int kWorkerJobs[] = {2, 6, 7, 3, 4, 5, 8, 9, 10, 11};
 
-void Play(const std::string& name) {
-    if (QVX::CSoundManager* sounds = QVX::SEngineServices::Get().sounds)
-        sounds->Play(name);
-    else
-        QVX::SEngineServices::ReportMissing("sound service", "'" + name + "' not played");
-}
+void Play(const std::string& name) { QVX::SEngineServices::PlaySound(name); }
 
 std::string Text(const std::string& id) {
     if (QVX::CLocalization* strings = QVX::SEngineServices::Get().strings) return QVX::Utf16ToUtf8(strings->GetText(id));

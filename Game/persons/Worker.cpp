@@ -38,12 +38,7 @@ constexpr float kTrailBelow = -200.0f;
 // The layout group each of the worker's clip groups is read from.
 constexpr int32_t kLayoutGroup[CWorker::Group_Count] = {0, 1, 2, 5, 4, 6, 7, 0, 9, 10, 11, 12};
 
-void Play(const std::string& name) {
-    if (QVX::CSoundManager* sounds = QVX::SEngineServices::Get().sounds)
-        sounds->Play(name);
-    else
-        QVX::SEngineServices::ReportMissing("sound service", "'" + name + "' not played");
-}
+void Play(const std::string& name) { QVX::SEngineServices::PlaySound(name); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "core/EditionMap.h"
 #include "core/Logger.h"
+#include "core/SoundManager.h"
 
 namespace QVX {
 
@@ -60,6 +61,13 @@ void SEngineServices::ReportMissing(const std::string& service, const std::strin
         g_reported.insert(message);
     }
     GetLog().WriteError(message);
+}
+
+void SEngineServices::PlaySound(const std::string& name) {
+    if (CSoundManager* sounds = Get().sounds)
+        sounds->Play(name);
+    else
+        ReportMissing("sound service", "'" + name + "' not played");
 }
 
 }  // namespace QVX

@@ -57,6 +57,8 @@ struct SEngineServices {
     // "no <service>: <what>" on the console and in the log, once per service and text while
     // the record stays installed.
     static void ReportMissing(const std::string& service, const std::string& what);
+    // Plays the named sound through the installed sound service; without one, reported.
+    static void PlaySound(const std::string& name);
 };
 
 }  // namespace QVX

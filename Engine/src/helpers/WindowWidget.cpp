@@ -26,11 +26,7 @@ constexpr float kBandHalfWidth = 684.0f;
 constexpr float kBandHalfHeight = 385.0f;
 
 void PlayNamedSound(const std::string& sound) {
-    if (sound.empty()) return;
-    if (CSoundManager* sounds = SEngineServices::Get().sounds)
-        sounds->Play(sound);
-    else
-        SEngineServices::ReportMissing("sound service", "'" + sound + "' not played");
+    if (!sound.empty()) SEngineServices::PlaySound(sound);
 }
 
 // What the renderer's projection shows, in canvas units; zero when it maps nothing.

@@ -9,12 +9,7 @@ namespace QVX::stratum::ui {
 
 namespace {
 
-void PlaySound(const std::string& sound) {
-    if (CSoundManager* sounds = SEngineServices::Get().sounds)
-        sounds->Play(sound);
-    else
-        SEngineServices::ReportMissing("sound service", "'" + sound + "' not played");
-}
+void PlaySound(const std::string& sound) { SEngineServices::PlaySound(sound); }
 
 }  // namespace
 

@@ -100,10 +100,7 @@ void CCheckboxWidget::Toggle(bool checked) {
     // A copy: the callback may replace itself or end the check box's owner.
     Callback callback = m_callback;
     callback(this, checked ? CheckboxEvent_Checked : CheckboxEvent_Unchecked);
-    if (CSoundManager* sounds = SEngineServices::Get().sounds)
-        sounds->Play(m_sound);
-    else
-        SEngineServices::ReportMissing("sound service", "'" + m_sound + "' not played");
+    SEngineServices::PlaySound(m_sound);
 }
 
 ReturnCodes CCheckboxWidget::OnListenerEvent(CBaseWidget_EventType kind) {
