@@ -88,6 +88,10 @@ public:
     virtual void GiveItems(const std::vector<SItemCount>& items) { (void)items; }
     // A guard or mummy post's person, which carries the post's order arrow; none for other objects.
     virtual QVX::stratum::ui::CBaseWidget* GetPerson() const { return nullptr; }
+    // "base", or "scripted" for an object whose scripts make its behaviour.
+    virtual std::string GetBehaviour() const { return "base"; }
+    // The sound a scripted object's hit plays; empty for the others.
+    virtual std::string GetHitSound() const { return std::string(); }
 
 protected:
     // Objects are widgets: only the widget registry deletes them.

@@ -173,7 +173,7 @@ public:
     int GetObjectClass() const override { return m_objectClass; }
     virtual void SetObjectClass(int objectClass) { m_objectClass = objectClass; }
     // "base", or "scripted".
-    virtual std::string GetBehaviour() const { return m_behaviour; }
+    std::string GetBehaviour() const override { return m_behaviour; }
     virtual void SetBehaviour(const std::string& behaviour) { m_behaviour = behaviour; }
     virtual bool IsCheatMode() const { return m_cheatMode; }
     virtual void SetCheatMode(bool cheats) { m_cheatMode = cheats; }
