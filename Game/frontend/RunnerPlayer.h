@@ -87,10 +87,10 @@ public:
     void AddFoundPrincessPicture(const std::string& id);
     void AddFoundShoe(const std::string& id);
     // A new sticker or collection item is recorded and saved.
-    void AddFoundSticker(const std::string& id);
-    void AddFoundCollectionItem(const std::string& id);
-    bool IsStickerFound(const std::string& id);
-    bool IsCollectionItemFound(const std::string& id);
+    void AddFoundSticker(const std::string& id) override;
+    void AddFoundCollectionItem(const std::string& id) override;
+    bool IsStickerFound(const std::string& id) override;
+    bool IsCollectionItemFound(const std::string& id) override;
 
     // The tables of one mode, for the screens that show them; empty outside 0 to 2.
     const std::vector<SLevelResult>& GetLevelResults(int mode) const;

@@ -16,6 +16,11 @@ public:
     // Keep the better result of a standard or a lux level.
     virtual void SetLevelStars(int level, int stars) { (void)level, (void)stars; }
     virtual void SetLuxLevelStars(int level, int stars) { (void)level, (void)stars; }
+    // The lux edition's collection items and stickers found in the current mode.
+    virtual bool IsCollectionItemFound(const std::string& id) { (void)id; return false; }
+    virtual void AddFoundCollectionItem(const std::string& id) { (void)id; }
+    virtual bool IsStickerFound(const std::string& id) { (void)id; return false; }
+    virtual void AddFoundSticker(const std::string& id) { (void)id; }
 
     static constexpr int kNormalMode = 0;
     static constexpr int kRelaxedMode = 2;
