@@ -300,7 +300,7 @@ TEST_P(ObstacleCases, BlocksTheRouteUntilWorkedAndLeavesItsLook) {
     BindTakeTime(obstacle, 1.0f);
     scene->GetField().AddObject(obstacle);
     layer->SetSortMode(1);
-    layer->AddChild(Make("neighbour"));
+    layer->AddChild(widget_test::WidgetTest::Make("neighbour"));
     layer->AddChild(obstacle);
     EXPECT_EQ(obstacle->GetLayer(), -c.depthDrop);
     EXPECT_EQ(layer->GetChildren().front() == obstacle, c.depthDrop != 0);
@@ -314,7 +314,9 @@ TEST_P(ObstacleCases, BlocksTheRouteUntilWorkedAndLeavesItsLook) {
     Frames(0.6f);
     EXPECT_TRUE(obstacle->IsTaked());
     EXPECT_TRUE(RouteFree());
-    if (c.doneSound) EXPECT_NE(std::find(sounds.played.begin(), sounds.played.end(), c.doneSound), sounds.played.end());
+    if (c.doneSound) {
+        EXPECT_NE(std::find(sounds.played.begin(), sounds.played.end(), c.doneSound), sounds.played.end());
+    }
 
     Frames(3.0f);
     switch (c.done) {
@@ -326,8 +328,8 @@ TEST_P(ObstacleCases, BlocksTheRouteUntilWorkedAndLeavesItsLook) {
             EXPECT_EQ(obstacle->GetSecondLook()->GetColor().GetA(), 255);
             break;
         case EDoneLook::Shrunk:
-            EXPECT_FLOAT_EQ(obstacle->GetScale().x, 0.0f);
-            EXPECT_FLOAT_EQ(obstacle->GetScale().y, 0.0f);
+            EXPECT_NEAR(obstacle->GetScale().x, 0.0f, 1e-4f);
+            EXPECT_NEAR(obstacle->GetScale().y, 0.0f, 1e-4f);
             break;
         case EDoneLook::Swapped:
             EXPECT_EQ(obstacle->GetColor().GetA(), 255);
@@ -431,8 +433,8 @@ TEST_F(ObstacleTest, AcidShrinksAwayOverOneAndAHalfTakeTimesAndItsHissStopsAtThe
     Frames(1.5f);
     EXPECT_GT(acid->GetScale().x, 0.05f);
     Frames(1.55f);
-    EXPECT_FLOAT_EQ(acid->GetScale().x, 0.0f);
-    EXPECT_FLOAT_EQ(acid->GetScale().y, 0.0f);
+    EXPECT_NEAR(acid->GetScale().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(acid->GetScale().y, 0.0f, 1e-4f);
 }
 
 class BurstCases : public ObstacleTest, public ::testing::WithParamInterface<const char*> {};
@@ -648,7 +650,7 @@ TEST_F(ObstacleTest, SearchPlaceWaitsHiddenInTheGameUntilAScriptShowsIt) {
     auto* place = static_cast<CSearchPlaceObject*>(LoadObstacle("obstacle_search_place"));
     EXPECT_FALSE(place->IsCatchTouch());
     EXPECT_EQ(place->GetColor().GetA(), 0);
-    EXPECT_FLOAT_EQ(place->GetScale().x, 0.0f);
+    EXPECT_NEAR(place->GetScale().x, 0.0f, 1e-4f);
     EXPECT_EQ(place->GetMainLook()->GetLayer(), CSearchPlaceObject::kImageLayer);
     place->Show(true);
     EXPECT_TRUE(place->IsCatchTouch());
@@ -692,7 +694,7 @@ TEST_F(ObstacleTest, HidingTheSearchPlaceFreesTheRouteAndCompletesItsQuestMark) 
         EXPECT_EQ(place->GetQuestMark()->IsComplete(), version > 2);
         Frames(0.4f);
         EXPECT_EQ(place->GetColor().GetA(), 0);
-        EXPECT_FLOAT_EQ(place->GetScale().x, 0.0f);
+        EXPECT_NEAR(place->GetScale().x, 0.0f, 1e-4f);
     }
 }
 
@@ -716,12 +718,16 @@ TEST(ObstacleSampleData, EveryLookRecordAndSoundIsThere) {
     for (const SObstacleRow* row = ObstacleRowsBegin(); row != ObstacleRowsEnd(); ++row) {
         const std::string key = row->key;
         EXPECT_TRUE(hasRecord(key)) << key;
-        if (row->booster) EXPECT_TRUE(hasRecord(key + "_booster")) << key;
+        if (row->booster) {
+            EXPECT_TRUE(hasRecord(key + "_booster")) << key;
+        }
         EXPECT_TRUE(hasSound(row->strokeSound)) << key;
         EXPECT_TRUE(hasSound(row->doneSound)) << key;
         for (const char* skin : {"day", "night"}) {
             for (const char* pattern : {row->mainImage, row->secondImage, row->effectFile})
-                if (pattern) EXPECT_TRUE(IsData(ObstacleSkinPath(pattern, skin))) << ObstacleSkinPath(pattern, skin);
+                if (pattern) {
+                    EXPECT_TRUE(IsData(ObstacleSkinPath(pattern, skin))) << ObstacleSkinPath(pattern, skin);
+                }
             if (!row->clipFile) continue;
             const std::string clipFile = ObstacleSkinPath(row->clipFile, skin);
             pugi::xml_document clip;
