@@ -388,10 +388,12 @@ TEST_P(ClipObstacleCases, WorkStartSwapsIdleForCarryOnceAtTheWorkSpeed) {
         EXPECT_TRUE(carry->IsVisible());
         EXPECT_FALSE(carry->IsStopped());
         EXPECT_EQ(carry->GetAnimationType(), QVX::stratum::ui::AnimationType_ForwardOnce);
-        EXPECT_FLOAT_EQ(carry->GetSpeed(), c.timed ? carry->GetTotalTime() / 4.0f : 1.0f);
-        // Each frame in a level then plays it at the work-speed factor alone.
+        const float rate = c.timed ? carry->GetTotalTime() / 4.0f : 1.0f;
+        EXPECT_FLOAT_EQ(carry->GetSpeed(), rate);
+        // The frames in a level keep that rate (times the work-speed factor, 1 here): a timed
+        // clip must not fall back to its own length.
         Frame(layer, 0.05f);
-        EXPECT_FLOAT_EQ(carry->GetSpeed(), 1.0f);
+        EXPECT_FLOAT_EQ(carry->GetSpeed(), rate);
     }
 }
 
