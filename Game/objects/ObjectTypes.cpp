@@ -13,6 +13,13 @@
 #include "objects/SpringObject.h"
 #include "objects/StoneObject.h"
 #include "objects/WoodObject.h"
+// Resource objects beyond the plain piles.
+#include "objects/BoxObject.h"
+#include "objects/DrugPlantsObject.h"
+#include "objects/FoodTreeObject.h"
+#include "objects/LuxCollectionObject.h"
+#include "objects/LuxStickerObject.h"
+#include "objects/ScriptedObject.h"
 
 namespace {
 
@@ -37,4 +44,11 @@ void RegisterObjectTypes() {
     Add<CSpringObject>(factory, "resource_spring");
     Add<CStoneObject>(factory, "resource_stone");
     Add<CWoodObject>(factory, "resource_wood");
+    // Resource objects beyond the plain piles.
+    Add<CScriptedObject>(factory, "resource_scripted");
+    Add<CBoxObject>(factory, "resource_box");
+    Add<CFoodTreeObject>(factory, "resource_food_tree");
+    Add<CDrugPlantsObject>(factory, "resource_drug_plants");
+    Add<CLuxCollectionObject>(factory, "lux_collection");
+    Add<CLuxStickerObject>(factory, "lux_sticker");
 }
