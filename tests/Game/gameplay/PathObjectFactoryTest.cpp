@@ -6,15 +6,21 @@
 #include "../Engine/ui/WidgetTestSupport.h"
 #include "gameplay/PathObjectFactory.h"
 #include "objects/BerryObject.h"
+#include "objects/BoxObject.h"
+#include "objects/DrugPlantsObject.h"
 #include "objects/FeatherObject.h"
 #include "objects/FoodObject.h"
+#include "objects/FoodTreeObject.h"
 #include "objects/GoldObject.h"
 #include "objects/IronObject.h"
 #include "objects/LightningObject.h"
+#include "objects/LuxCollectionObject.h"
+#include "objects/LuxStickerObject.h"
 #include "objects/MushroomObject.h"
 #include "objects/ObjectTypes.h"
 #include "objects/SandObject.h"
 #include "objects/ScarecrowSuit.h"
+#include "objects/ScriptedObject.h"
 #include "objects/SpringObject.h"
 #include "objects/StoneObject.h"
 #include "objects/WoodObject.h"
@@ -35,15 +41,15 @@ std::function<bool(CBaseWidget*)> Is() {
 }
 
 const TypeCase kTypes[] = {
-    {"resource_scripted", nullptr},
+    {"resource_scripted", Is<CScriptedObject>()},
     {"resource_berry", Is<CBerryObject>()},
-    {"resource_box", nullptr},
-    {"lux_collection", nullptr},
-    {"lux_sticker", nullptr},
-    {"resource_drug_plants", nullptr},
+    {"resource_box", Is<CBoxObject>()},
+    {"lux_collection", Is<CLuxCollectionObject>()},
+    {"lux_sticker", Is<CLuxStickerObject>()},
+    {"resource_drug_plants", Is<CDrugPlantsObject>()},
     {"resource_feather", Is<CFeatherObject>()},
     {"resource_food", Is<CFoodObject>()},
-    {"resource_food_tree", nullptr},
+    {"resource_food_tree", Is<CFoodTreeObject>()},
     {"resource_gold", Is<CGoldObject>()},
     {"resource_iron", Is<CIronObject>()},
     {"resource_lightning", Is<CLightningObject>()},
