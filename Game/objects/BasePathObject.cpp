@@ -9,6 +9,8 @@
 #include "core/Geometry.h"
 #include "core/InputManager.h"
 #include "core/Logger.h"
+#include "core/TextureManager.h"
+#include "core/TextureResource.h"
 #include "core/ValuesStore.h"
 #include "gameplay/GameAction.h"
 #include "gameplay/GamePoint.h"
@@ -23,6 +25,7 @@
 #include "gameplay/SceneDuskmoor.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
+#include "helpers/ClipWidget.h"
 #include "helpers/ColorToAction.h"
 #include "helpers/HideAction.h"
 #include "helpers/ScaleByAction.h"
@@ -630,8 +633,7 @@ ReturnCodes CBasePathObject::Update(float seconds) {
     if (!CSceneDuskmoor::GetCurrent()) return ui::ReturnCodes_NotHandled;
     Widget::Update(seconds);
     if (!m_working || !m_template) return ui::ReturnCodes_NotHandled;
-    // The work-speed bonus and the "boots" booster scale the step once their managers exist.
-    m_workTime += seconds;
+    m_workTime += seconds * GetWorkSpeedFactor();
     // The template read now: it may have been re-bound to a shorter take time meanwhile.
     const float takeTime = m_template->takeTime;
     const float done = takeTime > 0.0f ? m_workTime / takeTime : 1.0f;
@@ -686,6 +688,31 @@ void CBasePathObject::GiveItems(const std::vector<SItemCount>& items) {
     RunScript(m_storeScript);
     OnRewardGiven();
     RefreshSelected();
+}
+
+bool CBasePathObject::IsEditorOpen() { return CSceneDuskmoor::GetCurrent() == nullptr; }
+
+CImageWidget* CBasePathObject::CreatePlaceholderImage() {
+    // One record for every placeholder image; it holds no reference of its own, so the
+    // texture manager's placeholder is looked up again each time.
+    static QVX::CTextureResource placeholder;
+    const QVX::SEngineServices& services = QVX::SEngineServices::Get();
+    if (services.textures)
+        placeholder.texture = services.textures->GetDefaultTexture();
+    else
+        QVX::SEngineServices::ReportMissing("texture manager", "placeholder images are drawn without a texture");
+    placeholder.width = placeholder.height = QVX::CTextureResource::kPlaceholderSize;
+    CImageWidget* image = CImageWidget::Create();
+    image->SetUnmanagedTexture(&placeholder);
+    image->SetSizeF(float(placeholder.width), float(placeholder.height), 0.0f);
+    return image;
+}
+
+QVX::stratum::ui::CClipWidget* CBasePathObject::CreateClip(const std::string& file, const std::string& name) {
+    auto* clip = QVX::stratum::ui::CClipWidget::Create();
+    clip->LoadFromXML(file, name);
+    if (!clip->IsLoaded()) clip->AddChild(CreatePlaceholderImage());
+    return clip;
 }
 
 bool CBasePathObject::HasGives() const { return m_template && !m_template->gives.empty(); }

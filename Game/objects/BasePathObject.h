@@ -11,6 +11,7 @@ namespace QVX::stratum::helpers {
 class CActionQueue;
 }
 namespace QVX::stratum::ui {
+class CClipWidget;
 class CImageWidget;
 class CSliderWidget;
 }  // namespace QVX::stratum::ui
@@ -117,6 +118,18 @@ public:
     void GiveItems(const std::vector<SItemCount>& items) override;
     // Whether the template gives anything.
     bool HasGives() const override;
+
+    // ---- shared by the object classes ----
+    // The work step's speed: the working bonus's factor while it runs, times the "boots"
+    // booster's effect while that runs; 1 until their managers exist.
+    virtual float GetWorkSpeedFactor() const { return 1.0f; }
+    // Objects loaded without an in-game scene were loaded by the scene editor.
+    static bool IsEditorOpen();
+    // An image of the shared placeholder texture, for looks that could not be read.
+    static QVX::stratum::ui::CImageWidget* CreatePlaceholderImage();
+    // The named clip of a clip file; one that cannot be read (reported by the cache or the
+    // clip) holds the placeholder image instead.
+    static QVX::stratum::ui::CClipWidget* CreateClip(const std::string& file, const std::string& name);
 
     // ---- the object's own virtual operations ----
     // Builds the looks; the node is empty for an object placed on a point.

@@ -10,18 +10,23 @@
 #include "objects/BerryObject.h"
 #include "objects/BoulderGoldObject.h"
 #include "objects/BoulderObject.h"
+#include "objects/BoxObject.h"
 #include "objects/BreakdownObject.h"
 #include "objects/BridgeObject.h"
 #include "objects/CobbleObject.h"
 #include "objects/DeadTreeObject.h"
+#include "objects/DrugPlantsObject.h"
 #include "objects/FeatherObject.h"
 #include "objects/FoodObject.h"
+#include "objects/FoodTreeObject.h"
 #include "objects/FoottrapObject.h"
 #include "objects/GarlicObject.h"
 #include "objects/GoldObject.h"
 #include "objects/GrassObject.h"
 #include "objects/IronObject.h"
 #include "objects/LightningObject.h"
+#include "objects/LuxCollectionObject.h"
+#include "objects/LuxStickerObject.h"
 #include "objects/MirrorObject.h"
 #include "objects/MushroomObject.h"
 #include "objects/ObjectTypes.h"
@@ -32,6 +37,7 @@
 #include "objects/RockObject.h"
 #include "objects/SandObject.h"
 #include "objects/ScarecrowSuit.h"
+#include "objects/ScriptedObject.h"
 #include "objects/SearchPlaceObject.h"
 #include "objects/SnagObject.h"
 #include "objects/SpringObject.h"
@@ -56,15 +62,15 @@ std::function<bool(CBaseWidget*)> Is() {
 }
 
 const TypeCase kTypes[] = {
-    {"resource_scripted", nullptr},
+    {"resource_scripted", Is<CScriptedObject>()},
     {"resource_berry", Is<CBerryObject>()},
-    {"resource_box", nullptr},
-    {"lux_collection", nullptr},
-    {"lux_sticker", nullptr},
-    {"resource_drug_plants", nullptr},
+    {"resource_box", Is<CBoxObject>()},
+    {"lux_collection", Is<CLuxCollectionObject>()},
+    {"lux_sticker", Is<CLuxStickerObject>()},
+    {"resource_drug_plants", Is<CDrugPlantsObject>()},
     {"resource_feather", Is<CFeatherObject>()},
     {"resource_food", Is<CFoodObject>()},
-    {"resource_food_tree", nullptr},
+    {"resource_food_tree", Is<CFoodTreeObject>()},
     {"resource_gold", Is<CGoldObject>()},
     {"resource_iron", Is<CIronObject>()},
     {"resource_lightning", Is<CLightningObject>()},
