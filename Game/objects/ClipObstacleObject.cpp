@@ -71,5 +71,5 @@ float CClipObstacleObject::CarryRate() const {
     const CClipWidget* carry = GetCarryClip();
     // The timed ones stretch their carry clip over the whole work, and keep it stretched.
     const bool timed = carry && GetRow().carryTimedToWork && GetTakeTime() > 0.0f;
-    return (timed ? carry->GetTotalTime() / GetTakeTime() : 1.0f) * WorkSpeedFactor();
+    return (timed ? carry->GetTotalTime() / GetTakeTime() : 1.0f) * GetWorkSpeedFactor();
 }
