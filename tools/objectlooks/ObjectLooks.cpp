@@ -14,26 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "core/ImageCodec.h"
+#include "ShadedImage.h"
 
 namespace {
 
 // 0xAARRGGBB at a pixel centre.
-using Shader = std::function<uint32_t(float x, float y)>;
+using PointShader = std::function<uint32_t(float x, float y)>;
 
-bool Write(const std::filesystem::path& path, int w, int h, const Shader& shade) {
-    std::filesystem::create_directories(path.parent_path());
-    std::vector<uint8_t> rgba(size_t(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint32_t c = shade(x + 0.5f, y + 0.5f);
-            uint8_t* p = &rgba[(size_t(y) * w + x) * 4];
-            p[0] = uint8_t(c >> 16);
-            p[1] = uint8_t(c >> 8);
-            p[2] = uint8_t(c);
-            p[3] = uint8_t(c >> 24);
-        }
-    return QVX::WritePngFile(path.string(), w, h, rgba.data());
+bool Write(const std::filesystem::path& path, int w, int h, const PointShader& shade) {
+    return WriteCentredPng(path, w, h, [&](float x, float y, float, float) { return shade(x, y); });
 }
 
 uint32_t Scale(uint32_t rgb, float f) {
@@ -60,7 +49,7 @@ const SBoxType kBoxTypes[] = {
 };
 
 // The crate's body, 48 x 36: planks with two bands and a dark rim.
-Shader BoxBody(const SBoxType& type) {
+PointShader BoxBody(const SBoxType& type) {
     return [type](float x, float y) -> uint32_t {
         if (x < 1 || x > 47 || y < 1 || y > 35) return 0;
         if (x < 3 || x > 45 || y < 3 || y > 33) return Scale(type.band, 0.7f);
@@ -71,7 +60,7 @@ Shader BoxBody(const SBoxType& type) {
 }
 
 // The crate's lid, 52 x 10: a lighter slab with a band at each end.
-Shader BoxLid(const SBoxType& type) {
+PointShader BoxLid(const SBoxType& type) {
     return [type](float x, float y) -> uint32_t {
         if (x < 1 || x > 51 || y < 1 || y > 9) return 0;
         if (x < 5 || x > 47) return Scale(type.band, 1.0f);
@@ -119,7 +108,7 @@ uint32_t Flowers(float x, float y) {
 }
 
 // A collection item, 40 x 40: a faceted gem in a ring, warm for day, cold for night.
-Shader Collection(bool night) {
+PointShader Collection(bool night) {
     const uint32_t gem = night ? 0x4060E0 : 0xE04060;
     return [gem](float x, float y) -> uint32_t {
         const float dx = x - 20.0f, dy = y - 20.0f, r = std::sqrt(dx * dx + dy * dy);
@@ -132,7 +121,7 @@ Shader Collection(bool night) {
 
 // Frame n (1..9) of the sticker, 40 x 40: a square label that peels from its lower right
 // corner, a little more each frame, and fades on the last ones.
-Shader StickerFrame(int frame) {
+PointShader StickerFrame(int frame) {
     const float peel = float(frame - 1) / 8.0f;
     return [peel](float x, float y) -> uint32_t {
         if (x < 2 || x > 38 || y < 2 || y > 38) return 0;
