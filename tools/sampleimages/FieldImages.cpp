@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ShadedImage.h"
+#include "../shadedimage/ShadedImage.h"
 
 namespace {
 
