@@ -12,6 +12,7 @@
 #include "core/TextureManager.h"
 #include "core/TextureResource.h"
 #include "core/ValuesStore.h"
+#include "gameplay/GameConfig.h"
 #include "gameplay/GameAction.h"
 #include "gameplay/GamePoint.h"
 #include "gameplay/GameProfile.h"
@@ -57,12 +58,6 @@ bool IsTrueText(const char* text) {
         case '1': case 't': case 'T': case 'y': case 'Y': return true;
         default: return false;
     }
-}
-
-bool ConfigBool(const char* id) {
-    bool value = false;
-    if (const QVX::CValuesStore* config = QVX::CGameApplication::GetConfig()) config->GetBool(id, value);
-    return value;
 }
 
 bool IsKeyHeld(int key, const char* what) {

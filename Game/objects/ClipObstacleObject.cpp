@@ -2,22 +2,13 @@
 
 #include "core/GameApplication.h"
 #include "core/ValuesStore.h"
+#include "gameplay/GameConfig.h"
 #include "gameplay/SceneDuskmoor.h"
 #include "helpers/BaseAction.h"
 #include "helpers/ClipWidget.h"
 
 using QVX::stratum::ui::CClipWidget;
 using QVX::stratum::ui::ReturnCodes;
-
-namespace {
-
-float ConfigFloat(const std::string& id) {
-    float value = 0.0f;
-    if (const QVX::CValuesStore* config = QVX::CGameApplication::GetConfig()) config->GetFloat(id, value);
-    return value;
-}
-
-}  // namespace
 
 CClipWidget* CClipObstacleObject::GetIdleClip() const { return static_cast<CClipWidget*>(m_mainLook); }
 

@@ -3,20 +3,11 @@
 #include "core/EngineServices.h"
 #include "core/GameApplication.h"
 #include "core/ValuesStore.h"
+#include "gameplay/GameConfig.h"
 #include "gameplay/GameProfile.h"
 #include "ui/ImageWidget.h"
 
 using QVX::stratum::ui::CImageWidget;
-
-namespace {
-
-bool LuxOn() {
-    bool lux = false;
-    if (const QVX::CValuesStore* config = QVX::CGameApplication::GetConfig()) config->GetBool("lux", lux);
-    return lux;
-}
-
-}  // namespace
 
 CLuxCollectionObject* CLuxCollectionObject::Create() { return CreateWidget<CLuxCollectionObject>(); }
 
@@ -30,7 +21,7 @@ void CLuxCollectionObject::LoadVisuals(const pugi::xml_node& node) {
     SetShowInfoPanel(false);
     IGameProfile* profile = IGameProfile::GetCurrent();
     const bool found = profile && profile->IsCollectionItemFound(m_collectionId);
-    if ((!found && LuxOn()) || IsEditorOpen()) {
+    if ((!found && ConfigBool("lux")) || IsEditorOpen()) {
         m_image = CImageWidget::CreateWithTexture(GetImagePath());
         GetObjectContainer()->AddChild(m_image);
     } else {

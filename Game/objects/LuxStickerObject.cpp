@@ -3,21 +3,12 @@
 #include "core/EngineServices.h"
 #include "core/GameApplication.h"
 #include "core/ValuesStore.h"
+#include "gameplay/GameConfig.h"
 #include "gameplay/GameProfile.h"
 #include "helpers/ClipWidget.h"
 #include "helpers/SpriteAnimationWidget.h"
 
 using QVX::stratum::ui::CSpriteAnimationWidget;
-
-namespace {
-
-bool LuxOn() {
-    bool lux = false;
-    if (const QVX::CValuesStore* config = QVX::CGameApplication::GetConfig()) config->GetBool("lux", lux);
-    return lux;
-}
-
-}  // namespace
 
 CLuxStickerObject* CLuxStickerObject::Create() { return CreateWidget<CLuxStickerObject>(); }
 
@@ -30,7 +21,7 @@ void CLuxStickerObject::LoadVisuals(const pugi::xml_node& node) {
     m_recorded = false;
     IGameProfile* profile = IGameProfile::GetCurrent();
     const bool found = profile && profile->IsStickerFound(m_stickerId);
-    if ((found || !LuxOn()) && !IsEditorOpen()) {
+    if ((found || !ConfigBool("lux")) && !IsEditorOpen()) {
         SetCatchTouch(false);
         return;
     }
