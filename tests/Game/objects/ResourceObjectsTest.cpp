@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 
+#include "OutputLines.h"
 #include "MemoryFileSystem.h"
 #include "ResourceTestSupport.h"
 #include "gameplay/PathObjectFactory.h"
@@ -35,14 +36,6 @@ namespace {
 std::string FirstPartTexture(const CClipWidget* clip) {
     if (!clip || clip->GetParts().empty() || !clip->GetParts().front()->GetImage()) return std::string();
     return clip->GetParts().front()->GetImage()->GetTexturePath();
-}
-
-std::vector<std::string> ErrorLines(const std::string& output) {
-    std::vector<std::string> lines;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);)
-        if (line.find("ERROR: ") != std::string::npos) lines.push_back(line);
-    return lines;
 }
 
 bool HasPlaceholder(const CClipWidget* clip) {
