@@ -530,6 +530,9 @@ TEST_F(BaseBuildingTest, DestroyedBuildingTakesItsMarksAlong) {
     building->Destroy();
     QVX::stratum::managers::CWidgetRegistry::GetInstance().Flush();
     EXPECT_FALSE(QVX::stratum::managers::CWidgetRegistry::GetInstance().IsLive(ready));
+    // The layer no longer lists them.
+    EXPECT_TRUE(scene->GetArrowsContainer()->GetChildren().empty());
+    Frame(scene->GetArrowsContainer());
 }
 
 // ---- orders, panel, load and save ----
