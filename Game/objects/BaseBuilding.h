@@ -1,9 +1,13 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "core/Vector.h"
 #include "objects/BasePathObject.h"
 
+namespace QVX::stratum::helpers {
+class CActionQueue;
+}
 namespace QVX::stratum::particles {
 class CEmmiterWidget;
 }
@@ -34,6 +38,14 @@ public:
     static constexpr const char* kUpgradeUnreadyImage = "images/elements/common/hud/ingame/house_upgrade_unready.png";
     static constexpr const char* kReadyEffect = "xml/effects/building_ready.xml";
     static constexpr float kMarkScale = 0.65f;
+    static constexpr const char* kReadySound = "game_building_ready";
+    static constexpr const char* kHitSound = "game_hit_repair";
+    // Particles of the burst when the next level becomes payable.
+    static constexpr int kReadyBurst = 200;
+    // How far the marks stand inside the template's bounds, and how far they bob.
+    static constexpr float kMarkInset = 10.0f;
+    static constexpr float kBobHeight = 10.0f;
+    static constexpr float kBobSeconds = 0.9f;
 
     // The marks, the ready effect, level 0, max level 1, kind 0, the production time.
     void Init() override;
@@ -67,8 +79,14 @@ public:
     // The "crown" booster: the next level at once, without cost.
     bool CompleteUpgradeNow();
 
+    // Whether TakeProduct may hand a product out: forced (the "hat" at a cycle's end), or
+    // unforced only while the product is out (timer -1). A held cycle (-2) made nothing yet,
+    // so the producers' TakeProduct asks this first.
+    bool MayHandOutProduct(bool force) const { return force || m_productionTimer == kProductOut; }
+
     // ---- the building's own virtual operations ----
     // Hands the waiting product out without a worker; true when there is none to hand.
+    // Overrides answer false unless MayHandOutProduct(force).
     virtual bool TakeProduct(bool force);
     virtual void EmptyHook() {}
     virtual void SetLevel(int level, bool lowered);
@@ -92,6 +110,8 @@ public:
     QVX::stratum::ui::CImageWidget* GetReadyMark() const { return m_readyMark; }
     QVX::stratum::ui::CImageWidget* GetUnreadyMark() const { return m_unreadyMark; }
     QVX::stratum::particles::CEmmiterWidget* GetReadyEffect() const { return m_readyEffect; }
+    // The endless bobbing of the marks, once placed in a scene; null before.
+    QVX::stratum::helpers::CActionQueue* GetBobQueue() const { return m_bobQueue; }
 
 protected:
     friend class QVX::stratum::ui::CBaseWidget;
@@ -100,6 +120,9 @@ protected:
     ~CBaseBuilding() override;
 
 private:
+    // The marks and the effect live under the scene's layer once placed; gone with the building.
+    void DestroyMarks();
+
     QVX::stratum::ui::CImageWidget* m_readyMark = nullptr;
     QVX::stratum::ui::CImageWidget* m_unreadyMark = nullptr;
     QVX::stratum::particles::CEmmiterWidget* m_readyEffect = nullptr;
@@ -111,4 +134,9 @@ private:
     int m_maxLevel = 1;
     int m_kind = Kind_Funicular;
     QVX::Vector m_productPoint;
+    QVX::stratum::helpers::CActionQueue* m_bobQueue = nullptr;
+    // The marks' and the effect's registry serials, to know them still alive at the end.
+    uint64_t m_markSerials[3] = {};
+    // What the marks' cost test lacked; only asked, never paid.
+    MissingList m_readyMissing;
 };

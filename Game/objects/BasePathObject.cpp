@@ -372,6 +372,14 @@ void CBasePathObject::HideResource(Widget* widget) {
     AddChild(queue);
 }
 
+void CBasePathObject::StopHideEffect() {
+    if (!m_hideQueue) return;
+    // Dropped without finishing: its end state is the faded, shrunk object.
+    CActionQueue* queue = m_hideQueue;
+    m_hideQueue = nullptr;
+    queue->Destroy();
+}
+
 void CBasePathObject::ActivateQuestMark() {
     m_questMark->SetVisible(true);
     m_questMark->SetDisabled(false);

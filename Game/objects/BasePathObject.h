@@ -79,6 +79,10 @@ public:
     void HideResource(Widget* widget);
     Widget* GetObjectContainer() const { return m_container; }
     QVX::stratum::helpers::CActionQueue* GetHideQueue() const { return m_hideQueue; }
+    // A running fade of HideResource stopped and dropped, for an object shown again.
+    void StopHideEffect();
+    // Run after the done callback whenever the object's work completes (a building's product).
+    void SetTakenCallback(Callback taken) { m_takenCallback = std::move(taken); }
     QVX::stratum::ui::CSliderWidget* GetProgressBar() const { return m_progressBar; }
     QVX::stratum::ui::CImageWidget* GetRedSelector() const { return m_redSelector; }
     QVX::stratum::ui::CImageWidget* GetOrangeSelector() const { return m_orangeSelector; }

@@ -4,6 +4,7 @@
 #include "objects/BerryObject.h"
 #include "objects/BoxObject.h"
 #include "objects/DrugPlantsObject.h"
+#include "objects/FactoryTypes.h"
 #include "objects/FeatherObject.h"
 #include "objects/FoodObject.h"
 #include "objects/FoodTreeObject.h"
@@ -52,4 +53,5 @@ void RegisterObjectTypes() {
     Add<CDrugPlantsObject>(factory, "resource_drug_plants");
     Add<CLuxCollectionObject>(factory, "lux_collection");
     Add<CLuxStickerObject>(factory, "lux_sticker");
+    RegisterFactoryTypes();
 }

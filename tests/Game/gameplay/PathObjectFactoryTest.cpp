@@ -17,16 +17,20 @@
 #include "objects/DeadTreeObject.h"
 #include "objects/DrugPlantsObject.h"
 #include "objects/FeatherObject.h"
+#include "objects/FoodFactory.h"
 #include "objects/FoodObject.h"
 #include "objects/FoodTreeObject.h"
 #include "objects/FoottrapObject.h"
 #include "objects/GarlicObject.h"
+#include "objects/GoldFactory.h"
 #include "objects/GoldObject.h"
 #include "objects/GrassObject.h"
+#include "objects/IronFactory.h"
 #include "objects/IronObject.h"
 #include "objects/LightningObject.h"
 #include "objects/LuxCollectionObject.h"
 #include "objects/LuxStickerObject.h"
+#include "objects/Market.h"
 #include "objects/MirrorObject.h"
 #include "objects/MushroomObject.h"
 #include "objects/ObjectTypes.h"
@@ -41,9 +45,11 @@
 #include "objects/SearchPlaceObject.h"
 #include "objects/SnagObject.h"
 #include "objects/SpringObject.h"
+#include "objects/StoneFactory.h"
 #include "objects/StoneObject.h"
 #include "objects/StruchokObject.h"
 #include "objects/SwampObject.h"
+#include "objects/WoodFactory.h"
 #include "objects/WoodObject.h"
 
 namespace {
@@ -102,14 +108,14 @@ const TypeCase kTypes[] = {
     {"obstacle_struchok", Is<CStruchokObject>()},
     {"obstacle_swamp", Is<CSwampObject>()},
     {"building_cellar", nullptr},
-    {"building_food", nullptr},
+    {"building_food", Is<CFoodFactory>()},
     {"building_funicular", nullptr},
-    {"building_gold", nullptr},
+    {"building_gold", Is<CGoldFactory>()},
     {"building_guard_tower", nullptr},
-    {"building_iron", nullptr},
-    {"building_stone", nullptr},
-    {"building_wood", nullptr},
-    {"building_market", nullptr},
+    {"building_iron", Is<CIronFactory>()},
+    {"building_stone", Is<CStoneFactory>()},
+    {"building_wood", Is<CWoodFactory>()},
+    {"building_market", Is<CMarket>()},
     {"building_master", nullptr},
     {"building_warrior", nullptr},
     {"building_main", nullptr},
