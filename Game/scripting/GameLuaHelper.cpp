@@ -12,6 +12,7 @@
 #include "scripting/ActionManagerBindings.h"
 #include "scripting/Binder.h"
 #include "scripting/ClassBuilder.h"
+#include "scripting/FunicularBindings.h"
 #include "scripting/ScriptManager.h"
 #include "scripting/TaskBindings.h"
 
@@ -90,6 +91,7 @@ void CGameLuaHelper::RegisterClasses() {
     RegisterTaskBindings();
     RegisterLevelEndBindings();
     RegisterObjectBindings();
+    RegisterFunicularBindings();
 
     CScriptManager& scripts = CScriptManager::GetInstance();
     if (!scripts.GetState()) {
@@ -109,6 +111,7 @@ void CGameLuaHelper::ResetLevel() {
     scripts.SetGlobal<CBaseWidget>("g_SceneContainer", scene ? scene->GetSceneContainer() : nullptr);
     SetActionManagerGlobal();
     scripts.RunScript(nullptr, "g_Array = {}");
+    ClearFunicularPoints();
 }
 
 void CGameLuaHelper::RunLevelScript(const std::string& text) { CScriptManager::GetInstance().RunScript(nullptr, text); }
