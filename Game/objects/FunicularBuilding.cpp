@@ -135,7 +135,8 @@ void CFunicularBuilding::CreateWagons() {
     if (IsEditorOpen() || m_wagonsReady) return;
     Widget* layer = PersonLayer();
     if (!layer) {
-        QVX::GetLog().WriteError("Funicular " + GetResourceId() + ": the level has no person layer; no wagons are made");
+        QVX::GetLog().WriteError("Funicular " + GetResourceId() +
+                                 ": the level has no person layer; no wagons are made");
         return;
     }
     for (SFunicularWagon& wagon : m_wagons) {
@@ -199,7 +200,9 @@ bool CFunicularBuilding::CarryPerson(const Vector& from, const Vector& to, int t
     queue->AddAction(new helpers::CShowAction(0.3f, image, 0, kAfterThis));
     queue->AddAction(new helpers::CMoveToAction(rideTime, image, to, 0, 0.0f));
     queue->AddAction(new helpers::CSleepAction(rideTime / 2.0f));
-    queue->AddAction(new helpers::CCallbackAction([this] { m_layerOffset = m_layerOffset == 0 ? kRideLayerOffset : 0; }));
+    // Halfway the wagon passes from one depth to the other.
+    queue->AddAction(
+        new helpers::CCallbackAction([this] { m_layerOffset = m_layerOffset == 0 ? kRideLayerOffset : 0; }));
     queue->AddAction(new helpers::CSleepAction(rideTime / 2.0f));
     queue->AddAction(new helpers::CCallbackAction([person, rider, targetPointId] {
         CSceneDuskmoor* current = CSceneDuskmoor::GetCurrent();

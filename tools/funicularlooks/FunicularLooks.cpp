@@ -62,8 +62,9 @@ uint32_t Roof(float x, float y, float w, float h) {
 uint32_t Wagon(float x, float y, float w, float h) {
     if (Inside(x, y, 0.46f * w, 0.0f, 0.54f * w, 0.25f * h)) return kCable;
     if (!Inside(x, y, 0.1f * w, 0.25f * h, 0.9f * w, 0.95f * h)) return 0;
-    if (Inside(x, y, 0.2f * w, 0.35f * h, 0.45f * w, 0.6f * h) || Inside(x, y, 0.55f * w, 0.35f * h, 0.8f * w, 0.6f * h))
-        return kWindow;
+    const bool window =
+        Inside(x, y, 0.2f * w, 0.35f * h, 0.45f * w, 0.6f * h) || Inside(x, y, 0.55f * w, 0.35f * h, 0.8f * w, 0.6f * h);
+    if (window) return kWindow;
     return y > 0.85f * h ? kDarkWood : kWagon;
 }
 

@@ -19,6 +19,7 @@
 #include "objects/FeatherObject.h"
 #include "objects/FoodObject.h"
 #include "objects/FoodTreeObject.h"
+#include "objects/FunicularBuilding.h"
 #include "objects/FoottrapObject.h"
 #include "objects/GarlicObject.h"
 #include "objects/GoldObject.h"
@@ -103,7 +104,7 @@ const TypeCase kTypes[] = {
     {"obstacle_swamp", Is<CSwampObject>()},
     {"building_cellar", nullptr},
     {"building_food", nullptr},
-    {"building_funicular", nullptr},
+    {"building_funicular", Is<CFunicularBuilding>()},
     {"building_gold", nullptr},
     {"building_guard_tower", nullptr},
     {"building_iron", nullptr},

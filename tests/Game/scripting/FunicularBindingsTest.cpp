@@ -55,7 +55,10 @@ protected:
         scripts.SetGlobal<CBasePathObject>("funicular", funicular);
         scripts.SetGlobal<CBasePathObject>("plain", plain);
         scripts.SetGlobal<CPerson>("person", person);
-        for (int i = 0; i < 4; ++i) scripts.SetGlobal<SGamePoint>(("point" + std::to_string(i)).c_str(), road.GetPoints()[size_t(i)]);
+        for (int i = 0; i < 4; ++i) {
+            const std::string name = "point" + std::to_string(i);
+            scripts.SetGlobal<SGamePoint>(name.c_str(), road.GetPoints()[size_t(i)]);
+        }
     }
     void TearDown() override {
         // The records name this test's points and objects.
