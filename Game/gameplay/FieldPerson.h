@@ -53,6 +53,16 @@ public:
     // it, the master's first animation.
     virtual void ShowActiveLook() = 0;
 
+    // ---- what a ride across a funicular asks; a person without a route is never carried ----
+    virtual bool IsPointOnPath(int32_t pointId) const {
+        (void)pointId;
+        return false;
+    }
+    // While held the route following does not move the person.
+    virtual void SetHeld(bool held) { (void)held; }
+    // One step along the route, from the point the person was put on.
+    virtual void NextPathPoint(bool skipScript) { (void)skipScript; }
+
 protected:
     // Persons are widgets: only the widget registry deletes them.
     ~IFieldPerson() = default;

@@ -8,6 +8,7 @@
 #include "objects/FeatherObject.h"
 #include "objects/FoodObject.h"
 #include "objects/FoodTreeObject.h"
+#include "objects/FunicularBuilding.h"
 #include "objects/GoldObject.h"
 #include "objects/IronObject.h"
 #include "objects/LightningObject.h"
@@ -54,4 +55,5 @@ void RegisterObjectTypes() {
     Add<CLuxCollectionObject>(factory, "lux_collection");
     Add<CLuxStickerObject>(factory, "lux_sticker");
     RegisterFactoryTypes();
+    RegisterFunicularType();
 }

@@ -21,6 +21,7 @@
 #include "objects/FoodObject.h"
 #include "objects/FoodTreeObject.h"
 #include "objects/FoottrapObject.h"
+#include "objects/FunicularBuilding.h"
 #include "objects/GarlicObject.h"
 #include "objects/GoldFactory.h"
 #include "objects/GoldObject.h"
@@ -109,8 +110,8 @@ const TypeCase kTypes[] = {
     {"obstacle_swamp", Is<CSwampObject>()},
     {"building_cellar", nullptr},
     {"building_food", Is<CFoodFactory>()},
-    {"building_funicular", nullptr},
     {"building_gold", Is<CGoldFactory>()},
+    {"building_funicular", Is<CFunicularBuilding>()},
     {"building_guard_tower", nullptr},
     {"building_iron", Is<CIronFactory>()},
     {"building_stone", Is<CStoneFactory>()},
