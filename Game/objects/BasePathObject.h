@@ -89,6 +89,8 @@ public:
     // Replaces the template's gives list; null for none.
     void SetGivesOverride(const std::vector<SItemCount>* gives) { m_givesOverride = gives; }
     const std::vector<SItemCount>* GetGivesOverride() const { return m_givesOverride; }
+    // Run after the done callback whenever the work completes; a producing building sets it on its product.
+    void SetTakenCallback(Callback taken) { m_takenCallback = std::move(taken); }
 
     // The quest mark shown, and the object listed among the field's quest objects.
     void ActivateQuestMark();

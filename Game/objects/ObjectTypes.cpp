@@ -8,6 +8,7 @@
 #include "objects/FoodObject.h"
 #include "objects/FoodTreeObject.h"
 #include "objects/GoldObject.h"
+#include "objects/HomeBuildingTypes.h"
 #include "objects/IronObject.h"
 #include "objects/LightningObject.h"
 #include "objects/LuxCollectionObject.h"
@@ -52,4 +53,5 @@ void RegisterObjectTypes() {
     Add<CDrugPlantsObject>(factory, "resource_drug_plants");
     Add<CLuxCollectionObject>(factory, "lux_collection");
     Add<CLuxStickerObject>(factory, "lux_sticker");
+    RegisterHomeBuildingTypes();
 }
