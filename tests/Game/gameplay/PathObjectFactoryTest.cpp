@@ -13,6 +13,7 @@
 #include "objects/BoxObject.h"
 #include "objects/BreakdownObject.h"
 #include "objects/BridgeObject.h"
+#include "objects/Cellar.h"
 #include "objects/CobbleObject.h"
 #include "objects/DeadTreeObject.h"
 #include "objects/DrugPlantsObject.h"
@@ -23,10 +24,13 @@
 #include "objects/GarlicObject.h"
 #include "objects/GoldObject.h"
 #include "objects/GrassObject.h"
+#include "objects/GuardTowerBuilding.h"
 #include "objects/IronObject.h"
 #include "objects/LightningObject.h"
 #include "objects/LuxCollectionObject.h"
 #include "objects/LuxStickerObject.h"
+#include "objects/MainBuilding.h"
+#include "objects/MasterBuilding.h"
 #include "objects/MirrorObject.h"
 #include "objects/MushroomObject.h"
 #include "objects/ObjectTypes.h"
@@ -44,6 +48,7 @@
 #include "objects/StoneObject.h"
 #include "objects/StruchokObject.h"
 #include "objects/SwampObject.h"
+#include "objects/WarriorBuilding.h"
 #include "objects/WoodObject.h"
 
 namespace {
@@ -101,18 +106,18 @@ const TypeCase kTypes[] = {
     {"obstacle_snag", Is<CSnagObject>()},
     {"obstacle_struchok", Is<CStruchokObject>()},
     {"obstacle_swamp", Is<CSwampObject>()},
-    {"building_cellar", nullptr},
+    {"building_cellar", Is<CCellar>()},
     {"building_food", nullptr},
     {"building_funicular", nullptr},
     {"building_gold", nullptr},
-    {"building_guard_tower", nullptr},
+    {"building_guard_tower", Is<CGuardTowerBuilding>()},
     {"building_iron", nullptr},
     {"building_stone", nullptr},
     {"building_wood", nullptr},
     {"building_market", nullptr},
-    {"building_master", nullptr},
-    {"building_warrior", nullptr},
-    {"building_main", nullptr},
+    {"building_master", Is<CMasterBuilding>()},
+    {"building_warrior", Is<CWarriorBuilding>()},
+    {"building_main", Is<CMainBuilding>()},
     {"ifrit", nullptr},
 };
 

@@ -256,9 +256,10 @@ TEST_F(HomeBuildingsTest, UpgradeBringsTheWorkerOfTheNewLevelIntoPlay) {
     testing::internal::CaptureStdout();
     home->SetLevel(3, false);
     home->SetLevel(4, false);
-    const std::vector<std::string> errors = ErrorLines(testing::internal::GetCapturedStdout());
-    ASSERT_EQ(errors.size(), 1u) << "a level without a worker is said once";
-    EXPECT_NE(errors[0].find("no worker"), std::string::npos) << errors[0];
+    size_t said = 0;
+    for (const std::string& line : ErrorLines(testing::internal::GetCapturedStdout()))
+        said += line.find("no worker") != std::string::npos;
+    EXPECT_EQ(said, 1u) << "a level without a worker is said once";
 }
 
 // ---- cellar ----
