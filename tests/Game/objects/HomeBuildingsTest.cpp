@@ -26,6 +26,7 @@
 #include "objects/MasterBuilding.h"
 #include "objects/ObjectTypes.h"
 #include "objects/WarriorBuilding.h"
+#include "ui/ImageWidget.h"
 
 using namespace object_test;
 using QVX::Vector;
@@ -262,6 +263,89 @@ TEST_F(HomeBuildingsTest, UpgradeBringsTheWorkerOfTheNewLevelIntoPlay) {
     EXPECT_EQ(said, 1u) << "a level without a worker is said once";
 }
 
+struct SPlacingCase {
+    const char* name;
+    bool flipped;
+};
+
+void PrintTo(const SPlacingCase& c, std::ostream* os) { *os << c.name; }
+
+class HomePlacingTest : public HomeBuildingsTest, public testing::WithParamInterface<SPlacingCase> {};
+
+TEST_P(HomePlacingTest, OverlaysAndWorkersStandAboveTheBuildingMirroredWithIt) {
+    const SPlacingCase& c = GetParam();
+    MakeRoad(2);
+    CBaseWidget* parent = Make<CBaseWidget>();
+    testing::internal::CaptureStdout();
+    CMainBuilding* home =
+        LoadBuilding<CMainBuilding>(std::string("point=\"1\" x=\"40\" y=\"20\" level=\"1\"") + (c.flipped ? " flip=\"1\"" : ""));
+    home->SetLayer(7);
+    const Vector workersOwn = home->GetWorkersLayout()->GetPosition();
+    parent->AddChild(home);
+    testing::internal::GetCapturedStdout();
+    const float sign = c.flipped ? -1.0f : 1.0f;
+
+    ASSERT_NE(home->GetOverlay(), nullptr);
+    for (CBaseWidget* overlay : {home->GetOverlay(), home->GetSecondOverlay()}) {
+        EXPECT_EQ(overlay->GetParent(), parent);
+        EXPECT_EQ(overlay->GetLayer(), 57);
+        EXPECT_EQ(overlay->GetPosition().x, 40.0f);
+        EXPECT_EQ(overlay->GetPosition().y, 20.0f);
+        EXPECT_FLOAT_EQ(overlay->GetScale().x, 0.75f * sign);
+    }
+    EXPECT_TRUE(home->GetOverlay()->IsVisible());
+    EXPECT_FALSE(home->GetSecondOverlay()->IsVisible());
+    EXPECT_EQ(home->GetOverlay()->GetTexturePath(), "images/elements/night/buildings/main/level_1_overlay.png");
+
+    CBaseWidget* workers = home->GetWorkersLayout();
+    EXPECT_EQ(workers->GetParent(), parent);
+    EXPECT_EQ(workers->GetLayer(), 58);
+    EXPECT_EQ(workers->GetPosition().x, workersOwn.x + 40.0f);
+    EXPECT_EQ(workers->GetPosition().y, workersOwn.y + 20.0f);
+    EXPECT_FLOAT_EQ(workers->GetScale().x, sign);
+    EXPECT_EQ(workers->GetChildren().size(), 2u) << "level 1: two workers at home";
+
+    ASSERT_NE(home->GetParachute(), nullptr);
+    EXPECT_EQ(home->GetParachute()->GetParent(), layer) << "among the persons";
+    EXPECT_EQ(home->GetParachute()->GetLayer(), 500);
+    EXPECT_FALSE(home->GetParachute()->IsVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HomePlacingTest,
+                         testing::Values(SPlacingCase{"plain", false}, SPlacingCase{"flipped", true}),
+                         [](const testing::TestParamInfo<SPlacingCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HomeBuildingsTest, HomeInTheEditorStaysBare) {
+    CBaseWidget* parent = Make<CBaseWidget>();
+    testing::internal::CaptureStdout();
+    CMainBuilding* home = LoadBuilding<CMainBuilding>("level=\"1\"");
+    parent->AddChild(home);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(home->GetOverlay(), nullptr);
+    EXPECT_EQ(home->GetParachute(), nullptr);
+    EXPECT_EQ(home->GetWorkersLayout()->GetParent(), nullptr);
+}
+
+TEST_F(HomeBuildingsTest, UpgradeSwapsInTheNextLevelsPicturesAndWorkers) {
+    MakeRoad(2);
+    scene->GetField().SetWorkers({Worker(1), Worker(0)});
+    testing::internal::CaptureStdout();
+    CMainBuilding* home = LoadBuilding<CMainBuilding>("point=\"1\" level=\"0\"");
+    layer->AddChild(home);
+    home->SetLevel(1, false);
+    EXPECT_TRUE(home->GetSecondImage()->IsVisible());
+    EXPECT_EQ(home->GetSecondImage()->GetTexturePath(), "images/elements/night/buildings/main/level_1.png");
+    Frames(2.0f);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(home->GetMainImage()->GetTexturePath(), "images/elements/night/buildings/main/level_1.png");
+    EXPECT_EQ(home->GetOverlay()->GetTexturePath(), "images/elements/night/buildings/main/level_1_overlay.png");
+    EXPECT_FALSE(home->GetSecondImage()->IsVisible());
+    EXPECT_FALSE(home->GetSecondOverlay()->IsVisible());
+    EXPECT_TRUE(home->GetWorkersLayout()->IsVisible());
+    EXPECT_EQ(home->GetWorkersLayout()->GetChildren().size(), 2u);
+    EXPECT_EQ(home->GetWorkersLayout()->GetLayer(), home->GetLayer() + 51) << "the swap keeps its layer";
+}
+
 // ---- cellar ----
 
 struct SCellarTypeCase {
@@ -366,6 +450,42 @@ TEST_F(HomeBuildingsTest, CellarHandsOutOnlyAProductThatIsOut) {
     EXPECT_TRUE(cellar->TakeProduct(false));
     EXPECT_EQ(cellar->GetProductionTimer(), 0.0f);
     EXPECT_TRUE(cellar->TakeProduct(true)) << "forced, the type's product is handed out at once";
+}
+
+TEST_F(HomeBuildingsTest, CellarProductFliesToItsPointAndWaits) {
+    MakeRoad(2);
+    testing::internal::CaptureStdout();
+    CCellar* cellar = LoadBuilding<CCellar>("point=\"1\" x=\"50\" y=\"60\" cellar_type=\"0\" product_x=\"30\" product_y=\"-20\"");
+    layer->AddChild(cellar);
+    testing::internal::GetCapturedStdout();
+    CBasePathObject* food = cellar->GetProduct(0);
+    ASSERT_NE(food, nullptr);
+    EXPECT_FALSE(food->IsVisible()) << "hidden until the first cycle ends";
+    EXPECT_EQ(food->GetParent(), layer);
+
+    cellar->Produce();
+    EXPECT_EQ(food->GetPosition().y, 70.0f) << "it starts just below the cellar";
+    Frames(1.2f);
+    EXPECT_TRUE(food->IsVisible());
+    EXPECT_FALSE(food->IsDisabled()) << "it waits for a worker";
+    EXPECT_FLOAT_EQ(food->GetPosition().x, 80.0f);
+    EXPECT_FLOAT_EQ(food->GetPosition().y, 40.0f);
+}
+
+// Needs the building base's production cycle.
+TEST_F(HomeBuildingsTest, CellarCycleLastsTwiceTheProductionTime) {
+    MakeRoad(2);
+    testing::internal::CaptureStdout();
+    CCellar* cellar = LoadBuilding<CCellar>("point=\"1\" cellar_type=\"2\"");
+    layer->AddChild(cellar);
+    testing::internal::GetCapturedStdout();
+    scene->SetWaitingForStart(false);
+    const float cycle = 2.0f * ConfiguredProductionTime();
+    Frames(cycle - 1.0f, 0.25f);
+    EXPECT_EQ(cellar->GetCurrentProduct(), nullptr);
+    Frames(2.0f, 0.25f);
+    EXPECT_EQ(cellar->GetCurrentProduct(), cellar->GetProduct(2));
+    EXPECT_EQ(cellar->GetProductionTimer(), CBaseBuilding::kProductOut);
 }
 
 // ---- master's and companion's houses ----
