@@ -10,6 +10,7 @@
 #include "objects/FoodTreeObject.h"
 #include "objects/FunicularBuilding.h"
 #include "objects/GoldObject.h"
+#include "objects/HomeBuildingTypes.h"
 #include "objects/IronObject.h"
 #include "objects/LightningObject.h"
 #include "objects/LuxCollectionObject.h"
@@ -56,4 +57,5 @@ void RegisterObjectTypes() {
     Add<CLuxStickerObject>(factory, "lux_sticker");
     RegisterFactoryTypes();
     RegisterFunicularType();
+    RegisterHomeBuildingTypes();
 }

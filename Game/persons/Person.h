@@ -120,6 +120,7 @@ public:
     bool IsFree() const override { return m_free; }
     void SetFree(bool free) override { m_free = free; }
     const std::shared_ptr<SGameAction>& GetAction() const { return m_action; }
+    IFieldObject* GetActionTarget() const override;
     // What the order's target gave and was called when the order was taken.
     const std::vector<SItemCount>& GetStoredGives() const { return m_storedGives; }
     const std::string& GetStoredDescription() const { return m_storedDescription; }

@@ -14,6 +14,7 @@
 #include "scripting/ClassBuilder.h"
 #include "scripting/FunicularBindings.h"
 #include "scripting/MarketBindings.h"
+#include "scripting/MainBuildingBindings.h"
 #include "scripting/ScriptManager.h"
 #include "scripting/TaskBindings.h"
 
@@ -94,6 +95,7 @@ void CGameLuaHelper::RegisterClasses() {
     RegisterObjectBindings();
     RegisterMarketBindings();
     RegisterFunicularBindings();
+    RegisterMainBuildingBindings();
 
     CScriptManager& scripts = CScriptManager::GetInstance();
     if (!scripts.GetState()) {
