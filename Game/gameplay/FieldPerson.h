@@ -8,6 +8,7 @@
 
 struct SGamePoint;
 struct SGameAction;
+class IFieldObject;
 
 // What the field and the persons pool ask of a person on the road. The persons implement it;
 // the field lives below them and knows them only through this.
@@ -52,6 +53,18 @@ public:
     // The look of a person brought into play at once: the companion's own animation back on
     // it, the master's first animation.
     virtual void ShowActiveLook() = 0;
+    // The object of the order the person is carrying out; none while it has no order.
+    virtual IFieldObject* GetActionTarget() const { return nullptr; }
+
+    // ---- what a ride across a funicular asks; a person without a route is never carried ----
+    virtual bool IsPointOnPath(int32_t pointId) const {
+        (void)pointId;
+        return false;
+    }
+    // While held the route following does not move the person.
+    virtual void SetHeld(bool held) { (void)held; }
+    // One step along the route, from the point the person was put on.
+    virtual void NextPathPoint(bool skipScript) { (void)skipScript; }
 
 protected:
     // Persons are widgets: only the widget registry deletes them.

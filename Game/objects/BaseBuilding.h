@@ -118,6 +118,10 @@ protected:
     // A building object; subclasses' creators run this before Init.
     CBaseBuilding();
     ~CBaseBuilding() override;
+    // The level as loaded or as a load-time mode sets it, without the effects of a level change.
+    void SetLevelValue(int level) { m_level = level; }
+    // A class whose cycle differs in length (the cellar's is doubled).
+    void SetProductionTime(float seconds) { m_productionTime = seconds; }
 
 private:
     // The marks and the effect live under the scene's layer once placed; gone with the building.

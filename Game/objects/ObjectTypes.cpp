@@ -8,7 +8,9 @@
 #include "objects/FeatherObject.h"
 #include "objects/FoodObject.h"
 #include "objects/FoodTreeObject.h"
+#include "objects/FunicularBuilding.h"
 #include "objects/GoldObject.h"
+#include "objects/HomeBuildingTypes.h"
 #include "objects/IronObject.h"
 #include "objects/LightningObject.h"
 #include "objects/LuxCollectionObject.h"
@@ -54,4 +56,6 @@ void RegisterObjectTypes() {
     Add<CLuxCollectionObject>(factory, "lux_collection");
     Add<CLuxStickerObject>(factory, "lux_sticker");
     RegisterFactoryTypes();
+    RegisterFunicularType();
+    RegisterHomeBuildingTypes();
 }

@@ -30,6 +30,8 @@ const char* const kShadowImage = "images/person/shadow.png";
 
 CPerson* CPerson::Create() { return CreateWidget<CPerson>(); }
 
+IFieldObject* CPerson::GetActionTarget() const { return m_action ? m_action->target : nullptr; }
+
 CPerson::~CPerson() = default;
 
 CField* CPerson::CurrentField(const char* operation) {

@@ -78,11 +78,11 @@ public:
     // A straight walk from the widget's position to the target (x and y only).
     void MoveToPosition(const QVX::Vector& position);
     // One step along the route: the point's step script unless skipped, then the next segment.
-    void NextPathPoint(bool skipScript);
+    void NextPathPoint(bool skipScript) override;
     // The current point and the position become the point's; an id outside the field is
     // reported and ignored.
     void PlaceAtPoint(int32_t pointId);
-    bool IsPointOnPath(int32_t pointId) const;
+    bool IsPointOnPath(int32_t pointId) const override;
     // Toggles the field layer between a and b.
     void SwitchFieldLayer(int32_t a, int32_t b);
 
@@ -99,7 +99,7 @@ public:
     float GetProgress() const { return m_progress; }
     void SetProgress(float progress) { m_progress = progress; }
     bool IsHeld() const { return m_held; }
-    void SetHeld(bool held) { m_held = held; }
+    void SetHeld(bool held) override { m_held = held; }
     int32_t GetVersion() const { return m_version; }
     int32_t GetMoveMode() const { return m_moveMode; }
     int32_t GetDirectionCount() const { return m_directionCount; }
@@ -120,6 +120,7 @@ public:
     bool IsFree() const override { return m_free; }
     void SetFree(bool free) override { m_free = free; }
     const std::shared_ptr<SGameAction>& GetAction() const { return m_action; }
+    IFieldObject* GetActionTarget() const override;
     // What the order's target gave and was called when the order was taken.
     const std::vector<SItemCount>& GetStoredGives() const { return m_storedGives; }
     const std::string& GetStoredDescription() const { return m_storedDescription; }

@@ -12,7 +12,9 @@
 #include "scripting/ActionManagerBindings.h"
 #include "scripting/Binder.h"
 #include "scripting/ClassBuilder.h"
+#include "scripting/FunicularBindings.h"
 #include "scripting/MarketBindings.h"
+#include "scripting/MainBuildingBindings.h"
 #include "scripting/ScriptManager.h"
 #include "scripting/TaskBindings.h"
 
@@ -92,6 +94,8 @@ void CGameLuaHelper::RegisterClasses() {
     RegisterLevelEndBindings();
     RegisterObjectBindings();
     RegisterMarketBindings();
+    RegisterFunicularBindings();
+    RegisterMainBuildingBindings();
 
     CScriptManager& scripts = CScriptManager::GetInstance();
     if (!scripts.GetState()) {
@@ -111,6 +115,7 @@ void CGameLuaHelper::ResetLevel() {
     scripts.SetGlobal<CBaseWidget>("g_SceneContainer", scene ? scene->GetSceneContainer() : nullptr);
     SetActionManagerGlobal();
     scripts.RunScript(nullptr, "g_Array = {}");
+    ClearFunicularPoints();
 }
 
 void CGameLuaHelper::RunLevelScript(const std::string& text) { CScriptManager::GetInstance().RunScript(nullptr, text); }

@@ -1,12 +1,15 @@
 #pragma once
+#include <map>
 #include <string>
 
 #include "gameplay/LevelScripts.h"
 #include "gameplay/PersonScripts.h"
+#include "scripting/FunicularPoint.h"
 
 struct SGamePoint;
 class CBasePathObject;
 class CMorvane;
+class CPerson;
 class CScriptedObject;
 class CSearchPlaceObject;
 
@@ -62,11 +65,25 @@ public:
     // The field's hero's skin; without a hero a script error.
     void ChangeMorvaneSkin(const std::string& name);
 
+    // ---- funicular links (FunicularBindings.cpp); they last one level ----
+    // The record of the name becomes a new, empty one; a reference taken before reads it.
+    void CreateFunicularPoint(const std::string& name);
+    // The record in the table, made first when absent; never null.
+    CFunicularPoint* GetFunicularPoint(const std::string& name);
+    // The funicular's wagons; anything else is a script error.
+    void InitFuniculars(CBasePathObject* object);
+    // Across the first link, by name, that has an end at the person's current point.
+    void StartFunicular(CPerson* person);
+
 private:
     CGameLuaHelper() = default;
     static void RegisterLevelEndBindings();
     // CScriptedObject, CSearchPlaceObject, CMorvane and the casts above.
     static void RegisterObjectBindings();
+    // Empties the funicular table; scripts that kept a record find it gone.
+    void ClearFunicularPoints();
     // Never destroyed: scripts hold it for the whole run.
     ~CGameLuaHelper() = default;
+
+    std::map<std::string, CFunicularPoint> m_funicularPoints;
 };

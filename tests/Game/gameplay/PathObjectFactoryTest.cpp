@@ -13,6 +13,7 @@
 #include "objects/BoxObject.h"
 #include "objects/BreakdownObject.h"
 #include "objects/BridgeObject.h"
+#include "objects/Cellar.h"
 #include "objects/CobbleObject.h"
 #include "objects/DeadTreeObject.h"
 #include "objects/DrugPlantsObject.h"
@@ -21,16 +22,20 @@
 #include "objects/FoodObject.h"
 #include "objects/FoodTreeObject.h"
 #include "objects/FoottrapObject.h"
+#include "objects/FunicularBuilding.h"
 #include "objects/GarlicObject.h"
 #include "objects/GoldFactory.h"
 #include "objects/GoldObject.h"
 #include "objects/GrassObject.h"
+#include "objects/GuardTowerBuilding.h"
 #include "objects/IronFactory.h"
 #include "objects/IronObject.h"
 #include "objects/LightningObject.h"
 #include "objects/LuxCollectionObject.h"
 #include "objects/LuxStickerObject.h"
+#include "objects/MainBuilding.h"
 #include "objects/Market.h"
+#include "objects/MasterBuilding.h"
 #include "objects/MirrorObject.h"
 #include "objects/MushroomObject.h"
 #include "objects/ObjectTypes.h"
@@ -49,6 +54,7 @@
 #include "objects/StoneObject.h"
 #include "objects/StruchokObject.h"
 #include "objects/SwampObject.h"
+#include "objects/WarriorBuilding.h"
 #include "objects/WoodFactory.h"
 #include "objects/WoodObject.h"
 
@@ -107,18 +113,18 @@ const TypeCase kTypes[] = {
     {"obstacle_snag", Is<CSnagObject>()},
     {"obstacle_struchok", Is<CStruchokObject>()},
     {"obstacle_swamp", Is<CSwampObject>()},
-    {"building_cellar", nullptr},
     {"building_food", Is<CFoodFactory>()},
-    {"building_funicular", nullptr},
     {"building_gold", Is<CGoldFactory>()},
-    {"building_guard_tower", nullptr},
+    {"building_funicular", Is<CFunicularBuilding>()},
+    {"building_cellar", Is<CCellar>()},
     {"building_iron", Is<CIronFactory>()},
     {"building_stone", Is<CStoneFactory>()},
     {"building_wood", Is<CWoodFactory>()},
     {"building_market", Is<CMarket>()},
-    {"building_master", nullptr},
-    {"building_warrior", nullptr},
-    {"building_main", nullptr},
+    {"building_guard_tower", Is<CGuardTowerBuilding>()},
+    {"building_master", Is<CMasterBuilding>()},
+    {"building_warrior", Is<CWarriorBuilding>()},
+    {"building_main", Is<CMainBuilding>()},
     {"ifrit", nullptr},
 };
 
