@@ -13,7 +13,7 @@
 // a move, a press or a release of the left button through the front end's handlers, as the
 // window's would come; "product:<index>" is the product waiting beside that building (no
 // click when none waits). A level's report also counts the producers that never finished a
-// cycle and the persons a funicular carried. --frames writes one line a
+// cycle, the persons a funicular carried, the goals left and the stock. --frames writes one line a
 // turn: a digest of the draw calls the turn made.
 #include <algorithm>
 #include <cstdint>
@@ -40,6 +40,7 @@
 #include "gameplay/SceneDuskmoor.h"
 #include "gameplay/FieldObject.h"
 #include "gameplay/FieldPerson.h"
+#include "gameplay/GameTasks.h"
 #include "gameplay/WinWindow.h"
 #include "objects/BaseBuilding.h"
 #include "managers/ScenesManager.h"
@@ -76,6 +77,8 @@ struct SLevelWatch {
     std::map<const IFieldPerson*, Vector> positions;
     int workerRides = 0;
     int heroRides = 0;
+    int goalsLeft = -1;
+    std::string stock;
 };
 
 struct SState {
@@ -213,7 +216,7 @@ int StarsOf(int level) {
 
 // A cycle ends when a producer's timer drops from a running value to "product out"; a ride
 // lands its person at the far end at once, a jump no walk makes in one turn.
-void WatchLevel(SLevelWatch& watch, const CSceneDuskmoor& scene) {
+void WatchLevel(SLevelWatch& watch, CSceneDuskmoor& scene) {
     const CField& field = scene.GetField();
     for (IFieldObject* object : field.GetBuildings()) {
         const auto* building = dynamic_cast<const CBaseBuilding*>(object);
@@ -226,6 +229,9 @@ void WatchLevel(SLevelWatch& watch, const CSceneDuskmoor& scene) {
         if (!fresh && at->second >= 0.0f && timer == CBaseBuilding::kProductOut) ++watch.cycles[building];
         at->second = timer;
     }
+    if (const CGameTasks* tasks = scene.GetTasks()) watch.goalsLeft = static_cast<int>(tasks->GetGoals().size());
+    watch.stock.clear();
+    for (int r = 0; r < 5; ++r) watch.stock += (r ? "," : "") + std::to_string(scene.GetResources().GetCount(r));
     if (scene.IsWaitingForStart()) return;
     constexpr float kRideJump = 60.0f;
     std::vector<IFieldPerson*> persons = field.GetWorkers();
@@ -233,7 +239,8 @@ void WatchLevel(SLevelWatch& watch, const CSceneDuskmoor& scene) {
     for (IFieldPerson* person : persons) {
         const Vector now = person->GetWidget()->GetPosition();
         auto [at, fresh] = watch.positions.emplace(person, now);
-        if (!fresh && (now - at->second).GetLength() >= kRideJump) ++(person == field.GetMorvane() ? watch.heroRides : watch.workerRides);
+        if (!fresh && (now - at->second).GetLength() >= kRideJump)
+            ++(person == field.GetMorvane() ? watch.heroRides : watch.workerRides);
         at->second = now;
     }
 }
@@ -385,9 +392,10 @@ int main(int argc, char** argv) {
         int idle = 0;
         for (const auto& [building, cycles] : state.level.cycles) idle += cycles == 0;
         std::printf("turns=%d level=%d won=%d stars=%d saved_stars=%d producers=%zu idle_producers=%d "
-                    "worker_rides=%d hero_rides=%d\n",
+                    "worker_rides=%d hero_rides=%d goals_left=%d stock=%s\n",
                     state.turns, level, state.won, state.stars, StarsOf(level), state.level.cycles.size(), idle,
-                    state.level.workerRides, state.level.heroRides);
+                    state.level.workerRides, state.level.heroRides, state.level.goalsLeft,
+                    state.level.stock.c_str());
     } else
         std::printf("turns=%d window_opened=%d window_shown=%d checked=%d rate_shown=%d quit=%d\n", state.turns,
                     state.windowOpened, state.windowShown, state.checked, state.rateShown, state.quit);

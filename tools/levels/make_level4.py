@@ -42,9 +42,9 @@ WAGON_DX = 34
 RIDE = "g_GameHelper:StartFunicular(this)"
 
 BEFORE_INIT = "g_Array['level'] = 4"
-# The market's trades: iron, gold, iron, gold, then whatever it picks.
-MARKET_QUEUE = (3, 4, 3, 4)
-GOALS = (("E_TASK_FOOD", 30), ("E_TASK_WOOD", 20), ("E_TASK_STONE", 12), ("E_TASK_IRON", 8), ("E_TASK_GOLD", 6))
+# The market's trades: stone for food and wood, food for gold, then whatever it picks.
+MARKET_QUEUE = (2, 0, 2, 0, 1, 0, 2, 0)
+GOALS = (("E_TASK_FOOD", 50), ("E_TASK_WOOD", 50), ("E_TASK_STONE", 18), ("E_TASK_IRON", 8), ("E_TASK_GOLD", 6))
 
 
 class Level:
@@ -92,7 +92,7 @@ class Level:
 def station(name, end, wagon):
     """A station point's script: it is one end of the named link, the wagon waits beside it."""
     return (f"local link = g_GameHelper:GetFunicularPoint('{name}') link.{end} = this "
-            f"link.{end}Pos = Vector({wagon[0]}, {wagon[1]}, 0)")
+            f"link.{end}Pos = Vector({wagon[0]}, {wagon[1]})")
 
 
 def build():
@@ -129,30 +129,42 @@ def after_init():
     links = " ".join(f"g_GameHelper:GetFunicularPoint('{name}').building = g_Array['funicular']" for name, _ in LINES)
     queue = " ".join(f"market:AddItemToQueue({i})" for i in MARKET_QUEUE)
     goals = " ".join(f"g_Tasks:Add({task}, {count})" for task, count in GOALS)
-    return (f"{links} g_GameHelper:InitFuniculars(g_Array['funicular']) "
-            f"local market = g_GameHelper:ToMarket(g_Array['market']) {queue} {goals}")
+    # Goals first: a script error ends the chunk where it happens.
+    return (f"{goals} local market = g_GameHelper:ToMarket(g_Array['market']) {queue} "
+            f"{links} g_GameHelper:InitFuniculars(g_Array['funicular'])")
 
 
-def script(level):
-    """Clicks every building, then every product, round after round; refused clicks wait."""
-    buildings = [i for i, o in enumerate(level.objects) if o["type"] != "building_funicular"]
-    producers = [i for i, o in enumerate(level.objects)
-                 if o["type"].split("_")[1] in ("food", "wood", "stone", "iron", "gold", "market", "cellar")]
-    lines = ["# Level 4 played to its win: the start overlay, then round after round every building (a",
-             "# build order for a free worker while it can be paid) and every waiting product. Written by",
-             "# tools/levels/make_level4.py --script.",
+# The order of the build clicks in a round: wood first, the third worker early, the houses last.
+BUILD_ORDER = ("building_wood", "building_main", "building_food", "building_master", "building_warrior", "building_market",
+               "building_stone", "building_iron", "building_gold")
+PRODUCERS = ("building_food", "building_wood", "building_stone", "building_iron", "building_gold",
+             "building_market", "building_cellar")
+
+
+def script(level, missing=()):
+    """Every waiting product, then every building (a build order while it can be paid), round
+    after round; after the building rounds only the products, so the stock grows to the goals."""
+    present = [o["type"] for o in level.objects if o["type"] not in missing]
+    buildings = [i for type_ in BUILD_ORDER for i, t in enumerate(present) if t == type_]
+    producers = [i for i, t in enumerate(present) if t in PRODUCERS]
+    lines = ["# Level 4 played to its win: the start overlay, then round after round every waiting product",
+             f"# and, in the first {BUILD_ROUNDS} rounds, every building (a build order for a free worker",
+             "# while it can be paid). Written by tools/levels/make_level4.py --script.",
              "20 move overlay", "22 down overlay", "24 up overlay"]
     turn = 100
-    for _ in range(ROUNDS):
+    for r in range(ROUNDS):
         start = turn
-        for target in [f"object:{i}" for i in buildings] + [f"product:{i}" for i in producers]:
+        targets = [f"product:{i}" for i in producers]
+        if r < BUILD_ROUNDS:
+            targets += [f"object:{i}" for i in buildings]
+        for target in targets:
             lines += [f"{turn} move {target}", f"{turn + 1} down {target}", f"{turn + 2} up {target}"]
             turn += 4
         turn = start + ROUND_TURNS
     return "\n".join(lines) + "\n"
 
 
-ROUNDS, ROUND_TURNS = 40, 250
+ROUNDS, BUILD_ROUNDS, ROUND_TURNS = 100, 45, 150
 
 
 def main():
@@ -160,7 +172,7 @@ def main():
     level = build()
     if args[:1] == ["--script"]:
         out = open(args[1], "w", encoding="utf-8") if len(args) > 1 else sys.stdout
-        out.write(script(level))
+        out.write(script(level, args[2].split(",") if len(args) > 2 else ()))
         return
     out = open(args[0], "w", encoding="utf-8") if args else sys.stdout
     level.write(out, after_init())
