@@ -389,6 +389,15 @@ int main(int argc, char** argv) {
         // What the profile files kept, read back from the save folder.
         app->GetPlayers().SaveAll();
         app->GetPlayers().LoadAll();
+        // Where the buildings stood at the end, for a failing test's log.
+        if (CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent())
+            for (IFieldObject* object : scene->GetField().GetBuildings())
+                if (const auto* building = dynamic_cast<const CBaseBuilding*>(object)) {
+                    const auto cycles = state.level.cycles.find(building);
+                    std::fprintf(stderr, "%s: level %d of %d, %d cycles\n", building->GetResourceId().c_str(),
+                                 building->GetLevel(), building->GetMaxLevel(),
+                                 cycles == state.level.cycles.end() ? 0 : cycles->second);
+                }
         int idle = 0;
         for (const auto& [building, cycles] : state.level.cycles) idle += cycles == 0;
         std::printf("turns=%d level=%d won=%d stars=%d saved_stars=%d producers=%zu idle_producers=%d "

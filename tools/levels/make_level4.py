@@ -9,8 +9,9 @@ to be built) and the funicular. Two cable lines of the funicular, loaded mended,
 up the cliff: the level script makes its two links and its wagons, and the step scripts of the four
 stations send everyone across. On the terrace above stand the iron and gold factories, a cellar of
 iron and one of gold, and the finish, so the workers ride up to fetch and the hero rides up to
-leave. The market's first trades are set by the level script. Run it from the repository root;
-the outputs are committed.
+leave. Three piles of wood and one of stone beside the lower street pay for the first builds; the
+goals ask more of every resource than the start gives. The market's first trades are set by the
+level script. Run it from the repository root; the outputs are committed.
 """
 import sys
 from xml.sax.saxutils import quoteattr
@@ -44,7 +45,7 @@ RIDE = "g_GameHelper:StartFunicular(this)"
 BEFORE_INIT = "g_Array['level'] = 4"
 # The market's trades: stone for food and wood, food for gold, then whatever it picks.
 MARKET_QUEUE = (2, 0, 2, 0, 1, 0, 2, 0)
-GOALS = (("E_TASK_FOOD", 50), ("E_TASK_WOOD", 50), ("E_TASK_STONE", 18), ("E_TASK_IRON", 8), ("E_TASK_GOLD", 6))
+GOALS = (("E_TASK_FOOD", 50), ("E_TASK_WOOD", 52), ("E_TASK_STONE", 19), ("E_TASK_IRON", 8), ("E_TASK_GOLD", 6))
 
 
 class Level:
@@ -122,6 +123,15 @@ def build():
             side = level.point(x, y + offset)
             level.link(street[at], side)
             level.building(type_, side, **attributes)
+    # Piles beside the hero's point and at the street's east end, for the first builds.
+    up = level.point(190, LOWER_Y - 90)
+    top = level.point(190, LOWER_Y - 170)
+    down = level.point(190, LOWER_Y + 90)
+    east = level.point(880, LOWER_Y)
+    level.street(down, hero, up, top)
+    level.link(lower[-1], east)
+    for type_, p in (("resource_wood", up), ("resource_wood", top), ("resource_wood", down), ("resource_stone", east)):
+        level.building(type_, p, -6)
     return level
 
 
@@ -134,9 +144,9 @@ def after_init():
             f"{links} g_GameHelper:InitFuniculars(g_Array['funicular'])")
 
 
-# The order of the build clicks in a round: wood first, the third worker early, the houses last.
-BUILD_ORDER = ("building_wood", "building_main", "building_food", "building_master", "building_warrior", "building_market",
-               "building_stone", "building_iron", "building_gold")
+# The order of the build clicks in a round: wood first, the third worker early.
+BUILD_ORDER = ("building_wood", "building_main", "building_food", "building_master", "building_warrior",
+               "building_market", "building_stone", "building_iron", "building_gold")
 PRODUCERS = ("building_food", "building_wood", "building_stone", "building_iron", "building_gold",
              "building_market", "building_cellar")
 
@@ -145,18 +155,20 @@ def script(level, missing=()):
     """Every waiting product, then every building (a build order while it can be paid), round
     after round; after the building rounds only the products, so the stock grows to the goals."""
     present = [o["type"] for o in level.objects if o["type"] not in missing]
+    piles = [i for i, t in enumerate(present) if t.startswith("resource_")]
     buildings = [i for type_ in BUILD_ORDER for i, t in enumerate(present) if t == type_]
     producers = [i for i, t in enumerate(present) if t in PRODUCERS]
     lines = ["# Level 4 played to its win: the start overlay, then round after round every waiting product",
-             f"# and, in the first {BUILD_ROUNDS} rounds, every building (a build order for a free worker",
-             "# while it can be paid). Written by tools/levels/make_level4.py --script.",
+             f"# and, in the first {BUILD_ROUNDS} rounds, the piles and (after {PILE_ROUNDS} rounds) every building",
+             "# (a build order for a free worker while it can be paid). Written by",
+             "# tools/levels/make_level4.py --script.",
              "20 move overlay", "22 down overlay", "24 up overlay"]
     turn = 100
     for r in range(ROUNDS):
         start = turn
         targets = [f"product:{i}" for i in producers]
         if r < BUILD_ROUNDS:
-            targets += [f"object:{i}" for i in buildings]
+            targets += [f"object:{i}" for i in piles + (buildings if r >= PILE_ROUNDS else [])]
         for target in targets:
             lines += [f"{turn} move {target}", f"{turn + 1} down {target}", f"{turn + 2} up {target}"]
             turn += 4
@@ -164,7 +176,7 @@ def script(level, missing=()):
     return "\n".join(lines) + "\n"
 
 
-ROUNDS, BUILD_ROUNDS, ROUND_TURNS = 100, 45, 150
+ROUNDS, PILE_ROUNDS, BUILD_ROUNDS, ROUND_TURNS = 100, 4, 45, 150
 
 
 def main():
