@@ -48,10 +48,7 @@ protected:
                                 const std::string& skin = "night") {
         // The loader gives the level's skin before the node.
         building->SetSkin(skin);
-        pugi::xml_document doc;
-        const std::string text = "<object type='" + type + "' point='2' " + attributes + "/>";
-        EXPECT_TRUE(doc.load_string(text.c_str())) << text;
-        building->LoadFromNode(doc.child("object"));
+        LoadElement(building, "<object type='" + type + "' point='2' " + attributes + "/>");
         building->UpdateRequirements();
         scene->GetField().AddObject(building);
         root->AddChild(building);
