@@ -580,6 +580,9 @@ void CSceneDuskmoor::StoreStars(int stars) {
 }
 
 void CSceneDuskmoor::Win(bool fromScript) {
+    // The hero walks over the finish point on ordinary errands too: only the finish walk counts,
+    // also where it hands the end to the level's finish script.
+    if (!fromScript && !m_levelDone) return;
     if (m_manualFinish && !fromScript) {
         if (ILevelScripts* scripts = ILevelScripts::GetInstalled()) {
             const std::string finish = m_field.GetFinishScript();
@@ -587,8 +590,6 @@ void CSceneDuskmoor::Win(bool fromScript) {
         }
         return;
     }
-    // The hero walks over the finish point on ordinary errands too: only the finish walk wins.
-    if (!fromScript && !m_levelDone) return;
     if (m_winStarted) return;
     m_winStarted = true;
     if (m_manualFinish)

@@ -11,13 +11,19 @@
 #include "gameplay/GameAction.h"
 #include "gameplay/GamePoint.h"
 #include "gameplay/SceneDuskmoor.h"
+#include "helpers/ActionQueue.h"
+#include "helpers/CallbackAction.h"
+#include "helpers/SleepAction.h"
 #include "helpers/SpriteAnimationWidget.h"
+#include "managers/WidgetRegistry.h"
 #include "particles/EmmiterWidget.h"
 
 using QVX::Vector;
+using QVX::stratum::helpers::CActionQueue;
 using QVX::stratum::particles::CEmmiterWidget;
 using QVX::stratum::ui::CBaseWidget;
 using QVX::stratum::ui::CSpriteAnimationWidget;
+using QVX::stratum::ui::ReturnCodes;
 
 namespace {
 
@@ -39,7 +45,9 @@ void CMorvane::Init() {
     SetPersonType(Type_Morvane);
     m_currentClip = nullptr;
     m_action.reset();
+    m_idleCountdown = 0.0f;
     SetSpeed(kWalkSpeed);
+    m_onLadder = false;
     m_form = 0;
     ChangeSkin(kDefaultSkin);
     SetAnimation(m_standingClip);
@@ -100,7 +108,13 @@ void CMorvane::ChangeSkin(const std::string& screenFile) {
 
 void CMorvane::TakeClips(std::string& missing) {
     m_standingClip = GetChildByTag(kStandingTag, false);
-    if (!m_standingClip) missing += " " + std::to_string(kStandingTag);
+    if (!m_standingClip) {
+        missing += " " + std::to_string(kStandingTag);
+        // An empty clip stands in, so that every clip the hero shows exists.
+        m_standingClip = CSpriteAnimationWidget::Create();
+        m_standingClip->SetTag(kStandingTag);
+        AddChild(m_standingClip);
+    }
     for (int32_t g = 0; g < Group_Count; ++g) {
         bool absent[8] = {};
         for (int32_t d = 0; d < 8; ++d) {
@@ -170,44 +184,204 @@ void CMorvane::OnMove(const Vector& position) {
 }
 
 void CMorvane::SetDirection(int32_t direction) {
-    if (m_form == 0)
-        SetAnimation(GetClip(Group_Walk, direction));
+    if (m_onLadder)
+        SetAnimation(GetLadderClip(m_ladderIndex));
+    else if (GetJob() == Job_Home && TargetGives())
+        ShowClip(Group_Carry, direction);
+    else if (m_form == 0)
+        ShowClip(Group_Walk, direction);
     else if (m_form == 1)
-        SetAnimation(GetClip(Group_Bat, direction));
+        ShowClip(Group_Bat, m_batFlight ? m_flightDirection : direction);
+}
+
+void CMorvane::ShowClip(EClipGroup group, int32_t direction) {
+    if (CBaseWidget* clip = GetClip(group, direction)) SetAnimation(clip);
+}
+
+void CMorvane::ShowFacingTarget(EClipGroup group, bool restart) {
+    CBaseWidget* clip = GetClip(group, DirectionToTarget());
+    if (!clip) return;
+    SetAnimation(clip);
+    if (!restart) return;
+    if (auto* sprite = dynamic_cast<CSpriteAnimationWidget*>(clip)) {
+        sprite->Stop();
+        sprite->Play();
+    }
 }
 
 void CMorvane::OnStateChanged() {
-    if (GetState() == State_Moving) SetVisible(true);
+    if (GetState() == State_Moving)
+        SetVisible(true);
+    else if (GetState() == State_Idle)
+        Arrive();
+}
+
+void CMorvane::Arrive() {
+    const int job = GetJob();
+    if (job == Job_Home) {
+        ArriveHome();
+        return;
+    }
+    if (job < Job_ToCustom || job > Job_ToResearch || m_workStarted) return;
+    if (!Target()) {
+        // The order is gone: nothing to work, back home.
+        m_action.reset();
+        GoHome("Hero");
+        SetJob(Job_Home);
+        SetFree(true);
+        return;
+    }
+    switch (job) {
+        case Job_ToCustom: ShowFacingTarget(Group_Strike, false); break;
+        case Job_ToCustomStanding: SetAnimation(m_standingClip); break;
+        case Job_ToSuper: ShowFacingTarget(Group_Super, true); break;
+        case Job_ToHoover: ShowFacingTarget(Group_Hoover, true); break;
+        default: ShowFacingTarget(Group_Research, true); break;
+    }
+    SetFree(false);
+    m_workStarted = true;
+    StartTargetWork([this] { OnWorkCompleted(); });
+}
+
+void CMorvane::OnWorkCompleted() {
+    if (TargetGives()) {
+        GoHome("Hero");
+        ShowClip(Group_Carry, GetDirection());
+        SetJob(Job_Home);
+        SetFree(false);
+        return;
+    }
+    SetAnimation(m_standingClip);
+    SetJob(Job_Linger);
+    SetFree(true);
+    m_idleCountdown = m_idleTime;
+}
+
+void CMorvane::ArriveHome() {
+    // Taken first: the reward may run scripts that reach the hero again.
+    const std::shared_ptr<SGameAction> order = std::move(m_action);
+    m_action.reset();
+    m_workStarted = false;
+    if (order) HandInCarried(*order);
+    SetAnimation(m_standingClip);
+    SetJob(Job_Linger);
+    SetFree(true);
+    m_idleCountdown = 0.0f;
+}
+
+ReturnCodes CMorvane::Update(float seconds) {
+    const ReturnCodes result = CPerson::Update(seconds);
+    // Large targets of these orders are reached at their outline.
+    const int job = GetJob();
+    if ((job == Job_ToCustom || job == Job_ToHoover || job == Job_ToResearch) && GetState() == State_Moving &&
+        Target() && IsAtTargetOutline())
+        SetState(State_Idle);
+    if (GetJob() == Job_Linger && LingerRunsOut(seconds)) {
+        GoHome("Hero");
+        SetJob(Job_Home);
+        SetFree(true);
+    }
+    return result;
 }
 
 void CMorvane::SetMoveMode(int32_t pointType) {
-    if (pointType == SGamePoint::kFinish) {
-        if (CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent()) scene->Win(false);
+    const int32_t last = GetLastDirection();
+    switch (pointType) {
+        case SGamePoint::kLadder:
+        case SGamePoint::kLadderUp: {
+            if (m_onLadder) break;
+            // The clip faces the way the ladder is climbed from this end.
+            const bool first = pointType == SGamePoint::kLadder ? (last == 6 || last == 7) : (last == 2 || last == 3);
+            m_ladderIndex = first ? 0 : 2;
+            SetAnimation(GetLadderClip(m_ladderIndex));
+            m_onLadder = true;
+            SetSpeed(kLadderSpeed);
+            return;
+        }
+        case SGamePoint::kJump:
+            m_batFlight = true;
+            m_flightDirection = last >= 0 && last < 8 ? last : 0;
+            ConvertToBat();
+            SetSpeed(kFlightSpeed);
+            return;
+        case SGamePoint::kFinish:
+            if (CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent()) scene->Win(false);
+            break;
+        default:
+            break;
     }
-    // Ladders and jumps keep their own speeds; everything else is walked.
-    if (pointType != SGamePoint::kLadder && pointType != SGamePoint::kLadderUp && pointType != SGamePoint::kJump)
-        SetSpeed(kWalkSpeed);
+    EndClimbOrFlight();
+}
+
+void CMorvane::EndClimbOrFlight() {
+    const bool changed = m_onLadder || m_batFlight;
+    m_batFlight = false;
+    m_onLadder = false;
+    SetSpeed(kWalkSpeed);
+    // The next segment may keep the direction, which shows no new clip by itself.
+    const int32_t last = GetLastDirection();
+    if (changed && last >= 0 && last < 8) SetDirection(last);
+}
+
+void CMorvane::ConvertToBat() {
+    if (m_puff) m_puff->Play(kBatChangeSeconds);
+    DropBatQueue();
+    m_batQueue = CActionQueue::Create();
+    m_batQueue->AddAction(QVX::stratum::helpers::CSleepAction::Create(kBatChangeSeconds));
+    m_batQueue->AddAction(QVX::stratum::helpers::CCallbackAction::Create([this] {
+        SetForm(1);
+        ShowClip(Group_Bat, GetDirection());
+    }));
+    AddChild(m_batQueue);
+    QVX::SEngineServices::PlaySound(kBatSound);
+}
+
+void CMorvane::DropBatQueue() {
+    if (m_batQueue && QVX::stratum::managers::CWidgetRegistry::GetInstance().IsLive(m_batQueue)) m_batQueue->Destroy();
+    m_batQueue = nullptr;
 }
 
 void CMorvane::SetAction(std::shared_ptr<SGameAction> action) {
     m_action = std::move(action);
-    const IFieldObject* target = m_action ? m_action->target : nullptr;
-    if (!target) return;
-    static const std::vector<SItemCount> kNone;
-    const SObjectConfig* config = target->GetTemplate();
-    m_storedGives = config ? config->gives : kNone;
-    m_storedDescription = target->GetDescriptionId();
+    m_workStarted = false;
+    if (const IFieldObject* target = Target()) KeepTargetRecord(*target);
+}
+
+bool CMorvane::CancelAction() {
+    // Once the work has started its cost is spent and its completion is on the way.
+    if (!m_action || m_workStarted) return false;
+    const std::shared_ptr<SGameAction> order = std::move(m_action);
+    m_action.reset();
+    HandBack(order.get());
+    if (order->target) order->target->RefundRequirements();
+    SetJob(Job_Home);
+    GoHome("Hero");
+    SetFree(true);
+    return true;
 }
 
 void CMorvane::ResetAction() {
     if (m_puff)
-        if (CBaseWidget* parent = m_puff->GetParent()) parent->RemoveChild(m_puff);
+        if (CBaseWidget* parent = m_puff->GetParent()) {
+            parent->RemoveChild(m_puff);
+            // No colour cascades from the old parent any more.
+            m_puff->SetColor(m_puff->GetOwnColor(), true);
+        }
+    DropBatQueue();
     SetAnimation(m_standingClip);
+    m_batFlight = false;
+    m_flightDirection = 0;
     m_form = 0;
+    // A level that ended on a ladder does not start the next one climbing.
+    m_onLadder = false;
+    SetSpeed(kWalkSpeed);
     SetHeld(false);
     SetFree(true);
     SetFieldLayer(0);
     m_action.reset();
+    m_workStarted = false;
+    // The job stays; no lingering left over walks the hero home in the next level.
+    m_idleCountdown = 0.0f;
     SetStateQuietly(State_Idle);
 }
 
@@ -222,5 +396,6 @@ void CMorvane::PlayRandomVoice() {
 }
 
 void CMorvane::HitTarget() {
-    // The hit reaches the target once field objects take hits through the field's interface.
+    IFieldObject* target = Target();
+    if (target && target->GetBehaviour() == "scripted" && target->GetHitSound() != kRepairHitSound) target->OnHit();
 }

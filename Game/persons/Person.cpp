@@ -1,12 +1,15 @@
 #include "persons/Person.h"
 
+#include <cmath>
 #include <set>
 
 #include "core/GameApplication.h"
 #include "core/Geometry.h"
 #include "core/Logger.h"
 #include "core/ValuesStore.h"
+#include "gameplay/FieldObject.h"
 #include "gameplay/GameAction.h"
+#include "gameplay/GameActionManager.h"
 #include "gameplay/GamePoint.h"
 #include "gameplay/PersonScripts.h"
 #include "gameplay/SceneDuskmoor.h"
@@ -360,4 +363,86 @@ void CPerson::ReportMissingTags(const std::string& who, const std::string& path,
 
 int32_t CPerson::DepthOf(float y, float extra) const {
     return static_cast<int32_t>(float(m_fieldLayer) * 1000.0f + y + extra);
+}
+
+IFieldObject* CPerson::Target() const { return m_action ? m_action->target : nullptr; }
+
+CBaseWidget* CPerson::TargetWidget() const { return dynamic_cast<CBaseWidget*>(Target()); }
+
+bool CPerson::TargetGives() const {
+    const IFieldObject* target = Target();
+    return target && target->HasGives();
+}
+
+bool CPerson::TargetIsBuilding() const {
+    const IFieldObject* target = Target();
+    return target && target->GetObjectClass() == 1;
+}
+
+bool CPerson::IsAtTargetOutline() const {
+    const CBaseWidget* target = TargetWidget();
+    if (!target) return false;
+    const Vector size = target->GetSize();
+    const Vector at = target->GetPosition();
+    const Vector here = GetPosition();
+    return std::abs(at.x - here.x) < size.x * 0.5f && std::abs(at.y - here.y) < size.y * 0.5f;
+}
+
+int32_t CPerson::DirectionToTarget() const {
+    const CBaseWidget* target = TargetWidget();
+    if (!target) return m_direction;
+    return DirectionIndex(GetPosition(), target->GetPosition(), m_directionCount);
+}
+
+void CPerson::GoHome(const char* who) {
+    if (m_homePoint)
+        GoToPoint(m_homePoint->id);
+    else
+        QVX::GetLog().WriteError(std::string(who) + ": no home point to walk back to - it stays");
+}
+
+void CPerson::HandBack(SGameAction* action) {
+    if (action) CGameActionManager::GetInstance()->RemoveAction(action);
+}
+
+void CPerson::KeepTargetRecord(const IFieldObject& target) {
+    const SObjectConfig* config = target.GetTemplate();
+    if (config)
+        m_storedGives = config->gives;
+    else
+        m_storedGives.clear();
+    m_storedDescription = target.GetDescriptionId();
+}
+
+void CPerson::HandInCarried(const SGameAction& order) {
+    IFieldObject* target = order.target;
+    if (!target || target->GetObjectClass() == 1) return;
+    if (m_storedDescription == target->GetDescriptionId())
+        target->GiveReward(nullptr);
+    else
+        target->GiveItems(m_storedGives);
+}
+
+void CPerson::StartTargetWork(std::function<void()> completed) {
+    const std::shared_ptr<SGameAction> order = m_action;
+    if (!order || !order->target) return;
+    // The target may call back long after; by then this person may have been reset or given
+    // another order, and it may even be gone.
+    auto done = [this, weak = std::weak_ptr<SGameAction>(order), completed = std::move(completed)] {
+        if (!QVX::stratum::managers::CWidgetRegistry::GetInstance().IsLive(this)) return;
+        const std::shared_ptr<SGameAction> still = weak.lock();
+        if (!still || still != m_action) return;
+        completed();
+    };
+    order->target->StartWork(done);
+    HandBack(order.get());
+}
+
+bool CPerson::LingerRunsOut(float seconds) {
+    if (m_idleCountdown <= 0.0f) return false;
+    m_idleCountdown -= seconds;
+    if (m_idleCountdown > 0.0f) return false;
+    m_idleCountdown = 0.0f;
+    const CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    return !scene || !scene->IsLevelDone();
 }

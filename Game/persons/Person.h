@@ -8,10 +8,12 @@
 
 #include "core/Vector.h"
 #include "gameplay/FieldPerson.h"
+#include "gameplay/ObjectConfig.h"
 #include "ui/BaseWidget.h"
 
 struct SGameAction;
 class CField;
+class IFieldObject;
 
 // A walker on the road: where it stands, the route it follows point by point, its job and its
 // current order. The subclasses hang their looks and jobs off the hooks below.
@@ -118,6 +120,10 @@ public:
     bool IsFree() const override { return m_free; }
     void SetFree(bool free) override { m_free = free; }
     const std::shared_ptr<SGameAction>& GetAction() const { return m_action; }
+    // What the order's target gave and was called when the order was taken.
+    const std::vector<SItemCount>& GetStoredGives() const { return m_storedGives; }
+    const std::string& GetStoredDescription() const { return m_storedDescription; }
+    float GetIdleCountdown() const { return m_idleCountdown; }
 
     // Persons without skins, activation or a separate active look ignore these.
     void ChangeSkin(const std::string& screenFile) override { (void)screenFile; }
@@ -165,7 +171,32 @@ protected:
     // field layer x 1000 + y, whole.
     int32_t DepthOf(float y, float extra) const;
 
+    // ---- the current order, shared by the persons with jobs ----
+    IFieldObject* Target() const;
+    QVX::stratum::ui::CBaseWidget* TargetWidget() const;
+    bool TargetGives() const;
+    bool TargetIsBuilding() const;
+    // Within half the target's width and half its height of it: a large target is reached at its outline.
+    bool IsAtTargetOutline() const;
+    // The direction index from the person to the target; the current direction without a target widget.
+    int32_t DirectionToTarget() const;
+    // Routes to the home point; without one it is said and the person stays.
+    void GoHome(const char* who);
+    // Out of the order queue; the record stays valid for whoever holds it.
+    static void HandBack(SGameAction* action);
+    // Keeps what the target gives and its record key, for the hand-in at home.
+    void KeepTargetRecord(const IFieldObject& target);
+    // Back home with the order: the target's reward when its record is the one kept, else the
+    // gives list kept; buildings hand out their own results.
+    void HandInCarried(const SGameAction& order);
+    // Starts the target's work, then hands the order back. `completed` runs when the work ends
+    // only while this person is alive and still holds that order.
+    void StartTargetWork(std::function<void()> completed);
+    // One frame of lingering: true once the countdown ran out while the level goes on.
+    bool LingerRunsOut(float seconds);
+
     std::shared_ptr<SGameAction> m_action;
+    float m_idleCountdown = 0.0f;
 
 private:
     // The field of the current scene, or null with a report naming the operation.
@@ -201,4 +232,6 @@ private:
     uint32_t m_routeCount = 0;
     int m_job = 0;
     bool m_free = true;
+    std::vector<SItemCount> m_storedGives;
+    std::string m_storedDescription;
 };

@@ -15,10 +15,8 @@
 #include "gameplay/Field.h"
 #include "gameplay/FieldObject.h"
 #include "gameplay/GameAction.h"
-#include "gameplay/GameActionManager.h"
 #include "gameplay/GamePoint.h"
 #include "gameplay/SceneDuskmoor.h"
-#include "managers/WidgetRegistry.h"
 #include "helpers/SpriteAnimationWidget.h"
 #include "particles/EmmiterWidget.h"
 
@@ -216,28 +214,15 @@ ReturnCodes CWorker::Update(float seconds) {
 
     // A large target is reached at its outline; a building in repair only at its road point.
     const int walking = GetJob();
-    if (walking >= Job_ToTake && walking <= Job_ToTower && GetState() == State_Moving && Target() &&
-        !(walking == Job_ToRepair && TargetIsBuilding())) {
-        if (CBaseWidget* target = TargetWidget()) {
-            const Vector size = target->GetSize();
-            const Vector at = target->GetPosition();
-            const Vector here = GetPosition();
-            if (std::abs(at.x - here.x) < size.x * 0.5f && std::abs(at.y - here.y) < size.y * 0.5f) SetState(State_Idle);
-        }
-    }
+    if (walking >= Job_ToTake && walking <= Job_ToTower && GetState() == State_Moving &&
+        !(walking == Job_ToRepair && TargetIsBuilding()) && IsAtTargetOutline())
+        SetState(State_Idle);
 
-    if (GetJob() == Job_Linger && m_idleCountdown > 0.0f) {
-        m_idleCountdown -= seconds;
-        if (m_idleCountdown <= 0.0f) {
-            m_idleCountdown = 0.0f;
-            const CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
-            if (!scene || !scene->IsLevelDone()) {
-                GoHome();
-                ShowClip(Group_Walk, GetDirection());
-                SetJob(Job_Home);
-                SetFree(true);
-            }
-        }
+    if (GetJob() == Job_Linger && LingerRunsOut(seconds)) {
+        GoHome("Worker");
+        ShowClip(Group_Walk, GetDirection());
+        SetJob(Job_Home);
+        SetFree(true);
     }
     return result;
 }
@@ -323,24 +308,10 @@ void CWorker::OnStateChanged() {
     }
 }
 
-IFieldObject* CWorker::Target() const { return m_action ? m_action->target : nullptr; }
-
-CBaseWidget* CWorker::TargetWidget() const { return dynamic_cast<CBaseWidget*>(Target()); }
-
-bool CWorker::TargetGives() const {
-    const IFieldObject* target = Target();
-    return target && target->HasGives();
-}
-
 bool CWorker::TargetNeeds() const {
     const IFieldObject* target = Target();
     const SObjectConfig* config = target ? target->GetTemplate() : nullptr;
     return config && !config->needs.empty();
-}
-
-bool CWorker::TargetIsBuilding() const {
-    const IFieldObject* target = Target();
-    return target && target->GetObjectClass() == 1;
 }
 
 void CWorker::ShowClip(EClipGroup group, int32_t direction) {
@@ -348,20 +319,8 @@ void CWorker::ShowClip(EClipGroup group, int32_t direction) {
 }
 
 void CWorker::ShowClipFacingTarget(EClipGroup group) {
-    const CBaseWidget* target = TargetWidget();
-    if (!target) return;
-    ShowClip(group, DirectionIndex(GetPosition(), target->GetPosition(), GetDirectionCount()));
-}
-
-void CWorker::GoHome() {
-    if (SGamePoint* home = GetHomePoint())
-        GoToPoint(home->id);
-    else
-        QVX::GetLog().WriteError("Worker: no home point to walk back to - it stays");
-}
-
-void CWorker::HandBack(SGameAction* action) {
-    if (action) CGameActionManager::GetInstance()->RemoveAction(action);
+    if (!TargetWidget()) return;
+    ShowClip(group, DirectionToTarget());
 }
 
 void CWorker::Arrive() {
@@ -374,7 +333,7 @@ void CWorker::Arrive() {
     if (!Target()) {
         // The order is gone: nothing to work, back home.
         m_action.reset();
-        GoHome();
+        GoHome("Worker");
         SetJob(Job_Home);
         SetFree(false);
         return;
@@ -383,7 +342,7 @@ void CWorker::Arrive() {
         case Job_ToTake: {
             // Kept: the route home may run a step script that drops the order.
             const std::shared_ptr<SGameAction> order = m_action;
-            GoHome();
+            GoHome("Worker");
             if (IFieldObject* target = order->target) {
                 target->StartWork(nullptr);
                 if (TargetGives()) {
@@ -432,17 +391,7 @@ void CWorker::Arrive() {
 }
 
 void CWorker::WorkWith(ECompletion completion) {
-    const std::shared_ptr<SGameAction> order = m_action;
-    // The target may call back long after; by then this worker may have been reset or given
-    // another order, and it may even be gone.
-    auto done = [this, weak = std::weak_ptr<SGameAction>(order), completion] {
-        if (!QVX::stratum::managers::CWidgetRegistry::GetInstance().IsLive(this)) return;
-        const std::shared_ptr<SGameAction> still = weak.lock();
-        if (!still || still != m_action) return;
-        OnWorkCompleted(completion);
-    };
-    order->target->StartWork(done);
-    HandBack(order.get());
+    StartTargetWork([this, completion] { OnWorkCompleted(completion); });
 }
 
 void CWorker::OnWorkCompleted(ECompletion completion) {
@@ -478,7 +427,7 @@ void CWorker::OnWorkCompleted(ECompletion completion) {
 }
 
 void CWorker::CarryHome(bool withSound) {
-    GoHome();
+    GoHome("Worker");
     ShowClip(Group_Carry, GetDirection());
     SetJob(Job_Home);
     SetFree(false);
@@ -496,13 +445,7 @@ void CWorker::ArriveHome() {
     // Taken first: the reward may run scripts that reach this worker again.
     const std::shared_ptr<SGameAction> order = std::move(m_action);
     m_action.reset();
-    if (order && order->target && order->target->GetObjectClass() != 1) {
-        IFieldObject* target = order->target;
-        if (m_storedDescription == target->GetDescriptionId())
-            target->GiveReward(nullptr);
-        else
-            target->GiveItems(m_storedGives);
-    }
+    if (order) HandInCarried(*order);
     SetVisible(false);
     if (m_trail) m_trail->Stop();
     SetFree(true);
@@ -536,10 +479,7 @@ void CWorker::SetAction(std::shared_ptr<SGameAction> action, bool marker) {
         return;
     }
     m_action = std::move(action);
-    static const std::vector<SItemCount> kNone;
-    const SObjectConfig* config = target->GetTemplate();
-    m_storedGives = config ? config->gives : kNone;
-    m_storedDescription = target->GetDescriptionId();
+    KeepTargetRecord(*target);
 }
 
 void CWorker::CancelAction() {
@@ -549,7 +489,7 @@ void CWorker::CancelAction() {
     HandBack(order.get());
     if (order->target) order->target->RefundRequirements();
     SetJob(Job_Home);
-    GoHome();
+    GoHome("Worker");
     SetFree(true);
 }
 

@@ -109,13 +109,10 @@ public:
     QVX::stratum::particles::CEmmiterWidget* GetDustEmitter() const { return m_dust; }
     const QVX::Vector& GetTrailOffset() const { return m_trailOffset; }
     float GetIdleTime() const { return m_idleTime; }
-    float GetIdleCountdown() const { return m_idleCountdown; }
     bool IsJumping() const { return m_jumping; }
     bool IsOnLadder() const { return m_onLadder; }
     int32_t GetLadderDirection() const { return m_ladderDirection; }
     int32_t GetJumpDirection() const { return m_jumpDirection; }
-    const std::vector<SItemCount>& GetStoredGives() const { return m_storedGives; }
-    const std::string& GetStoredDescription() const { return m_storedDescription; }
 
 protected:
     // Frees the clips it took off itself and its emitters.
@@ -130,15 +127,10 @@ private:
     void TakeClips(std::string& missing);
     void TakeEmitters(std::string& missing);
 
-    IFieldObject* Target() const;
-    QVX::stratum::ui::CBaseWidget* TargetWidget() const;
-    bool TargetGives() const;
     bool TargetNeeds() const;
-    bool TargetIsBuilding() const;
     // The clip of the group in the direction; an unknown direction keeps the clip shown.
     void ShowClip(EClipGroup group, int32_t direction);
     void ShowClipFacingTarget(EClipGroup group);
-    void GoHome();
     void Arrive();
     // Starts the target's work with the completion, then hands the order back.
     void WorkWith(ECompletion completion);
@@ -146,7 +138,6 @@ private:
     void Linger();
     void ArriveHome();
     void EndLadder();
-    void HandBack(SGameAction* action);
 
     std::array<std::array<QVX::stratum::ui::CBaseWidget*, 8>, Group_Count> m_clips{};
     QVX::stratum::ui::CBaseWidget* m_idleClip = nullptr;
@@ -161,7 +152,4 @@ private:
     bool m_onLadder = false;
     int32_t m_ladderDirection = 0;
     int32_t m_jumpDirection = 0;
-    float m_idleCountdown = 0.0f;
-    std::vector<SItemCount> m_storedGives;
-    std::string m_storedDescription;
 };

@@ -89,6 +89,7 @@ void CGameLuaHelper::RegisterClasses() {
     RegisterActionManagerBindings();
     RegisterTaskBindings();
     RegisterLevelEndBindings();
+    RegisterObjectBindings();
 
     CScriptManager& scripts = CScriptManager::GetInstance();
     if (!scripts.GetState()) {

@@ -5,6 +5,10 @@
 #include "gameplay/PersonScripts.h"
 
 struct SGamePoint;
+class CBasePathObject;
+class CMorvane;
+class CScriptedObject;
+class CSearchPlaceObject;
 
 // The game's face to level scripts, seen by them as g_GameHelper: it binds the game classes,
 // keeps the per-level globals and runs the level's Lua for the loader. One for the whole run.
@@ -47,9 +51,22 @@ public:
     // With it set the level ends with Finish, not with the hero's arrival.
     void SetManualFinish(bool manual);
 
+    // ---- casts and the hero (ObjectBindings.cpp) ----
+    // The object as that class, nil when it is not one.
+    CScriptedObject* ToScripted(CBasePathObject* object);
+    CSearchPlaceObject* ToSearchPlace(CBasePathObject* object);
+    // Nil unless the widget is a person of the hero's person type.
+    CMorvane* ToMorvane(QVX::stratum::ui::CBaseWidget* object);
+    // The field's hero; nil while there is none.
+    CMorvane* GetMorvane();
+    // The field's hero's skin; without a hero a script error.
+    void ChangeMorvaneSkin(const std::string& name);
+
 private:
     CGameLuaHelper() = default;
     static void RegisterLevelEndBindings();
+    // CScriptedObject, CSearchPlaceObject, CMorvane and the casts above.
+    static void RegisterObjectBindings();
     // Never destroyed: scripts hold it for the whole run.
     ~CGameLuaHelper() = default;
 };

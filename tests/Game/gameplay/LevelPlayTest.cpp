@@ -364,6 +364,8 @@ TEST_F(LevelPlayTest, OnAManualFinishLevelTheArrivalRunsTheFinishScriptAndTheScr
     ASSERT_TRUE(scene->IsManualFinish());
     scene->GetField().SetFinishScript("print('finish ran')");
     scene->SetLevelTimer(10.0f);
+    // Mended: an errand over the finish point before the goals ran the finish script.
+    EXPECT_EQ(Output([&] { scene->Win(false); }), "");
     scene->OnAllGoalsDone();
     Run(0.2f);
 

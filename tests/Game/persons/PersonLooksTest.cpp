@@ -136,6 +136,38 @@ TEST_F(PersonLooksTest, LayoutMissingMandatoryTagsIsReportedOnceAndStillWalks) {
     EXPECT_EQ(worker->GetState(), CPerson::State_Idle);
 }
 
+// A hero layout that lacks even its standing clip: said once, and every clip the hero may show
+// is an empty stand-in rather than nothing.
+TEST_F(PersonLooksTest, HeroLayoutWithoutItsTagsIsReportedOnceAndNeverShowsANullClip) {
+    memory.files["xml/screens/game/bare.xml"] = "<screen/>";
+    CMorvane* hero = MakeOnLayer<CMorvane>();
+    CMorvane* second = MakeOnLayer<CMorvane>();
+    services.cache = &memoryCache;
+    services.files = &memory;
+    testing::internal::CaptureStdout();
+    hero->ChangeSkin("xml/screens/game/bare.xml");
+    second->ChangeSkin("xml/screens/game/bare.xml");
+    const std::string out = testing::internal::GetCapturedStdout();
+    const size_t line = out.find("'xml/screens/game/bare.xml' lacks the tags 1300 1000-1007");
+    ASSERT_NE(line, std::string::npos) << out;
+    EXPECT_EQ(out.find("bare.xml' lacks", line + 20), std::string::npos) << out;
+
+    ASSERT_NE(hero->GetStandingClip(), nullptr);
+    EXPECT_EQ(hero->GetCurrentClip(), hero->GetStandingClip());
+    for (int g = 0; g < CMorvane::Group_Count; ++g)
+        for (int d = 0; d < 8; ++d) EXPECT_EQ(hero->GetClip(CMorvane::EClipGroup(g), d), hero->GetStandingClip());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(hero->GetLadderClip(i), hero->GetStandingClip());
+    EXPECT_EQ(hero->GetPuffEmitter(), nullptr);
+    Line({{0, 0, 0}, {40, 30, 0}});
+    Road().GetPoint(1)->type = SGamePoint::kJump;
+    hero->PlaceAtPoint(0);
+    hero->SetPath({0, 1, 0});
+    for (int i = 0; i < 20; ++i) hero->Update(0.1f);
+    EXPECT_EQ(hero->GetState(), CPerson::State_Idle);
+    EXPECT_EQ(hero->GetForm(), 1);
+    EXPECT_EQ(hero->GetCurrentClip(), hero->GetStandingClip());
+}
+
 TEST_F(PersonLooksTest, OneClipChildAtATimeAndShowingNeverRestartsIt) {
     CWorker* worker = MakeOnLayer<CWorker>();
     CBaseWidget* walk = worker->GetClip(CWorker::Group_Walk, 2);

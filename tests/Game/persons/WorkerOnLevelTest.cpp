@@ -158,4 +158,38 @@ TEST_F(WorkerOnLevelTest, HeroWinsOnSettingOffFromTheFinishPointNotOnReachingIt)
     EXPECT_FLOAT_EQ(hero->GetSpeed(), CMorvane::kWalkSpeed);
 }
 
+// The real scene: a walk that sets off from the finish point wins only once the goals are
+// reached, and only once.
+TEST_F(WorkerOnLevelTest, HeroLeavingTheFinishPointWinsOnceAndNeverBeforeTheGoals) {
+    LoadLevel(1);
+    CField& field = scene->GetField();
+    auto* hero = dynamic_cast<CMorvane*>(field.GetMorvane());
+    ASSERT_NE(hero, nullptr);
+    const SGamePoint* finish = nullptr;
+    for (const SGamePoint* point : field.GetPoints())
+        if (point->type == SGamePoint::kFinish) finish = point;
+    ASSERT_NE(finish, nullptr);
+    const SGamePoint* beyond = field.GetFinishPoint();
+    ASSERT_NE(beyond, finish);
+    // From the plain point before it, past it.
+    const std::vector<int32_t> way = field.FindPath(4, finish->id);
+    ASSERT_GE(way.size(), 2u);
+    const int32_t before = way[way.size() - 2];
+    RunOn(nullptr, "g_Array['before_win'] = function() print('before_win ran') end");
+    const auto wins = [&] {
+        testing::internal::CaptureStdout();
+        hero->PlaceAtPoint(before);
+        hero->SetPath({before, finish->id, beyond->id});
+        for (int frame = 0; frame < 1000 && hero->GetState() == CPerson::State_Moving; ++frame) hero->Update(0.02f);
+        const std::string out = testing::internal::GetCapturedStdout();
+        int n = 0;
+        for (size_t at = out.find("before_win ran"); at != std::string::npos; at = out.find("before_win ran", at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(wins(), 0);
+    scene->SetLevelDone(true);
+    EXPECT_EQ(wins(), 1);
+    EXPECT_EQ(wins(), 0);
+}
+
 }  // namespace
