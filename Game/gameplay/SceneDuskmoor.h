@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,15 @@ public:
     void SetTasks(CGameTasks* tasks) { m_tasks = tasks; }
     CGameTasks* GetGoalList() const { return m_tasks; }
     CGameActionManager* GetActionManager() const { return m_actionManager; }
+    // Which boosters the player has switched on for this level. Until the booster manager comes
+    // none is; a test switches one on by hand.
+    bool IsBoosterActive(const std::string& id) const { return m_activeBoosters.count(id) != 0; }
+    void SetBoosterActive(const std::string& id, bool active) {
+        if (active)
+            m_activeBoosters.insert(id);
+        else
+            m_activeBoosters.erase(id);
+    }
     void SetActionManager(CGameActionManager* manager) { m_actionManager = manager; }
     // The win window once a level has started, else null.
     CWinWindow* GetWinWindow() const { return m_winWindow; }
@@ -249,6 +259,7 @@ private:
     CGameTasks* m_tasks = nullptr;
     CGameActionManager* m_actionManager = nullptr;
     CWinWindow* m_winWindow = nullptr;
+    std::set<std::string> m_activeBoosters;
     int32_t m_levelId = -1;
     bool m_luxLevel = false;
     bool m_levelDone = false;

@@ -8,6 +8,7 @@
 #include "objects/IronObject.h"
 #include "objects/LightningObject.h"
 #include "objects/MushroomObject.h"
+#include "objects/ObstacleRow.h"
 #include "objects/SandObject.h"
 #include "objects/ScarecrowSuit.h"
 #include "objects/SpringObject.h"
@@ -37,4 +38,5 @@ void RegisterObjectTypes() {
     Add<CSpringObject>(factory, "resource_spring");
     Add<CStoneObject>(factory, "resource_stone");
     Add<CWoodObject>(factory, "resource_wood");
+    RegisterObstacleTypes();
 }

@@ -58,7 +58,7 @@ public:
 
     // An unknown name plays nothing.
     virtual void Play(const std::string& name);
-    void Stop(const std::string& name);
+    virtual void Stop(const std::string& name);
     // True when the named sound holds a source that is playing or paused.
     bool IsPlaying(const std::string& name);
     // Per frame: stream refills and giving back the sources of finished sounds.

@@ -5,18 +5,39 @@
 
 #include "../Engine/ui/WidgetTestSupport.h"
 #include "gameplay/PathObjectFactory.h"
+#include "objects/AcidLuxObject.h"
+#include "objects/AcidObject.h"
 #include "objects/BerryObject.h"
+#include "objects/BoulderGoldObject.h"
+#include "objects/BoulderObject.h"
+#include "objects/BreakdownObject.h"
+#include "objects/BridgeObject.h"
+#include "objects/CobbleObject.h"
+#include "objects/DeadTreeObject.h"
 #include "objects/FeatherObject.h"
 #include "objects/FoodObject.h"
+#include "objects/FoottrapObject.h"
+#include "objects/GarlicObject.h"
 #include "objects/GoldObject.h"
+#include "objects/GrassObject.h"
 #include "objects/IronObject.h"
 #include "objects/LightningObject.h"
+#include "objects/MirrorObject.h"
 #include "objects/MushroomObject.h"
 #include "objects/ObjectTypes.h"
+#include "objects/PitObject.h"
+#include "objects/PlantBridgeObject.h"
+#include "objects/PrickleObject.h"
+#include "objects/QuicksandObject.h"
+#include "objects/RockObject.h"
 #include "objects/SandObject.h"
 #include "objects/ScarecrowSuit.h"
+#include "objects/SearchPlaceObject.h"
+#include "objects/SnagObject.h"
 #include "objects/SpringObject.h"
 #include "objects/StoneObject.h"
+#include "objects/StruchokObject.h"
+#include "objects/SwampObject.h"
 #include "objects/WoodObject.h"
 
 namespace {
@@ -53,27 +74,27 @@ const TypeCase kTypes[] = {
     {"resource_spring", Is<CSpringObject>()},
     {"resource_stone", Is<CStoneObject>()},
     {"resource_wood", Is<CWoodObject>()},
-    {"obstacle_acid", nullptr},
-    {"obstacle_acid_lux", nullptr},
-    {"obstacle_boulder", nullptr},
-    {"obstacle_boulder_gold", nullptr},
-    {"obstacle_breakdown", nullptr},
-    {"obstacle_bridge", nullptr},
-    {"obstacle_cobble", nullptr},
-    {"obstacle_dead_tree", nullptr},
-    {"obstacle_foottrap", nullptr},
-    {"obstacle_garlic", nullptr},
-    {"obstacle_grass", nullptr},
-    {"obstacle_mirror", nullptr},
-    {"obstacle_pit", nullptr},
-    {"obstacle_plant_bridge", nullptr},
-    {"obstacle_prickle", nullptr},
-    {"obstacle_rock", nullptr},
-    {"obstacle_sand", nullptr},
-    {"obstacle_search_place", nullptr},
-    {"obstacle_snag", nullptr},
-    {"obstacle_struchok", nullptr},
-    {"obstacle_swamp", nullptr},
+    {"obstacle_acid", Is<CAcidObject>()},
+    {"obstacle_acid_lux", Is<CAcidLuxObject>()},
+    {"obstacle_boulder", Is<CBoulderObject>()},
+    {"obstacle_boulder_gold", Is<CBoulderGoldObject>()},
+    {"obstacle_breakdown", Is<CBreakdownObject>()},
+    {"obstacle_bridge", Is<CBridgeObject>()},
+    {"obstacle_cobble", Is<CCobbleObject>()},
+    {"obstacle_dead_tree", Is<CDeadTreeObject>()},
+    {"obstacle_foottrap", Is<CFoottrapObject>()},
+    {"obstacle_garlic", Is<CGarlicObject>()},
+    {"obstacle_grass", Is<CGrassObject>()},
+    {"obstacle_mirror", Is<CMirrorObject>()},
+    {"obstacle_pit", Is<CPitObject>()},
+    {"obstacle_plant_bridge", Is<CPlantBridgeObject>()},
+    {"obstacle_prickle", Is<CPrickleObject>()},
+    {"obstacle_rock", Is<CRockObject>()},
+    {"obstacle_sand", Is<CQuicksandObject>()},
+    {"obstacle_search_place", Is<CSearchPlaceObject>()},
+    {"obstacle_snag", Is<CSnagObject>()},
+    {"obstacle_struchok", Is<CStruchokObject>()},
+    {"obstacle_swamp", Is<CSwampObject>()},
     {"building_cellar", nullptr},
     {"building_food", nullptr},
     {"building_funicular", nullptr},

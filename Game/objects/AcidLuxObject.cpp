@@ -1,0 +1,3 @@
+#include "objects/AcidLuxObject.h"
+
+CAcidLuxObject* CAcidLuxObject::Create() { return CreateWidget<CAcidLuxObject>(); }

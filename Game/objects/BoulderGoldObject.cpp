@@ -1,0 +1,3 @@
+#include "objects/BoulderGoldObject.h"
+
+CBoulderGoldObject* CBoulderGoldObject::Create() { return CreateWidget<CBoulderGoldObject>(); }

@@ -1,0 +1,3 @@
+#include "objects/BoulderObject.h"
+
+CBoulderObject* CBoulderObject::Create() { return CreateWidget<CBoulderObject>(); }

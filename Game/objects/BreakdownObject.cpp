@@ -1,0 +1,3 @@
+#include "objects/BreakdownObject.h"
+
+CBreakdownObject* CBreakdownObject::Create() { return CreateWidget<CBreakdownObject>(); }

@@ -1,0 +1,3 @@
+#include "objects/CobbleObject.h"
+
+CCobbleObject* CCobbleObject::Create() { return CreateWidget<CCobbleObject>(); }

@@ -1,0 +1,3 @@
+#include "objects/DeadTreeObject.h"
+
+CDeadTreeObject* CDeadTreeObject::Create() { return CreateWidget<CDeadTreeObject>(); }

@@ -1,0 +1,3 @@
+#include "objects/FoottrapObject.h"
+
+CFoottrapObject* CFoottrapObject::Create() { return CreateWidget<CFoottrapObject>(); }

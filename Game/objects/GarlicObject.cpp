@@ -1,0 +1,3 @@
+#include "objects/GarlicObject.h"
+
+CGarlicObject* CGarlicObject::Create() { return CreateWidget<CGarlicObject>(); }

@@ -1,0 +1,3 @@
+#include "objects/PitObject.h"
+
+CPitObject* CPitObject::Create() { return CreateWidget<CPitObject>(); }

@@ -1,0 +1,3 @@
+#include "objects/PrickleObject.h"
+
+CPrickleObject* CPrickleObject::Create() { return CreateWidget<CPrickleObject>(); }

@@ -1,0 +1,3 @@
+#include "objects/QuicksandObject.h"
+
+CQuicksandObject* CQuicksandObject::Create() { return CreateWidget<CQuicksandObject>(); }

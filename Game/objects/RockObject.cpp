@@ -1,0 +1,3 @@
+#include "objects/RockObject.h"
+
+CRockObject* CRockObject::Create() { return CreateWidget<CRockObject>(); }

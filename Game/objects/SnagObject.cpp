@@ -1,0 +1,3 @@
+#include "objects/SnagObject.h"
+
+CSnagObject* CSnagObject::Create() { return CreateWidget<CSnagObject>(); }

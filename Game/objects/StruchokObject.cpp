@@ -1,0 +1,3 @@
+#include "objects/StruchokObject.h"
+
+CStruchokObject* CStruchokObject::Create() { return CreateWidget<CStruchokObject>(); }

@@ -1,0 +1,3 @@
+#include "objects/SwampObject.h"
+
+CSwampObject* CSwampObject::Create() { return CreateWidget<CSwampObject>(); }
