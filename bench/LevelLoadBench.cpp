@@ -22,7 +22,7 @@
 namespace {
 
 // The obstacles and piles of tools/levels/make_level3.py.
-constexpr size_t kLevel3Objects = 32;
+constexpr size_t kLevel3Objects = 34;
 
 void BM_LoadLevel3(benchmark::State& state) {
     QVX::CFileSystem fs(nullptr, std::string(MORVANE_SOURCE_DIR) + "/Resources", MORVANE_GENERATED_DIR);

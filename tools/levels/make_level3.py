@@ -6,7 +6,8 @@ downwards (two stops), and every obstacle a worker or the hero clears stands on 
 guarding a pile at the road's end. The search place waits hidden until the worker who fetched
 the iron beyond the boulder and the cobble has brought it home (the pile's "store" script shows
 it). The last side road climbs a ladder and ends with a jump to the finish, so the hero's walk
-to the finish goes up the ladder and on as a bat. Run it from the repository root; the output
+to the finish goes up the ladder and on as a bat. Two wood piles below the house pay for the
+bridges and the swamp. Run it from the repository root; the output
 is committed.
 """
 import sys
@@ -15,7 +16,8 @@ from roadfile import Road
 
 TRUNK_Y = 470
 TRUNK_X = [80 + 110 * i for i in range(8)]  # the house, the hero's point, then six crossings
-UP = (-110, -220, -330)
+# Above the street the first stop keeps clear of the pause button's hit area (canvas 320-440 x 316-356).
+UP = (-90, -200, -310)
 DOWN = (110, 220)
 
 # Side roads by street point: up to three stops above and two below; a tuple gives attributes.
@@ -28,6 +30,7 @@ UPWARDS = {
     6: ["obstacle_boulder_gold", "obstacle_mirror", "resource_iron"],
 }
 DOWNWARDS = {
+    0: ["resource_wood", "resource_wood"],
     1: ["obstacle_struchok", "obstacle_search_place"],
     2: ["obstacle_plant_bridge:4", "resource_iron"],
     3: ["obstacle_acid", "obstacle_acid_lux"],
@@ -38,7 +41,9 @@ DOWNWARDS = {
 }
 
 BEFORE_INIT = "g_Array['level'] = 3"
-AFTER_INIT = "g_Tasks:Add(E_TASK_IRON, 16) g_Tasks:Add(E_TASK_GOLD, 6) g_Tasks:AddCustom('task_old_map', 1)"
+# Iron 14 of the 16 the piles give: the third bridge takes 2. Gold: both piles, the golden
+# boulder and the search place.
+AFTER_INIT = "g_Tasks:Add(E_TASK_IRON, 14) g_Tasks:Add(E_TASK_GOLD, 11) g_Tasks:AddCustom('task_old_map', 1)"
 SEARCH_INIT = "g_Array['search_place'] = this"
 SHOW_SEARCH = "g_GameHelper:ToSearchPlace(g_Array['search_place']):Show(false)"
 SEARCH_DONE = "g_Inventory:AddItem('old_map', 1)"
