@@ -165,4 +165,23 @@ TEST_F(SampleLevelsTest, Level15sScriptsRan) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "15\ttrue\n");
 }
 
+// The shrine's click script on a stand-in order queue that refuses some orders: a refused order
+// is sent again by the next click, and after the fourth nothing more is sent.
+TEST_F(SampleLevelsTest, Level2sShrineSendsTheHerosFourOrdersInTurn) {
+    StartLevel(2);
+    testing::internal::CaptureStdout();
+    QVX::stratum::scripting::CScriptManager::GetInstance().RunScript(nullptr, R"(
+        local queue, sent, answers = g_ActionManager, {}, {false, true, true, false, true, true}
+        g_ActionManager = setmetatable({}, {__index = function(_, name)
+            return function(_, object) sent[#sent + 1] = name .. '(' .. object .. ')' return table.remove(answers, 1) end
+        end})
+        for click = 1, 8 do g_Array['order_hero']('shrine') end
+        g_ActionManager = queue
+        print(table.concat(sent, ' '))
+    )");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "MorvaneCustomAction(shrine) MorvaneCustomAction(shrine) MorvaneCustomWithIdleAction(shrine) "
+              "MorvaneSuper(shrine) MorvaneSuper(shrine) MorvaneHoover(shrine)\n");
+}
+
 }  // namespace
