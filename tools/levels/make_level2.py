@@ -7,9 +7,11 @@ send the hero's custom, custom-with-idle, super and hoover orders in turn. A col
 lies on the street and a sticker on a side road of its own: neither blocks. Run it from the
 repository root; the output is committed.
 """
+import os
 import sys
 
-from roadfile import Road
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from roadfile import Road  # noqa: E402
 
 # The hero's orders in the order the shrine's clicks send them.
 HERO_ORDERS = ("MorvaneCustomAction", "MorvaneCustomWithIdleAction", "MorvaneSuper", "MorvaneHoover")

@@ -10,9 +10,11 @@ to the finish goes up the ladder and on as a bat. Two wood piles below the house
 bridges and the swamp. Run it from the repository root; the output
 is committed.
 """
+import os
 import sys
 
-from roadfile import Road
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from roadfile import Road  # noqa: E402
 
 TRUNK_Y = 470
 TRUNK_X = [80 + 110 * i for i in range(8)]  # the house, the hero's point, then six crossings
