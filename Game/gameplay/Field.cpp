@@ -261,8 +261,9 @@ void CField::SpawnMaster(IFieldObject* masterBuilding, bool activate) {
 }
 
 void CField::RefreshMarks(int value) {
-    // The buildings' ready marks (value passed on) come with the buildings.
-    (void)value;
+    // 1 after a change of the stock or the inventory: a building that becomes payable bursts.
+    for (IFieldObject* object : m_objects)
+        if (object && object->GetObjectClass() == 1) object->UpdateReadyMarks(value != 0);
     MissingList missing;
     for (IFieldObject* object : m_questObjects) {
         CQuestMark* mark = object ? object->GetQuestMark() : nullptr;

@@ -130,7 +130,8 @@ public:
     void ActivateFrenkyFast(SGamePoint* point);
     // A master at the building's road point: showing its first animation when activated, hidden if not.
     void SpawnMaster(IFieldObject* masterBuilding, bool activate);
-    // The quest marks' ready looks by their objects' cost checks (the buildings' marks come with buildings).
+    // The buildings' ready marks (with effects for a value other than 0), then the quest marks'
+    // ready looks by their objects' cost checks.
     void RefreshMarks(int value);
 
     // ---- routes ----

@@ -92,6 +92,8 @@ public:
     virtual std::string GetBehaviour() const { return "base"; }
     // The sound a scripted object's hit plays; empty for the others.
     virtual std::string GetHitSound() const { return std::string(); }
+    // A building's marks of whether its next level can be paid now; nothing for other objects.
+    virtual void UpdateReadyMarks(bool withEffects) { (void)withEffects; }
 
 protected:
     // Objects are widgets: only the widget registry deletes them.

@@ -18,6 +18,7 @@
 #include "gameplay/Field.h"
 #include "gameplay/FieldObject.h"
 #include "gameplay/FieldPerson.h"
+#include "gameplay/GameConfig.h"
 #include "gameplay/GamePoint.h"
 #include "gameplay/LevelScripts.h"
 #include "gameplay/PathObjectFactory.h"
@@ -71,18 +72,6 @@ bool IsLuxCollectible(const std::string& id) {
 }
 
 QVX::CValuesStore* Config() { return QVX::CGameApplication::GetConfig(); }
-
-int ConfigInt(const char* key, int fallback) {
-    int value = fallback;
-    if (QVX::CValuesStore* config = Config()) config->GetInt(key, value);
-    return value;
-}
-
-bool ConfigBool(const char* key) {
-    bool value = false;
-    if (QVX::CValuesStore* config = Config()) config->GetBool(key, value);
-    return value;
-}
 
 bool ConfigHasKey(const std::string& key) {
     const QVX::CValuesStore* config = Config();

@@ -19,6 +19,7 @@
 #include "gameplay/Ballance.h"
 #include "gameplay/FieldPerson.h"
 #include "gameplay/GameActionManager.h"
+#include "gameplay/GameConfig.h"
 #include "gameplay/GameProfile.h"
 #include "gameplay/GameTasks.h"
 #include "gameplay/LayoutValues.h"
@@ -48,18 +49,6 @@ CSceneDuskmoor* CSceneDuskmoor::s_current = nullptr;
 namespace {
 
 CSceneDuskmoor::SceneSwitch g_sceneSwitch;
-
-bool ConfigBool(const char* id) {
-    bool value = false;
-    if (const QVX::CValuesStore* config = QVX::CGameApplication::GetConfig()) config->GetBool(id, value);
-    return value;
-}
-
-int ConfigInt(const char* id, int fallback) {
-    int value = fallback;
-    if (const QVX::CValuesStore* config = QVX::CGameApplication::GetConfig()) config->GetInt(id, value);
-    return value;
-}
 
 QVX::CSoundManager* Sounds(const char* what) {
     QVX::CSoundManager* sounds = SEngineServices::Get().sounds;

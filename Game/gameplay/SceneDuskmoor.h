@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -173,6 +174,12 @@ public:
         else
             m_activeBoosters.erase(id);
     }
+    // The switched-on booster's effect value (a speed factor, a count); 1 unless a test set one.
+    float GetBoosterEffect(const std::string& id) const {
+        const auto found = m_boosterEffects.find(id);
+        return found != m_boosterEffects.end() ? found->second : 1.0f;
+    }
+    void SetBoosterEffect(const std::string& id, float effect) { m_boosterEffects[id] = effect; }
     void SetActionManager(CGameActionManager* manager) { m_actionManager = manager; }
     // The win window once a level has started, else null.
     CWinWindow* GetWinWindow() const { return m_winWindow; }
@@ -260,6 +267,7 @@ private:
     CGameActionManager* m_actionManager = nullptr;
     CWinWindow* m_winWindow = nullptr;
     std::set<std::string> m_activeBoosters;
+    std::map<std::string, float> m_boosterEffects;
     int32_t m_levelId = -1;
     bool m_luxLevel = false;
     bool m_levelDone = false;

@@ -9,7 +9,10 @@
 #include "core/Geometry.h"
 #include "core/InputManager.h"
 #include "core/Logger.h"
+#include "core/TextureManager.h"
+#include "core/TextureResource.h"
 #include "core/ValuesStore.h"
+#include "gameplay/GameConfig.h"
 #include "gameplay/GameAction.h"
 #include "gameplay/GamePoint.h"
 #include "gameplay/GameProfile.h"
@@ -23,6 +26,7 @@
 #include "gameplay/SceneDuskmoor.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
+#include "helpers/ClipWidget.h"
 #include "helpers/ColorToAction.h"
 #include "helpers/HideAction.h"
 #include "helpers/ScaleByAction.h"
@@ -54,12 +58,6 @@ bool IsTrueText(const char* text) {
         case '1': case 't': case 'T': case 'y': case 'Y': return true;
         default: return false;
     }
-}
-
-bool ConfigBool(const char* id) {
-    bool value = false;
-    if (const QVX::CValuesStore* config = QVX::CGameApplication::GetConfig()) config->GetBool(id, value);
-    return value;
 }
 
 bool IsKeyHeld(int key, const char* what) {
@@ -374,6 +372,14 @@ void CBasePathObject::HideResource(Widget* widget) {
     AddChild(queue);
 }
 
+void CBasePathObject::StopHideEffect() {
+    if (!m_hideQueue) return;
+    // Dropped without finishing: its end state is the faded, shrunk object.
+    CActionQueue* queue = m_hideQueue;
+    m_hideQueue = nullptr;
+    queue->Destroy();
+}
+
 void CBasePathObject::ActivateQuestMark() {
     m_questMark->SetVisible(true);
     m_questMark->SetDisabled(false);
@@ -630,8 +636,7 @@ ReturnCodes CBasePathObject::Update(float seconds) {
     if (!CSceneDuskmoor::GetCurrent()) return ui::ReturnCodes_NotHandled;
     Widget::Update(seconds);
     if (!m_working || !m_template) return ui::ReturnCodes_NotHandled;
-    // The work-speed bonus and the "boots" booster scale the step once their managers exist.
-    m_workTime += seconds;
+    m_workTime += seconds * GetWorkSpeedFactor();
     // The template read now: it may have been re-bound to a shorter take time meanwhile.
     const float takeTime = m_template->takeTime;
     const float done = takeTime > 0.0f ? m_workTime / takeTime : 1.0f;
@@ -686,6 +691,31 @@ void CBasePathObject::GiveItems(const std::vector<SItemCount>& items) {
     RunScript(m_storeScript);
     OnRewardGiven();
     RefreshSelected();
+}
+
+bool CBasePathObject::IsEditorOpen() { return CSceneDuskmoor::GetCurrent() == nullptr; }
+
+CImageWidget* CBasePathObject::CreatePlaceholderImage() {
+    // One record for every placeholder image; it holds no reference of its own, so the
+    // texture manager's placeholder is looked up again each time.
+    static QVX::CTextureResource placeholder;
+    const QVX::SEngineServices& services = QVX::SEngineServices::Get();
+    if (services.textures)
+        placeholder.texture = services.textures->GetDefaultTexture();
+    else
+        QVX::SEngineServices::ReportMissing("texture manager", "placeholder images are drawn without a texture");
+    placeholder.width = placeholder.height = QVX::CTextureResource::kPlaceholderSize;
+    CImageWidget* image = CImageWidget::Create();
+    image->SetUnmanagedTexture(&placeholder);
+    image->SetSizeF(float(placeholder.width), float(placeholder.height), 0.0f);
+    return image;
+}
+
+QVX::stratum::ui::CClipWidget* CBasePathObject::CreateClip(const std::string& file, const std::string& name) {
+    auto* clip = QVX::stratum::ui::CClipWidget::Create();
+    clip->LoadFromXML(file, name);
+    if (!clip->IsLoaded()) clip->AddChild(CreatePlaceholderImage());
+    return clip;
 }
 
 bool CBasePathObject::HasGives() const { return m_template && !m_template->gives.empty(); }

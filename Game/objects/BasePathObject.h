@@ -11,6 +11,7 @@ namespace QVX::stratum::helpers {
 class CActionQueue;
 }
 namespace QVX::stratum::ui {
+class CClipWidget;
 class CImageWidget;
 class CSliderWidget;
 }  // namespace QVX::stratum::ui
@@ -78,6 +79,10 @@ public:
     void HideResource(Widget* widget);
     Widget* GetObjectContainer() const { return m_container; }
     QVX::stratum::helpers::CActionQueue* GetHideQueue() const { return m_hideQueue; }
+    // A running fade of HideResource stopped and dropped, for an object shown again.
+    void StopHideEffect();
+    // Run after the done callback whenever the object's work completes (a building's product).
+    void SetTakenCallback(Callback taken) { m_takenCallback = std::move(taken); }
     QVX::stratum::ui::CSliderWidget* GetProgressBar() const { return m_progressBar; }
     QVX::stratum::ui::CImageWidget* GetRedSelector() const { return m_redSelector; }
     QVX::stratum::ui::CImageWidget* GetOrangeSelector() const { return m_orangeSelector; }
@@ -117,6 +122,18 @@ public:
     void GiveItems(const std::vector<SItemCount>& items) override;
     // Whether the template gives anything.
     bool HasGives() const override;
+
+    // ---- shared by the object classes ----
+    // The work step's speed: the working bonus's factor while it runs, times the "boots"
+    // booster's effect while that runs; 1 until their managers exist.
+    virtual float GetWorkSpeedFactor() const { return 1.0f; }
+    // Objects loaded without an in-game scene were loaded by the scene editor.
+    static bool IsEditorOpen();
+    // An image of the shared placeholder texture, for looks that could not be read.
+    static QVX::stratum::ui::CImageWidget* CreatePlaceholderImage();
+    // The named clip of a clip file; one that cannot be read (reported by the cache or the
+    // clip) holds the placeholder image instead.
+    static QVX::stratum::ui::CClipWidget* CreateClip(const std::string& file, const std::string& name);
 
     // ---- the object's own virtual operations ----
     // Builds the looks; the node is empty for an object placed on a point.

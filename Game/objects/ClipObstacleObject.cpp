@@ -2,22 +2,13 @@
 
 #include "core/GameApplication.h"
 #include "core/ValuesStore.h"
+#include "gameplay/GameConfig.h"
 #include "gameplay/SceneDuskmoor.h"
 #include "helpers/BaseAction.h"
 #include "helpers/ClipWidget.h"
 
 using QVX::stratum::ui::CClipWidget;
 using QVX::stratum::ui::ReturnCodes;
-
-namespace {
-
-float ConfigFloat(const std::string& id) {
-    float value = 0.0f;
-    if (const QVX::CValuesStore* config = QVX::CGameApplication::GetConfig()) config->GetFloat(id, value);
-    return value;
-}
-
-}  // namespace
 
 CClipWidget* CClipObstacleObject::GetIdleClip() const { return static_cast<CClipWidget*>(m_mainLook); }
 
@@ -52,7 +43,7 @@ void CClipObstacleObject::LoadVisuals(const pugi::xml_node& node) {
 void CClipObstacleObject::OnWorkStarted() {
     CClipWidget* carry = GetCarryClip();
     if (!carry) return;
-    if (GetRow().carryTimedToWork && GetTakeTime() > 0.0f) carry->SetSpeed(carry->GetTotalTime() / GetTakeTime());
+    carry->SetSpeed(CarryRate());
     carry->SetAnimationType(QVX::stratum::ui::AnimationType_ForwardOnce,
                             static_cast<QVX::stratum::helpers::CBaseAction*>(nullptr));
     m_mainLook->SetVisible(false);
@@ -63,6 +54,13 @@ void CClipObstacleObject::OnWorkStarted() {
 ReturnCodes CClipObstacleObject::Update(float seconds) {
     const ReturnCodes result = CBasePathObject::Update(seconds);
     CClipWidget* carry = GetCarryClip();
-    if (CSceneDuskmoor::GetCurrent() && carry && carry->IsVisible()) carry->SetSpeed(WorkSpeedFactor());
+    if (CSceneDuskmoor::GetCurrent() && carry && carry->IsVisible()) carry->SetSpeed(CarryRate());
     return result;
+}
+
+float CClipObstacleObject::CarryRate() const {
+    const CClipWidget* carry = GetCarryClip();
+    // The timed ones stretch their carry clip over the whole work, and keep it stretched.
+    const bool timed = carry && GetRow().carryTimedToWork && GetTakeTime() > 0.0f;
+    return (timed ? carry->GetTotalTime() / GetTakeTime() : 1.0f) * GetWorkSpeedFactor();
 }

@@ -11,11 +11,13 @@ class CClipObstacleObject : public CObstacleObject {
 public:
     void LoadVisuals(const pugi::xml_node& node) override;
     void OnWorkStarted() override;
-    // While Carry shows in a level it plays at the work's speed.
+    // While Carry shows in a level it keeps pace with the work.
     QVX::stratum::ui::ReturnCodes Update(float seconds) override;
 
     QVX::stratum::ui::CClipWidget* GetIdleClip() const;
     QVX::stratum::ui::CClipWidget* GetCarryClip() const;
+    // The work-speed factor; the timed ones first stretch the clip over the take time.
+    float CarryRate() const;
 
 protected:
     explicit CClipObstacleObject(const char* key) : CObstacleObject(key) {}

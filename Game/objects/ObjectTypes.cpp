@@ -2,15 +2,22 @@
 
 #include "gameplay/PathObjectFactory.h"
 #include "objects/BerryObject.h"
+#include "objects/BoxObject.h"
+#include "objects/DrugPlantsObject.h"
+#include "objects/FactoryTypes.h"
 #include "objects/FeatherObject.h"
 #include "objects/FoodObject.h"
+#include "objects/FoodTreeObject.h"
 #include "objects/GoldObject.h"
 #include "objects/IronObject.h"
 #include "objects/LightningObject.h"
+#include "objects/LuxCollectionObject.h"
+#include "objects/LuxStickerObject.h"
 #include "objects/MushroomObject.h"
 #include "objects/ObstacleRow.h"
 #include "objects/SandObject.h"
 #include "objects/ScarecrowSuit.h"
+#include "objects/ScriptedObject.h"
 #include "objects/SpringObject.h"
 #include "objects/StoneObject.h"
 #include "objects/WoodObject.h"
@@ -39,4 +46,12 @@ void RegisterObjectTypes() {
     Add<CStoneObject>(factory, "resource_stone");
     Add<CWoodObject>(factory, "resource_wood");
     RegisterObstacleTypes();
+    // Resource objects beyond the plain piles.
+    Add<CScriptedObject>(factory, "resource_scripted");
+    Add<CBoxObject>(factory, "resource_box");
+    Add<CFoodTreeObject>(factory, "resource_food_tree");
+    Add<CDrugPlantsObject>(factory, "resource_drug_plants");
+    Add<CLuxCollectionObject>(factory, "lux_collection");
+    Add<CLuxStickerObject>(factory, "lux_sticker");
+    RegisterFactoryTypes();
 }

@@ -43,9 +43,6 @@ protected:
     void AddEffect();
     // Whether the booster is on in the current level; never outside one.
     static bool IsBoosterOn(const char* booster);
-    // The factor the work advances by: the level's working bonus and the "boots" booster,
-    // neither of which the game has yet.
-    static float WorkSpeedFactor() { return 1.0f; }
 
     Widget* m_mainLook = nullptr;
     Widget* m_secondLook = nullptr;

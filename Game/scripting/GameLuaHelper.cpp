@@ -12,6 +12,7 @@
 #include "scripting/ActionManagerBindings.h"
 #include "scripting/Binder.h"
 #include "scripting/ClassBuilder.h"
+#include "scripting/MarketBindings.h"
 #include "scripting/ScriptManager.h"
 #include "scripting/TaskBindings.h"
 
@@ -90,6 +91,7 @@ void CGameLuaHelper::RegisterClasses() {
     RegisterTaskBindings();
     RegisterLevelEndBindings();
     RegisterObjectBindings();
+    RegisterMarketBindings();
 
     CScriptManager& scripts = CScriptManager::GetInstance();
     if (!scripts.GetState()) {

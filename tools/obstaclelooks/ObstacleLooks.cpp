@@ -14,32 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "core/ImageCodec.h"
+#include "../shadedimage/ShadedImage.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// 0xAARRGGBB for a pixel centre of a w x h image.
-using Shader = std::function<uint32_t(float x, float y, float w, float h)>;
-
 constexpr int kPlantBridgeTypes = 5;
 constexpr int kGrowFrames = 6;
 
-bool Write(const fs::path& path, int w, int h, const Shader& shade) {
-    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4, 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint32_t c = shade(float(x) + 0.5f, float(y) + 0.5f, float(w), float(h));
-            uint8_t* p = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
-            p[0] = uint8_t(c >> 16);
-            p[1] = uint8_t(c >> 8);
-            p[2] = uint8_t(c);
-            p[3] = uint8_t(c >> 24);
-        }
-    fs::create_directories(path.parent_path());
-    return QVX::WritePngFile(path.string(), w, h, rgba.data());
-}
 
 uint32_t Night(uint32_t c) {
     const uint32_t a = c >> 24, r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
@@ -47,7 +30,7 @@ uint32_t Night(uint32_t c) {
 }
 
 // A lit ellipse filling the image, lighter at its upper left.
-Shader Blob(uint32_t colour) {
+CentreShader Blob(uint32_t colour) {
     return [colour](float x, float y, float w, float h) -> uint32_t {
         const float dx = (x - w / 2) / (w / 2), dy = (y - h / 2) / (h / 2);
         const float r = dx * dx + dy * dy;
@@ -62,7 +45,7 @@ Shader Blob(uint32_t colour) {
 }
 
 // Planks across the image, with dark gaps between them.
-Shader Planks(uint32_t colour, int count, bool broken) {
+CentreShader Planks(uint32_t colour, int count, bool broken) {
     return [=](float x, float y, float w, float h) -> uint32_t {
         const float band = h / float(count);
         const int index = int(y / band);
@@ -75,7 +58,7 @@ Shader Planks(uint32_t colour, int count, bool broken) {
 }
 
 // Thin upright blades, the tallest in the middle.
-Shader Blades(uint32_t colour) {
+CentreShader Blades(uint32_t colour) {
     return [colour](float x, float y, float w, float h) -> uint32_t {
         const float phase = std::fmod(x, 6.0f);
         const float height = h * (0.55f + 0.45f * std::sin(3.1415927f * x / w));
@@ -84,7 +67,7 @@ Shader Blades(uint32_t colour) {
 }
 
 // A ring of the colour around a transparent middle.
-Shader Ring(uint32_t colour) {
+CentreShader Ring(uint32_t colour) {
     return [colour](float x, float y, float w, float h) -> uint32_t {
         const float dx = (x - w / 2) / (w / 2), dy = (y - h / 2) / (h / 2);
         const float r = std::sqrt(dx * dx + dy * dy);
@@ -95,7 +78,7 @@ Shader Ring(uint32_t colour) {
 struct SLook {
     const char* path;
     int w, h;
-    Shader shade;
+    CentreShader shade;
 };
 
 // Drawn once per skin, under elements/<skin>/obstacles/.
@@ -146,12 +129,12 @@ std::vector<SLook> CommonLooks() {
 bool WriteAll(const fs::path& root, const std::vector<SLook>& looks, bool night) {
     bool ok = true;
     for (const SLook& look : looks) {
-        const Shader shade = night ? Shader([s = look.shade](float x, float y, float w, float h) {
+        const CentreShader shade = night ? CentreShader([s = look.shade](float x, float y, float w, float h) {
             const uint32_t c = s(x, y, w, h);
             return c ? Night(c) : 0u;
         })
                                    : look.shade;
-        ok &= Write(root / look.path, look.w, look.h, shade);
+        ok &= WriteCentredPng(root / look.path, look.w, look.h, shade);
     }
     return ok;
 }
@@ -161,8 +144,8 @@ bool WriteBridges(const fs::path& common) {
     for (int type = 0; type < 3; ++type) {
         const uint32_t wood = 0xFF8A6A40u + uint32_t(type) * 0x00100804u;
         const fs::path folder = common / "bridge" / std::to_string(type);
-        ok &= Write(folder / "broken.png", 96, 48, Planks(wood, 6, true));
-        ok &= Write(folder / "repaired.png", 96, 48, Planks(wood, 6, false));
+        ok &= WriteCentredPng(folder / "broken.png", 96, 48, Planks(wood, 6, true));
+        ok &= WriteCentredPng(folder / "repaired.png", 96, 48, Planks(wood, 6, false));
     }
     return ok;
 }
@@ -173,10 +156,10 @@ bool WritePlantBridges(const fs::path& common) {
     for (int type = 0; type < kPlantBridgeTypes; ++type) {
         const fs::path folder = common / "plant_bridge" / std::to_string(type);
         const uint32_t leaf = 0xFF3A8A30u + uint32_t(type) * 0x00081000u;
-        ok &= Write(folder / "bed.png", 96, 40, Blob(0xFF4A3A2Au));
+        ok &= WriteCentredPng(folder / "bed.png", 96, 40, Blob(0xFF4A3A2Au));
         for (int frame = 0; frame < kGrowFrames; ++frame) {
             const float grown = float(frame + 1) / float(kGrowFrames);
-            ok &= Write(folder / "grow" / (std::to_string(frame) + ".png"), 96, 40,
+            ok &= WriteCentredPng(folder / "grow" / (std::to_string(frame) + ".png"), 96, 40,
                         [=](float x, float y, float w, float h) -> uint32_t {
                             if (x > w * grown) return 0;
                             const float wave = h / 2 + std::sin(x / 7.0f + float(type)) * h / 5;

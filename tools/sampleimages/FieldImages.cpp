@@ -7,25 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "core/ImageCodec.h"
+#include "../shadedimage/ShadedImage.h"
 
 namespace {
 
-using Shader = std::function<uint32_t(float x, float y)>;  // 0xAARRGGBB at a pixel centre
+using PointShader = std::function<uint32_t(float x, float y)>;  // 0xAARRGGBB at a pixel centre
 
-bool Write(const std::filesystem::path& path, int w, int h, const Shader& shade) {
-    std::filesystem::create_directories(path.parent_path());
-    std::vector<uint8_t> rgba(size_t(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint32_t c = shade(x + 0.5f, y + 0.5f);
-            uint8_t* p = &rgba[(size_t(y) * w + x) * 4];
-            p[0] = uint8_t(c >> 16);
-            p[1] = uint8_t(c >> 8);
-            p[2] = uint8_t(c);
-            p[3] = uint8_t(c >> 24);
-        }
-    return QVX::WritePngFile(path.string(), w, h, rgba.data());
+bool Write(const std::filesystem::path& path, int w, int h, const PointShader& shade) {
+    return WriteCentredPng(path, w, h, [&](float x, float y, float, float) { return shade(x, y); });
 }
 
 uint32_t Scale(uint32_t rgb, float f) {
@@ -35,7 +24,7 @@ uint32_t Scale(uint32_t rgb, float f) {
 
 // A mound on a flat base: lit from the upper left, with a dark rim; the night set is dimmer
 // and bluer.
-Shader Pile(uint32_t rgb, bool night) {
+PointShader Pile(uint32_t rgb, bool night) {
     return [rgb, night](float x, float y) -> uint32_t {
         const float dx = (x - 32.0f) / 28.0f, dy = (y - 40.0f) / 20.0f;
         const float r = dx * dx + dy * dy;
@@ -48,7 +37,7 @@ Shader Pile(uint32_t rgb, bool night) {
 }
 
 // A flat elliptic ring a field object stands in.
-Shader Ring(uint32_t rgb, float w, float h) {
+PointShader Ring(uint32_t rgb, float w, float h) {
     return [rgb, w, h](float x, float y) -> uint32_t {
         const float dx = (x - w / 2) / (w / 2), dy = (y - h / 2) / (h / 2);
         const float r = std::sqrt(dx * dx + dy * dy);

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "ShadedImage.h"
+#include "../shadedimage/ShadedImage.h"
 
 namespace {
 

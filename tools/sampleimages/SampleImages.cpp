@@ -28,7 +28,7 @@
 
 #include "FieldImages.h"
 #include "HudImages.h"
-#include "ShadedImage.h"
+#include "../shadedimage/ShadedImage.h"
 #include "WinImages.h"
 #include "core/ImageCodec.h"
 

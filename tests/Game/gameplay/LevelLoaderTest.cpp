@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "OutputLines.h"
 #include "../../Engine/ui/WidgetTestSupport.h"
 #include "LevelTestSupport.h"
 #include "MemoryFileSystem.h"
@@ -66,14 +67,6 @@ std::string Links(const CField& field) {
             out += (i ? "," : "") + std::to_string(point->neighbours[i]->id);
     }
     return out;
-}
-
-std::vector<std::string> ErrorLines(const std::string& output) {
-    std::vector<std::string> lines;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);)
-        if (line.find("ERROR: ") != std::string::npos) lines.push_back(line);
-    return lines;
 }
 
 bool AnyLineHas(const std::vector<std::string>& lines, const std::string& text) {

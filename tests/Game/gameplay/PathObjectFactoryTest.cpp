@@ -10,18 +10,27 @@
 #include "objects/BerryObject.h"
 #include "objects/BoulderGoldObject.h"
 #include "objects/BoulderObject.h"
+#include "objects/BoxObject.h"
 #include "objects/BreakdownObject.h"
 #include "objects/BridgeObject.h"
 #include "objects/CobbleObject.h"
 #include "objects/DeadTreeObject.h"
+#include "objects/DrugPlantsObject.h"
 #include "objects/FeatherObject.h"
+#include "objects/FoodFactory.h"
 #include "objects/FoodObject.h"
+#include "objects/FoodTreeObject.h"
 #include "objects/FoottrapObject.h"
 #include "objects/GarlicObject.h"
+#include "objects/GoldFactory.h"
 #include "objects/GoldObject.h"
 #include "objects/GrassObject.h"
+#include "objects/IronFactory.h"
 #include "objects/IronObject.h"
 #include "objects/LightningObject.h"
+#include "objects/LuxCollectionObject.h"
+#include "objects/LuxStickerObject.h"
+#include "objects/Market.h"
 #include "objects/MirrorObject.h"
 #include "objects/MushroomObject.h"
 #include "objects/ObjectTypes.h"
@@ -32,12 +41,15 @@
 #include "objects/RockObject.h"
 #include "objects/SandObject.h"
 #include "objects/ScarecrowSuit.h"
+#include "objects/ScriptedObject.h"
 #include "objects/SearchPlaceObject.h"
 #include "objects/SnagObject.h"
 #include "objects/SpringObject.h"
+#include "objects/StoneFactory.h"
 #include "objects/StoneObject.h"
 #include "objects/StruchokObject.h"
 #include "objects/SwampObject.h"
+#include "objects/WoodFactory.h"
 #include "objects/WoodObject.h"
 
 namespace {
@@ -56,15 +68,15 @@ std::function<bool(CBaseWidget*)> Is() {
 }
 
 const TypeCase kTypes[] = {
-    {"resource_scripted", nullptr},
+    {"resource_scripted", Is<CScriptedObject>()},
     {"resource_berry", Is<CBerryObject>()},
-    {"resource_box", nullptr},
-    {"lux_collection", nullptr},
-    {"lux_sticker", nullptr},
-    {"resource_drug_plants", nullptr},
+    {"resource_box", Is<CBoxObject>()},
+    {"lux_collection", Is<CLuxCollectionObject>()},
+    {"lux_sticker", Is<CLuxStickerObject>()},
+    {"resource_drug_plants", Is<CDrugPlantsObject>()},
     {"resource_feather", Is<CFeatherObject>()},
     {"resource_food", Is<CFoodObject>()},
-    {"resource_food_tree", nullptr},
+    {"resource_food_tree", Is<CFoodTreeObject>()},
     {"resource_gold", Is<CGoldObject>()},
     {"resource_iron", Is<CIronObject>()},
     {"resource_lightning", Is<CLightningObject>()},
@@ -96,14 +108,14 @@ const TypeCase kTypes[] = {
     {"obstacle_struchok", Is<CStruchokObject>()},
     {"obstacle_swamp", Is<CSwampObject>()},
     {"building_cellar", nullptr},
-    {"building_food", nullptr},
+    {"building_food", Is<CFoodFactory>()},
     {"building_funicular", nullptr},
-    {"building_gold", nullptr},
+    {"building_gold", Is<CGoldFactory>()},
     {"building_guard_tower", nullptr},
-    {"building_iron", nullptr},
-    {"building_stone", nullptr},
-    {"building_wood", nullptr},
-    {"building_market", nullptr},
+    {"building_iron", Is<CIronFactory>()},
+    {"building_stone", Is<CStoneFactory>()},
+    {"building_wood", Is<CWoodFactory>()},
+    {"building_market", Is<CMarket>()},
     {"building_master", nullptr},
     {"building_warrior", nullptr},
     {"building_main", nullptr},

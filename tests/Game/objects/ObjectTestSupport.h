@@ -8,12 +8,43 @@
 #include <pugixml.hpp>
 
 #include "../gameplay/FieldTestSupport.h"
+#include "gameplay/FieldPerson.h"
+#include "gameplay/GameAction.h"
 #include "gameplay/LevelScripts.h"
 #include "gameplay/ObjectsConfig.h"
 #include "gameplay/SceneDuskmoor.h"
 #include "objects/BasePathObject.h"
 
 namespace object_test {
+
+// A person of the order queue that is always free and only keeps what it is handed.
+class IdlePerson : public QVX::stratum::ui::CBaseWidget, public IFieldPerson {
+public:
+    static IdlePerson* Create() { return CreateWidget<IdlePerson>(); }
+    QVX::stratum::ui::CBaseWidget* GetWidget() override { return this; }
+    int GetCurrentPointId() const override { return 0; }
+    void SetCurrentPointId(int) override {}
+    SGamePoint* GetHomePoint() const override { return nullptr; }
+    void SetHomePoint(SGamePoint*) override {}
+    SGamePoint* GetFromPoint() const override { return nullptr; }
+    void SetFromPoint(SGamePoint*) override {}
+    SGamePoint* GetToPoint() const override { return nullptr; }
+    void SetToPoint(SGamePoint*) override {}
+    int GetJob() const override { return 1; }
+    void SetJob(int) override {}
+    bool IsFree() const override { return true; }
+    void SetFree(bool) override {}
+    void ResetAction() override {}
+    void ChangeSkin(const std::string&) override {}
+    bool IsActivated() const override { return true; }
+    void SetActivated(bool) override {}
+    void TakeAction(std::shared_ptr<SGameAction>, bool) override {}
+    void SetPath(const std::vector<int32_t>&) override {}
+    void PlayRandomVoice() override {}
+    void ShowActiveLook() override {}
+    void GoToPoint(int32_t) override {}
+    int32_t GetFieldLayer() const override { return 0; }
+};
 
 // Records the object scripts the objects ask for instead of running Lua.
 class RecordingScripts : public ILevelScripts {

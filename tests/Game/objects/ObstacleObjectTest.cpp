@@ -61,35 +61,6 @@ namespace {
 
 const std::string kResources = std::string(MORVANE_SOURCE_DIR) + "/Resources";
 
-// A person that is always free; the queue only needs one to accept an order.
-class IdlePerson : public CBaseWidget, public IFieldPerson {
-public:
-    static IdlePerson* Create() { return CreateWidget<IdlePerson>(); }
-    CBaseWidget* GetWidget() override { return this; }
-    int GetCurrentPointId() const override { return 0; }
-    void SetCurrentPointId(int) override {}
-    SGamePoint* GetHomePoint() const override { return nullptr; }
-    void SetHomePoint(SGamePoint*) override {}
-    SGamePoint* GetFromPoint() const override { return nullptr; }
-    void SetFromPoint(SGamePoint*) override {}
-    SGamePoint* GetToPoint() const override { return nullptr; }
-    void SetToPoint(SGamePoint*) override {}
-    int GetJob() const override { return 1; }
-    void SetJob(int) override {}
-    bool IsFree() const override { return true; }
-    void SetFree(bool) override {}
-    void ResetAction() override {}
-    void ChangeSkin(const std::string&) override {}
-    bool IsActivated() const override { return true; }
-    void SetActivated(bool) override {}
-    void TakeAction(std::shared_ptr<SGameAction>, bool) override {}
-    void SetPath(const std::vector<int32_t>&) override {}
-    void PlayRandomVoice() override {}
-    void ShowActiveLook() override {}
-    void GoToPoint(int32_t) override {}
-    int32_t GetFieldLayer() const override { return 0; }
-};
-
 // The game's resources and the generated looks through a real cache; the configuration as the
 // sample game has it. Scenes get a road 0 - 1 - 2 - 3 with every performer starting on point 0.
 class ObstacleTest : public ObjectTest {
@@ -388,10 +359,12 @@ TEST_P(ClipObstacleCases, WorkStartSwapsIdleForCarryOnceAtTheWorkSpeed) {
         EXPECT_TRUE(carry->IsVisible());
         EXPECT_FALSE(carry->IsStopped());
         EXPECT_EQ(carry->GetAnimationType(), QVX::stratum::ui::AnimationType_ForwardOnce);
-        EXPECT_FLOAT_EQ(carry->GetSpeed(), c.timed ? carry->GetTotalTime() / 4.0f : 1.0f);
-        // Each frame in a level then plays it at the work-speed factor alone.
+        const float rate = c.timed ? carry->GetTotalTime() / 4.0f : 1.0f;
+        EXPECT_FLOAT_EQ(carry->GetSpeed(), rate);
+        // The frames in a level keep that rate (times the work-speed factor, 1 here): a timed
+        // clip must not fall back to its own length.
         Frame(layer, 0.05f);
-        EXPECT_FLOAT_EQ(carry->GetSpeed(), 1.0f);
+        EXPECT_FLOAT_EQ(carry->GetSpeed(), rate);
     }
 }
 

@@ -362,18 +362,6 @@ TEST_F(HeroJobsTest, LadderClipsFollowTheWayInAndTheLadderEndsAtTheNextLadderOrP
     }
 }
 
-// The scene of a level that counts the hero's calls to win.
-class WinCountingScene : public CSceneDuskmoor {
-public:
-    static WinCountingScene* Create() { return CreateWidget<WinCountingScene>(); }
-    void Win(bool fromScript) override { wins.push_back(fromScript); }
-    std::vector<bool> wins;
-
-private:
-    friend class QVX::stratum::ui::CBaseWidget;
-    WinCountingScene() = default;
-};
-
 TEST_F(HeroJobsTest, SettingOffFromAFinishPointCallsWinNotArrivingThere) {
     auto* counting = WinCountingScene::Create();
     made.push_back(counting);

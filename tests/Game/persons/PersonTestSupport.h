@@ -89,4 +89,16 @@ protected:
     CSceneDuskmoor* scene = nullptr;
 };
 
+// The scene of a level that counts its wins instead of winning.
+class WinCountingScene : public CSceneDuskmoor {
+public:
+    static WinCountingScene* Create() { return CreateWidget<WinCountingScene>(); }
+    void Win(bool fromScript) override { wins.push_back(fromScript); }
+    std::vector<bool> wins;
+
+private:
+    friend class QVX::stratum::ui::CBaseWidget;
+    WinCountingScene() = default;
+};
+
 }  // namespace person_test

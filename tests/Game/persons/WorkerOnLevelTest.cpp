@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../scripting/ScriptedLevelTest.h"
+#include "PersonTestSupport.h"
 #include "gameplay/FieldObject.h"
 #include "gameplay/FieldPerson.h"
 #include "gameplay/GameAction.h"
@@ -16,8 +17,17 @@
 
 using QVX::Vector;
 using QVX::stratum::ui::CBaseWidget;
+using person_test::WinCountingScene;
 
 namespace {
+
+// The level's point of type finish (the field's finish point lies beyond it).
+const SGamePoint* TypedFinishPoint(const CField& field) {
+    const SGamePoint* finish = nullptr;
+    for (const SGamePoint* point : field.GetPoints())
+        if (point->type == SGamePoint::kFinish) finish = point;
+    return finish;
+}
 
 const std::string kResources = std::string(MORVANE_SOURCE_DIR) + "/Resources";
 
@@ -116,18 +126,6 @@ TEST_F(WorkerOnLevelTest, EachWorkerFetchesAPileAndTheStockRisesOnceWhenItIsHome
     }
 }
 
-// The scene of a level that counts its wins.
-class WinCountingScene : public CSceneDuskmoor {
-public:
-    static WinCountingScene* Create() { return CreateWidget<WinCountingScene>(); }
-    void Win(bool fromScript) override { wins.push_back(fromScript); }
-    std::vector<bool> wins;
-
-private:
-    friend class QVX::stratum::ui::CBaseWidget;
-    WinCountingScene() = default;
-};
-
 TEST_F(WorkerOnLevelTest, HeroWinsOnSettingOffFromTheFinishPointNotOnReachingIt) {
     auto* counting = WinCountingScene::Create();
     made.push_back(counting);
@@ -136,9 +134,7 @@ TEST_F(WorkerOnLevelTest, HeroWinsOnSettingOffFromTheFinishPointNotOnReachingIt)
     CField& field = scene->GetField();
     auto* hero = dynamic_cast<CMorvane*>(field.GetMorvane());
     ASSERT_NE(hero, nullptr);
-    const SGamePoint* finish = nullptr;
-    for (const SGamePoint* point : field.GetPoints())
-        if (point->type == SGamePoint::kFinish) finish = point;
+    const SGamePoint* finish = TypedFinishPoint(field);
     ASSERT_NE(finish, nullptr);
     const SGamePoint* beyond = field.GetFinishPoint();
     ASSERT_NE(beyond, finish);
@@ -165,9 +161,7 @@ TEST_F(WorkerOnLevelTest, HeroLeavingTheFinishPointWinsOnceAndNeverBeforeTheGoal
     CField& field = scene->GetField();
     auto* hero = dynamic_cast<CMorvane*>(field.GetMorvane());
     ASSERT_NE(hero, nullptr);
-    const SGamePoint* finish = nullptr;
-    for (const SGamePoint* point : field.GetPoints())
-        if (point->type == SGamePoint::kFinish) finish = point;
+    const SGamePoint* finish = TypedFinishPoint(field);
     ASSERT_NE(finish, nullptr);
     const SGamePoint* beyond = field.GetFinishPoint();
     ASSERT_NE(beyond, finish);

@@ -15,6 +15,7 @@
 #include "gameplay/Ballance.h"
 #include "gameplay/ObjectsConfig.h"
 #include "gameplay/SceneDuskmoor.h"
+#include "OutputLines.h"
 #include "managers/EngineWidgetTypes.h"
 #include "persons/PersonTypes.h"
 #include "scripting/GameLuaHelper.h"
@@ -22,19 +23,8 @@
 
 namespace scripted_level {
 
-inline std::vector<std::string> Lines(const std::string& output) {
-    std::vector<std::string> lines;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-inline std::vector<std::string> ErrorLines(const std::string& output) {
-    std::vector<std::string> errors;
-    for (const std::string& line : Lines(output))
-        if (line.find("ERROR: ") != std::string::npos) errors.push_back(line);
-    return errors;
-}
+using ::ErrorLines;
+using ::Lines;
 
 // The program's script state with the game's classes bound, once per run.
 inline void StartScripts() {

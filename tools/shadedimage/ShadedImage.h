@@ -11,3 +11,8 @@ using Shader = std::function<uint32_t(int x, int y, int w, int h)>;
 std::vector<uint8_t> Shade(int w, int h, const Shader& shade, int channels);
 // Writes the shaded image as an RGBA PNG; false when it cannot be written.
 bool WritePng(const std::filesystem::path& path, int w, int h, const Shader& shade);
+
+// A colour at a pixel centre (x + 0.5, y + 0.5) of a w x h image, as 0xAARRGGBB.
+using CentreShader = std::function<uint32_t(float x, float y, float w, float h)>;
+// As WritePng, shading pixel centres, and making the file's folder first.
+bool WriteCentredPng(const std::filesystem::path& path, int w, int h, const CentreShader& shade);

@@ -20,3 +20,11 @@ bool WritePng(const std::filesystem::path& path, int w, int h, const Shader& sha
     const std::vector<uint8_t> rgba = Shade(w, h, shade, 4);
     return QVX::WritePngFile(path.string(), w, h, rgba.data());
 }
+
+bool WriteCentredPng(const std::filesystem::path& path, int w, int h, const CentreShader& shade) {
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    return WritePng(path, w, h, [&](int x, int y, int width, int height) {
+        return shade(float(x) + 0.5f, float(y) + 0.5f, float(width), float(height));
+    });
+}
