@@ -1,7 +1,9 @@
 // A level folder from the fuzzer's bytes: up to the first zero byte the screen layout
 // "scene.xml", after it the road file "path.xml" (without a zero byte the whole input is the
 // road file beside a plain layout). The level's scripts are recorded, not run; a point script
-// naming a special point makes it one, so the persons and the finish steps run too.
+// naming a special point makes it one, so the persons and the finish steps run too. The game's
+// own object classes read their nodes (box and bridge types, collection and sticker ids,
+// templates); the test object stands in for the buildings only.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,7 +14,9 @@
 #include "../support/ResourceServices.h"
 #include "core/GameApplication.h"
 #include "gameplay/SceneDuskmoor.h"
+#include "managers/EngineWidgetTypes.h"
 #include "managers/WidgetRegistry.h"
+#include "objects/ObjectTypes.h"
 #include "persons/PersonTypes.h"
 
 namespace {
@@ -30,8 +34,10 @@ QVX::CGameApplication& Application() {
         config.SetBool("stable_workers_mode", true);
         config.SetInt("stable_workers_mode_1", 1);
         QVX::g_pApplication = made;
+        QVX::stratum::managers::RegisterEngineWidgetTypes();
         RegisterPersonTypes();
         level_test::RegisterTestObjects();
+        RegisterObjectTypes();
         return made;
     }();
     return *app;
