@@ -1,13 +1,12 @@
-// Loading a sample level into a fresh in-game scene, as at every level start: the screen
-// layout, the road with its objects and the scripts, with the resources nobody holds released
-// between loads as at a level change. The largest road (15) with stand-ins for its piles, and
-// the buildings level (4) with the buildings' own looks (pictures, layouts, templates, marks,
-// the funicular's wagons). Target: under 50 ms a load.
+// Loading a sample level into a fresh in-game scene, as at every level start: the screen layout,
+// the road with its objects' looks and the scripts, with the resources nobody holds released
+// between loads as at a level change. The obstacle level (3): clips, templates, emitters of its
+// obstacles and piles; the buildings level (4): the buildings' pictures, layouts, templates, marks
+// and the funicular's wagons. Target: under 50 ms a load.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
-#include "LevelTestSupport.h"
 #include "ResourceServices.h"
 #include "core/EditionMap.h"
 #include "core/FileSystem.h"
@@ -23,7 +22,11 @@
 
 namespace {
 
-void LoadLevelAgainAndAgain(benchmark::State& state, int level, size_t objects, void (*registerObjects)()) {
+// The objects of tools/levels/make_level3.py and make_level4.py.
+constexpr size_t kLevel3Objects = 34;
+constexpr size_t kLevel4Objects = 17;
+
+void LoadLevelAgainAndAgain(benchmark::State& state, int level, size_t objects) {
     QVX::CFileSystem fs(nullptr, std::string(MORVANE_SOURCE_DIR) + "/Resources", MORVANE_GENERATED_DIR);
     ResourceServices resources(fs);
     resources.UseRecordingRender();
@@ -37,8 +40,10 @@ void LoadLevelAgainAndAgain(benchmark::State& state, int level, size_t objects, 
     auto& scripts = QVX::stratum::scripting::CScriptManager::GetInstance();
     if (!scripts.GetState()) scripts.Init();
     CGameLuaHelper::GetInstance();
+    // The looks' layouts and templates name engine widget types.
+    QVX::stratum::managers::RegisterEngineWidgetTypes();
     RegisterPersonTypes();
-    registerObjects();
+    RegisterObjectTypes();
 
     size_t points = 0;
     const std::string notLoaded = "level " + std::to_string(level) + " not loaded";
@@ -61,18 +66,11 @@ void LoadLevelAgainAndAgain(benchmark::State& state, int level, size_t objects, 
     QVX::g_pApplication = nullptr;
 }
 
-// The piles' own classes are not needed to time the loader.
-void BM_LoadLevel15(benchmark::State& state) { LoadLevelAgainAndAgain(state, 15, 40, level_test::RegisterTestObjects); }
-
-// The buildings of tools/levels/make_level4.py, with their looks' layouts and templates.
-void RegisterBuildings() {
-    QVX::stratum::managers::RegisterEngineWidgetTypes();
-    RegisterObjectTypes();
-}
-void BM_LoadLevel4(benchmark::State& state) { LoadLevelAgainAndAgain(state, 4, 17, RegisterBuildings); }
+void BM_LoadLevel3(benchmark::State& state) { LoadLevelAgainAndAgain(state, 3, kLevel3Objects); }
+void BM_LoadLevel4(benchmark::State& state) { LoadLevelAgainAndAgain(state, 4, kLevel4Objects); }
 
 // Each load prints its three timing lines: a fixed count keeps the output short.
-BENCHMARK(BM_LoadLevel15)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLevel3)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadLevel4)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace

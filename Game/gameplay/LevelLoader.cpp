@@ -60,9 +60,22 @@ void Unlink(SGamePoint* from, SGamePoint* to) {
     if (index < static_cast<std::ptrdiff_t>(from->distances.size())) from->distances.erase(from->distances.begin() + index);
 }
 
+// Coordinates far beyond any canvas (or not numbers) would overflow the depth layers made of them.
+constexpr double kMaxCoordinate = 1e6;
+
+// A depth layer from a position; an object's own "y" is read unchecked by the object.
+int32_t DepthLayer(float layer) {
+    if (!std::isfinite(layer)) return 0;
+    return static_cast<int32_t>(std::clamp(layer, -2.0e9f, 2.0e9f));
+}
+
 float ReadReal(const pugi::xml_node& node, const char* name) {
     const char* text = node.attribute(name).value();
-    return static_cast<float>(std::strtod(text, nullptr));
+    const double value = std::strtod(text, nullptr);
+    if (std::isfinite(value) && std::fabs(value) <= kMaxCoordinate) return static_cast<float>(value);
+    QVX::GetLog().WriteError(std::string("Level: the ") + node.name() + " attribute \"" + name + "\" is \"" + text +
+                             "\", outside the canvas; 0 is used");
+    return 0.0f;
 }
 
 bool IsLuxCollectible(const std::string& id) {
@@ -269,7 +282,7 @@ void CLevelLoader::LoadObjects() {
         const float y = widget->GetPosition().y;
         const float layer = m_version > 3 ? static_cast<float>(object->GetFieldLayer()) * 1000.0f + y : y;
         // SetLayer re-sorts a parent that keeps its children sorted.
-        widget->SetLayer(static_cast<int32_t>(layer));
+        widget->SetLayer(DepthLayer(layer));
         const std::string id = object->GetResourceId();
         if (id == "building_warrior") {
             m_field.SetWarriorBuilding(object);
@@ -421,7 +434,7 @@ void CLevelLoader::PlaceHero() {
     hero->SetCurrentPointId(point->id);
     widget->SetPosition(point->position);
     hero->SetHomePoint(point);
-    widget->SetLayer(static_cast<int32_t>(point->position.y));
+    widget->SetLayer(DepthLayer(point->position.y));
     widget->SetVisible(true);
     widget->SetColor(QVX::Color(255, 255, 255, 255), true);
     if (m_layer) m_layer->AddChild(widget);

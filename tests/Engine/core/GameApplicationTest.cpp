@@ -145,9 +145,9 @@ TEST(GameApplication, StaticAccessorsGoThroughTheGlobalPointer) {
 TEST(GameApplication, StartUpReadsTheSampleStringsAndFontsAndTitlesTheWindow) {
     QVX::CGameApplication app;
     ASSERT_TRUE(app.InitEngine());
-    // The sample has no "lux": the standard edition's title.
-    EXPECT_EQ(app.GetWindowTitle(), app.GetStrings().GetText("common_window_title_tarn"));
-    EXPECT_EQ(app.GetWindowTitle(), u"Morvane");
+    // The sample sets "lux": the collector's edition's title.
+    EXPECT_EQ(app.GetWindowTitle(), app.GetStrings().GetText("common_window_title"));
+    EXPECT_EQ(app.GetWindowTitle(), u"Morvane: Collector's Edition");
     app.GetFonts().Init(app.GetResources());
     app.GetFonts().LoadFonts(app.GetFontsPath());
     EXPECT_NE(app.GetFonts().GetFont("dejavu_sans_20"), nullptr);

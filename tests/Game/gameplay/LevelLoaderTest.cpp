@@ -291,6 +291,19 @@ TEST_F(LevelLoaderTest, WorkersGoToTheHouseAndTheHeroToItsPoint) {
     EXPECT_TRUE(hero->GetWidget()->IsVisible());
 }
 
+// A hero or an object far off the canvas would give a depth layer no int holds.
+TEST_F(LevelLoaderTest, CoordinatesOffTheCanvasAreReportedAndReadAsZero) {
+    const std::string points = "<point id='0' x='inf' y='1e39' initS='house'><neighbours><neighbour id='1'/></neighbours></point>"
+                               "<point id='1' x='nan' y='-3e9' initS='hero'><neighbours><neighbour id='0'/></neighbours></point>";
+    const auto errors = LoadErrors(Path(points, "<object type='resource_wood' point='0' y='1e39'/>"));
+    EXPECT_TRUE(AnyLineHas(errors, "\"x\" is \"inf\", outside the canvas"));
+    EXPECT_TRUE(AnyLineHas(errors, "\"y\" is \"-3e9\", outside the canvas"));
+    EXPECT_EQ(Field().GetPoints()[0]->position, Vector(0, 0, 0));
+    EXPECT_EQ(Field().GetPoints()[1]->position, Vector(0, 0, 0));
+    ASSERT_NE(Field().GetMorvane(), nullptr);
+    EXPECT_EQ(Field().GetMorvane()->GetWidget()->GetLayer(), 0);
+}
+
 TEST_F(LevelLoaderTest, WithoutHouseAndHeroPointsNoOneIsPlaced) {
     Load(Path(Point(0, 10, 20)));
     for (IFieldPerson* worker : Field().GetWorkers()) EXPECT_EQ(worker->GetWidget()->GetParent(), nullptr);

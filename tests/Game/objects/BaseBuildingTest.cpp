@@ -85,10 +85,7 @@ protected:
         TestFactory* building = Make<TestFactory>();
         building->maxAtLoad = maxLevel;
         building->kindAtLoad = kind;
-        pugi::xml_document doc;
-        const std::string text = "<object type='" + type + "' point='2' " + attributes + "/>";
-        EXPECT_TRUE(doc.load_string(text.c_str())) << text;
-        building->LoadFromNode(doc.child("object"));
+        LoadElement(building, "<object type='" + type + "' point='2' " + attributes + "/>");
         building->UpdateRequirements();
         scene->GetField().AddObject(building);
         return building;

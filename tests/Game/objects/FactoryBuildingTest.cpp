@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "GLDrawing.h"
+#include "GLDrawFixture.h"
 #include "ReferencePicture.h"
 #include "ResourceTestSupport.h"
 #include "core/ImageCodec.h"
@@ -48,10 +48,7 @@ protected:
                                 const std::string& skin = "night") {
         // The loader gives the level's skin before the node.
         building->SetSkin(skin);
-        pugi::xml_document doc;
-        const std::string text = "<object type='" + type + "' point='2' " + attributes + "/>";
-        EXPECT_TRUE(doc.load_string(text.c_str())) << text;
-        building->LoadFromNode(doc.child("object"));
+        LoadElement(building, "<object type='" + type + "' point='2' " + attributes + "/>");
         building->UpdateRequirements();
         scene->GetField().AddObject(building);
         root->AddChild(building);
@@ -302,26 +299,9 @@ TEST_F(FactoryTest, AFoodFactoryTakesTheNextLevelsGardenMirroredWithTheBuilding)
 constexpr int kW = 160, kH = 160;
 const char* const kFrameFile = "gl_factory_cross_fade.png";
 
-class FactoryDrawGL : public FactoryTest {
+class FactoryDrawGL : public GLDrawFixture<FactoryTest> {
 protected:
-    void SetUp() override {
-        FactoryTest::SetUp();
-        if (!gl.OpenContext(kW, kH)) GTEST_SKIP() << "no OpenGL 3.3 context: " << gl.ContextError();
-        ASSERT_TRUE(gl.CreateRender());
-        QVX::stratum::managers::RegisterEngineWidgetTypes();
-        canvas = Vector(kW, kH, 0);
-        gl.Fill(services);
-    }
-    void TearDown() override {
-        if (HasFailure() && !pixels.empty()) {
-            QVX::WritePngFile(kFrameFile, kW, kH, pixels.data());
-            std::printf("frame written to %s\n", kFrameFile);
-        }
-        FactoryTest::TearDown();
-    }
-
-    GLDrawing<> gl;
-    std::vector<uint8_t> pixels;
+    FactoryDrawGL() : GLDrawFixture(kW, kH, kFrameFile) {}
 };
 
 TEST_F(FactoryDrawGL, ALevelChangeDrawnHalfWayShowsBothPicturesFadingAcross) {

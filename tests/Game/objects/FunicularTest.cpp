@@ -66,11 +66,7 @@ protected:
         EXPECT_NE(funicular, nullptr);
         if (!funicular) return nullptr;
         made.push_back(funicular);
-        pugi::xml_document doc;
-        const std::string text =
-            "<object type=\"building_funicular\" point=\"1\" level=\"" + std::to_string(level) + "\"/>";
-        EXPECT_TRUE(doc.load_string(text.c_str()));
-        funicular->LoadFromNode(doc.child("object"));
+        LoadElement(funicular, "<object type=\"building_funicular\" point=\"1\" level=\"" + std::to_string(level) + "\"/>");
         scene->GetField().AddObject(funicular);
         layer->AddChild(funicular);
         return funicular;

@@ -115,10 +115,7 @@ protected:
         EXPECT_NE(building, nullptr) << T::kType;
         if (!building) return nullptr;
         made.push_back(building);
-        pugi::xml_document doc;
-        const std::string text = std::string("<object type=\"") + T::kType + "\" " + attributes + "/>";
-        EXPECT_TRUE(doc.load_string(text.c_str())) << text;
-        building->LoadFromNode(doc.child("object"));
+        LoadElement(building, std::string("<object type=\"") + T::kType + "\" " + attributes + "/>");
         return building;
     }
     StubWorker* Worker(int job, bool visible = true) {

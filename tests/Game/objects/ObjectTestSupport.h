@@ -103,11 +103,14 @@ protected:
     template <class T = CountingObject>
     T* Load(const std::string& attributes) {
         T* object = Make<T>();
+        LoadElement(object, "<object " + attributes + "/>");
+        return object;
+    }
+    // Loads the object from the text of one "object" element.
+    static void LoadElement(CBasePathObject* object, const std::string& text) {
         pugi::xml_document doc;
-        const std::string text = "<object " + attributes + "/>";
         EXPECT_TRUE(doc.load_string(text.c_str())) << text;
         object->LoadFromNode(doc.child("object"));
-        return object;
     }
     // The record of a fresh type id, inserted into the configuration.
     static SObjectConfig& Template(const std::string& id) {

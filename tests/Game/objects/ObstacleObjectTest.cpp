@@ -110,10 +110,7 @@ protected:
         if (!object) return nullptr;
         made.push_back(object);
         object->SetSkin(skin);
-        pugi::xml_document doc;
-        const std::string text = "<object type=\"" + key + "\" point=\"" + std::to_string(point) + "\" " + attributes + "/>";
-        EXPECT_TRUE(doc.load_string(text.c_str())) << text;
-        object->LoadFromNode(doc.child("object"));
+        LoadElement(object, "<object type=\"" + key + "\" point=\"" + std::to_string(point) + "\" " + attributes + "/>");
         return object;
     }
     // Binds a record of the take time to the object's description id.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "GLDrawing.h"
+#include "GLDrawFixture.h"
 #include "PersonTestSupport.h"
 #include "ReferencePicture.h"
 #include "core/ImageCodec.h"
@@ -23,23 +23,9 @@ namespace {
 constexpr int kW = 320, kH = 120;
 const char* const kFrameFile = "gl_persons.png";
 
-class PersonsDrawGL : public PersonTest {
+class PersonsDrawGL : public GLDrawFixture<PersonTest> {
 protected:
-    void SetUp() override {
-        PersonTest::SetUp();
-        if (!gl.OpenContext(kW, kH)) GTEST_SKIP() << "no OpenGL 3.3 context: " << gl.ContextError();
-        ASSERT_TRUE(gl.CreateRender());
-        QVX::stratum::managers::RegisterEngineWidgetTypes();
-        canvas = Vector(kW, kH, 0);
-        gl.Fill(services);
-    }
-    void TearDown() override {
-        if (HasFailure() && !pixels.empty()) {
-            QVX::WritePngFile(kFrameFile, kW, kH, pixels.data());
-            std::printf("frame written to %s\n", kFrameFile);
-        }
-        PersonTest::TearDown();
-    }
+    PersonsDrawGL() : GLDrawFixture(kW, kH, kFrameFile) {}
     template <class T>
     T* Place(CBaseWidget* root, int direction, float y) {
         T* person = T::Create();
@@ -49,9 +35,6 @@ protected:
         person->SetAnimation(person->GetClip(T::Group_Walk, direction));
         return person;
     }
-
-    GLDrawing<> gl;
-    std::vector<uint8_t> pixels;
 };
 
 TEST_F(PersonsDrawGL, WorkersAndHeroesInTheirEightWalkDirectionsMatchTheReference) {

@@ -16,13 +16,16 @@
 
 namespace scripted_level {
 
-// The sample data as the game reads it: the game's own piles, its tables, strings and fonts.
+// The sample data as the game reads it: its configuration, the game's own objects, its tables,
+// strings and fonts.
 class SampleLevelTest : public ScriptedLevelTest {
 protected:
     static inline const std::string kResources = std::string(MORVANE_SOURCE_DIR) + "/Resources";
 
     void SetUp() override {
         ScriptedLevelTest::SetUp();
+        // The sample configuration, as the program reads it at start ("bridge_types_count", "lux").
+        m_app.GetConfigStore().LoadFromFile("xml/config.xml", *m_cache);
         RegisterObjectTypes();
         // The tables are made once per run, maybe from another test's files.
         CBallance::GetInstance()->Reload();

@@ -51,7 +51,7 @@ TEST_F(SampleLevelsTest, LoadWithoutErrorsAndPutEverythingWhereTheFilesSay) {
         size_t points;
         size_t piles;
         size_t onLinks;
-    } levels[] = {{1, 12, 3, 1}, {15, 80, 40, 7}, {4, 34, 17, 0}};
+    } levels[] = {{1, 12, 3, 1}, {3, 46, 34, 0}, {15, 80, 40, 7}, {4, 34, 17, 0}};
     for (const auto& level : levels) {
         SCOPED_TRACE(level.id);
         if (level.id != levels[0].id) {
@@ -208,6 +208,25 @@ TEST_F(SampleLevelsTest, Level4sScriptsSetUpTheFunicularAndTheMarket) {
     EXPECT_EQ(home->GetLevel(), home->GetMaxLevel() - 1);
     ASSERT_NE(tasks, nullptr);
     EXPECT_EQ(tasks->GetGoals().size(), 5u);
+}
+
+// The shrine's click script on a stand-in order queue that refuses some orders: a refused order
+// is sent again by the next click, and after the fourth nothing more is sent.
+TEST_F(SampleLevelsTest, Level2sShrineSendsTheHerosFourOrdersInTurn) {
+    StartLevel(2);
+    testing::internal::CaptureStdout();
+    QVX::stratum::scripting::CScriptManager::GetInstance().RunScript(nullptr, R"(
+        local queue, sent, answers = g_ActionManager, {}, {false, true, true, false, true, true}
+        g_ActionManager = setmetatable({}, {__index = function(_, name)
+            return function(_, object) sent[#sent + 1] = name .. '(' .. object .. ')' return table.remove(answers, 1) end
+        end})
+        for click = 1, 8 do g_Array['order_hero']('shrine') end
+        g_ActionManager = queue
+        print(table.concat(sent, ' '))
+    )");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "MorvaneCustomAction(shrine) MorvaneCustomAction(shrine) MorvaneCustomWithIdleAction(shrine) "
+              "MorvaneSuper(shrine) MorvaneSuper(shrine) MorvaneHoover(shrine)\n");
 }
 
 }  // namespace
