@@ -1,7 +1,8 @@
-// Loading the obstacle level (3) into a fresh in-game scene, as at every level start: the screen
-// layout, the road with its obstacles' and piles' looks (clips, templates, emitters) and the
-// scripts, with the resources nobody holds released between loads as at a level change.
-// Target: under 50 ms a load.
+// Loading a sample level into a fresh in-game scene, as at every level start: the screen layout,
+// the road with its objects' looks and the scripts, with the resources nobody holds released
+// between loads as at a level change. The obstacle level (3): clips, templates, emitters of its
+// obstacles and piles; the buildings level (4): the buildings' pictures, layouts, templates, marks
+// and the funicular's wagons. Target: under 50 ms a load.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -21,10 +22,11 @@
 
 namespace {
 
-// The obstacles and piles of tools/levels/make_level3.py.
+// The objects of tools/levels/make_level3.py and make_level4.py.
 constexpr size_t kLevel3Objects = 34;
+constexpr size_t kLevel4Objects = 17;
 
-void BM_LoadLevel3(benchmark::State& state) {
+void LoadLevelAgainAndAgain(benchmark::State& state, int level, size_t objects) {
     QVX::CFileSystem fs(nullptr, std::string(MORVANE_SOURCE_DIR) + "/Resources", MORVANE_GENERATED_DIR);
     ResourceServices resources(fs);
     resources.UseRecordingRender();
@@ -44,16 +46,17 @@ void BM_LoadLevel3(benchmark::State& state) {
     RegisterObjectTypes();
 
     size_t points = 0;
+    const std::string notLoaded = "level " + std::to_string(level) + " not loaded";
     for (auto _ : state) {
         CSceneDuskmoor* scene = CSceneDuskmoor::Create();
         // The level's script sets its goals on the scene's goal list.
         CGameTasks* tasks = CGameTasks::Create();
         scene->GetUpdateContainer()->AddChild(tasks);
         scene->SetTasks(tasks);
-        scene->GetField().LoadLevel(3, false);
+        scene->GetField().LoadLevel(level, false);
         points = scene->GetField().GetPoints().size();
         state.PauseTiming();
-        if (scene->GetField().GetObjects().size() != kLevel3Objects) state.SkipWithError("level 3 not loaded");
+        if (scene->GetField().GetObjects().size() != objects) state.SkipWithError(notLoaded.c_str());
         scene->Destroy();
         QVX::stratum::managers::CWidgetRegistry::GetInstance().Flush();
         resources.cache.ReleaseUnused();
@@ -62,8 +65,13 @@ void BM_LoadLevel3(benchmark::State& state) {
     state.counters["points"] = static_cast<double>(points);
     QVX::g_pApplication = nullptr;
 }
+
+void BM_LoadLevel3(benchmark::State& state) { LoadLevelAgainAndAgain(state, 3, kLevel3Objects); }
+void BM_LoadLevel4(benchmark::State& state) { LoadLevelAgainAndAgain(state, 4, kLevel4Objects); }
+
 // Each load prints its three timing lines: a fixed count keeps the output short.
 BENCHMARK(BM_LoadLevel3)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLevel4)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

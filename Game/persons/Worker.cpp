@@ -38,6 +38,18 @@ constexpr int32_t kLayoutGroup[CWorker::Group_Count] = {0, 1, 2, 5, 4, 6, 7, 0, 
 
 void Play(const std::string& name) { QVX::SEngineServices::PlaySound(name); }
 
+// A level object, or a building's product standing on the field layer beside it: the target is
+// only compared, never read, until it is known to be one of them.
+bool IsOnField(const CField& field, const IFieldObject* target) {
+    const auto& objects = field.GetObjects();
+    if (std::find(objects.begin(), objects.end(), target) != objects.end()) return true;
+    const CBaseWidget* layer = field.GetFieldLayer();
+    if (!layer) return false;
+    const auto& children = layer->GetChildren();
+    return std::any_of(children.begin(), children.end(),
+                       [target](CBaseWidget* child) { return dynamic_cast<IFieldObject*>(child) == target; });
+}
+
 }  // namespace
 
 CWorker* CWorker::Create() { return CreateWidget<CWorker>(); }
@@ -468,9 +480,7 @@ void CWorker::SetAction(std::shared_ptr<SGameAction> action, bool marker) {
     }
     IFieldObject* target = action->target;
     const CField* field = FieldOrNull();
-    const bool onField =
-        target && field &&
-        std::find(field->GetObjects().begin(), field->GetObjects().end(), target) != field->GetObjects().end();
+    const bool onField = target && field && IsOnField(*field, target);
     if (!onField || !target->GetPoint()) {
         QVX::GetLog().WriteError(std::string("Worker: the order's target is ") +
                                  (onField ? "off the road" : "not on the field") + " - the order is handed back");

@@ -3,7 +3,7 @@
 // road file beside a plain layout). The level's scripts are recorded, not run; a point script
 // naming a special point makes it one, so the persons and the finish steps run too. The game's
 // own object classes read their nodes (box and bridge types, collection and sticker ids,
-// templates); the test object stands in for the buildings only.
+// templates, the buildings' levels, product points and cellar types).
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

@@ -11,8 +11,11 @@
 // A script line is "<turn> move|down|up <target>": the pointer at the middle of the widget of that
 // name, of the field object "object:<index>" or of the level's start overlay "overlay", and
 // a move, a press or a release of the left button through the front end's handlers, as the
-// window's would come. --frames writes one line a
+// window's would come; "product:<index>" is the product waiting beside that building (no
+// click when none waits). A level's report also counts the producers that never finished a
+// cycle, the persons a funicular carried, the goals left and the stock. --frames writes one line a
 // turn: a digest of the draw calls the turn made.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -36,7 +39,10 @@
 #include "helpers/WindowWidget.h"
 #include "gameplay/SceneDuskmoor.h"
 #include "gameplay/FieldObject.h"
+#include "gameplay/FieldPerson.h"
+#include "gameplay/GameTasks.h"
 #include "gameplay/WinWindow.h"
+#include "objects/BaseBuilding.h"
 #include "managers/ScenesManager.h"
 #include "managers/WidgetRegistry.h"
 #include "platform/RecordingRenderDevice.h"
@@ -64,6 +70,17 @@ struct SAction {
     std::string widget;
 };
 
+// What a level's buildings and persons did, watched turn by turn.
+struct SLevelWatch {
+    std::map<const CBaseBuilding*, float> timers;
+    std::map<const CBaseBuilding*, int> cycles;
+    std::map<const IFieldPerson*, Vector> positions;
+    int workerRides = 0;
+    int heroRides = 0;
+    int goalsLeft = -1;
+    std::string stock;
+};
+
 struct SState {
     bool windowOpened = false;
     bool windowShown = false;
@@ -73,6 +90,7 @@ struct SState {
     bool won = false;
     int stars = -1;
     int turns = 0;
+    SLevelWatch level;
 };
 
 int Usage() {
@@ -129,9 +147,31 @@ bool ReadScript(const std::string& path, std::vector<SAction>& actions) {
     return true;
 }
 
+// A building's product is not a level object: it is the field object on the field layer, not in
+// the level's list, visible and clickable, nearest to where the building's products land.
+CBaseWidget* WaitingProduct(const CField& field, size_t index) {
+    const auto& objects = field.GetObjects();
+    auto* building = index < objects.size() ? dynamic_cast<CBaseBuilding*>(objects[index]) : nullptr;
+    CBaseWidget* layer = field.GetFieldLayer();
+    if (!building || !layer) return nullptr;
+    const Vector landing = building->GetPosition() + building->GetProductPoint();
+    CBaseWidget* best = nullptr;
+    float bestDistance = 80.0f;
+    for (CBaseWidget* child : layer->GetChildren()) {
+        auto* object = dynamic_cast<IFieldObject*>(child);
+        if (!object || !child->IsVisible() || !child->IsCatchTouch()) continue;
+        if (std::find(objects.begin(), objects.end(), object) != objects.end()) continue;
+        const float distance = (child->GetPosition() - landing).GetLength();
+        if (distance < bestDistance) bestDistance = distance, best = child;
+    }
+    return best;
+}
+
 CBaseWidget* Target(const std::string& name) {
     CSceneDuskmoor* level = CSceneDuskmoor::GetCurrent();
     if (level && name == "overlay") return level->GetStartOverlay();
+    if (level && name.rfind("product:", 0) == 0)
+        return WaitingProduct(level->GetField(), std::strtoul(name.c_str() + 8, nullptr, 10));
     if (level && name.rfind("object:", 0) == 0) {
         const size_t index = std::strtoul(name.c_str() + 7, nullptr, 10);
         const auto& objects = level->GetField().GetObjects();
@@ -155,6 +195,8 @@ bool WidgetCentre(const std::string& name, Vector& at) {
 void Pointer(QVX::CGameApplication& app, const SAction& a) {
     Vector at;
     if (!WidgetCentre(a.widget, at)) {
+        // Products come and go: a click on one that is not out yet is simply not made.
+        if (a.widget.rfind("product:", 0) == 0) return;
         std::fprintf(stderr, "turn %d: no widget named '%s'\n", a.turn, a.widget.c_str());
         return;
     }
@@ -172,10 +214,43 @@ int StarsOf(int level) {
     return static_cast<size_t>(level) < results.size() ? results[static_cast<size_t>(level)].stars : -1;
 }
 
+// A cycle ends when a producer's timer drops from a running value to "product out"; a ride
+// lands its person at the far end at once, a jump no walk makes in one turn.
+void WatchLevel(SLevelWatch& watch, CSceneDuskmoor& scene) {
+    const CField& field = scene.GetField();
+    for (IFieldObject* object : field.GetBuildings()) {
+        const auto* building = dynamic_cast<const CBaseBuilding*>(object);
+        if (!building) continue;
+        const int kind = building->GetBuildingKind();
+        if (kind != CBaseBuilding::Kind_Factory && kind != CBaseBuilding::Kind_Cellar) continue;
+        const float timer = building->GetProductionTimer();
+        auto [at, fresh] = watch.timers.emplace(building, timer);
+        watch.cycles.emplace(building, 0);
+        if (!fresh && at->second >= 0.0f && timer == CBaseBuilding::kProductOut) ++watch.cycles[building];
+        at->second = timer;
+    }
+    if (const CGameTasks* tasks = scene.GetTasks()) watch.goalsLeft = static_cast<int>(tasks->GetGoals().size());
+    watch.stock.clear();
+    for (int r = 0; r < 5; ++r) watch.stock += (r ? "," : "") + std::to_string(scene.GetResources().GetCount(r));
+    if (scene.IsWaitingForStart()) return;
+    constexpr float kRideJump = 60.0f;
+    std::vector<IFieldPerson*> persons = field.GetWorkers();
+    if (field.GetMorvane()) persons.push_back(field.GetMorvane());
+    for (IFieldPerson* person : persons) {
+        const Vector now = person->GetWidget()->GetPosition();
+        auto [at, fresh] = watch.positions.emplace(person, now);
+        if (!fresh && (now - at->second).GetLength() >= kRideJump)
+            ++(person == field.GetMorvane() ? watch.heroRides : watch.workerRides);
+        at->second = now;
+    }
+}
+
 void Observe(SState& s, int level) {
     if (level > 0) {
-        if (CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent())
+        if (CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent()) {
             if (CWinWindow* win = scene->GetWinWindow(); win && win->IsShown()) s.won = true;
+            if (!s.won) WatchLevel(s.level, *scene);
+        }
         s.stars = StarsOf(level);
         return;
     }
@@ -314,8 +389,22 @@ int main(int argc, char** argv) {
         // What the profile files kept, read back from the save folder.
         app->GetPlayers().SaveAll();
         app->GetPlayers().LoadAll();
-        std::printf("turns=%d level=%d won=%d stars=%d saved_stars=%d\n", state.turns, level, state.won, state.stars,
-                    StarsOf(level));
+        // Where the buildings stood at the end, for a failing test's log.
+        if (CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent())
+            for (IFieldObject* object : scene->GetField().GetBuildings())
+                if (const auto* building = dynamic_cast<const CBaseBuilding*>(object)) {
+                    const auto cycles = state.level.cycles.find(building);
+                    std::fprintf(stderr, "%s: level %d of %d, %d cycles\n", building->GetResourceId().c_str(),
+                                 building->GetLevel(), building->GetMaxLevel(),
+                                 cycles == state.level.cycles.end() ? 0 : cycles->second);
+                }
+        int idle = 0;
+        for (const auto& [building, cycles] : state.level.cycles) idle += cycles == 0;
+        std::printf("turns=%d level=%d won=%d stars=%d saved_stars=%d producers=%zu idle_producers=%d "
+                    "worker_rides=%d hero_rides=%d goals_left=%d stock=%s\n",
+                    state.turns, level, state.won, state.stars, StarsOf(level), state.level.cycles.size(), idle,
+                    state.level.workerRides, state.level.heroRides, state.level.goalsLeft,
+                    state.level.stock.c_str());
     } else
         std::printf("turns=%d window_opened=%d window_shown=%d checked=%d rate_shown=%d quit=%d\n", state.turns,
                     state.windowOpened, state.windowShown, state.checked, state.rateShown, state.quit);

@@ -345,6 +345,25 @@ TEST_F(WorkerJobsTest, OrderWithoutATargetOnTheRoadIsDroppedAndTheWorkerGoesHome
     EXPECT_EQ(offRoad->starts + elsewhere->starts, 0);
 }
 
+// Mended: a building's product stands on the field layer but is no level object; a worker sent
+// for it fetched nothing and handed the order back, so no product was ever collected.
+TEST_F(WorkerJobsTest, ProductBesideItsBuildingIsFetched) {
+    Line({{0, 0, 0}, {100, 0, 0}});
+    Road().SetFieldLayer(layer);
+    FakeTarget* product = FakeTarget::Create();
+    made.push_back(product);
+    layer->AddChild(product);
+    product->SetPoint(Road().GetPoint(1));
+    product->SetPosition(Road().GetPoint(1)->position);
+    product->config.gives = {{"food", 3}};
+    CWorker* worker = WorkerAtHome();
+    Dispatch(worker, CWorker::Job_ToTake, product);
+    ASSERT_NE(worker->GetAction(), nullptr);
+    ASSERT_TRUE(WalkUntil(worker, [&] { return product->starts > 0; }));
+    ASSERT_TRUE(WalkHome(worker));
+    EXPECT_EQ(product->rewards, 1);
+}
+
 TEST_F(WorkerJobsTest, CancelRefundsOnceAndSendsTheWorkerHomeFree) {
     Line({{0, 0, 0}, {100, 0, 0}, {200, 0, 0}});
     CWorker* worker = WorkerAtHome();

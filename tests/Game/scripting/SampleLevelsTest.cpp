@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <string>
 #include <utility>
@@ -15,6 +16,11 @@
 #include "gameplay/GamePoint.h"
 #include "gameplay/PersonsPool.h"
 #include "objects/BasePathObject.h"
+#include "objects/FunicularBuilding.h"
+#include "objects/MainBuilding.h"
+#include "objects/Market.h"
+#include "scripting/FunicularPoint.h"
+#include "scripting/GameLuaHelper.h"
 
 using scripted_level::ErrorLines;
 using QVX::Vector;
@@ -45,7 +51,7 @@ TEST_F(SampleLevelsTest, LoadWithoutErrorsAndPutEverythingWhereTheFilesSay) {
         size_t points;
         size_t piles;
         size_t onLinks;
-    } levels[] = {{1, 12, 3, 1}, {3, 46, 34, 0}, {15, 80, 40, 7}};
+    } levels[] = {{1, 12, 3, 1}, {3, 46, 34, 0}, {15, 80, 40, 7}, {4, 34, 17, 0}};
     for (const auto& level : levels) {
         SCOPED_TRACE(level.id);
         if (level.id != levels[0].id) {
@@ -163,6 +169,45 @@ TEST_F(SampleLevelsTest, Level15sScriptsRan) {
     QVX::stratum::scripting::CScriptManager::GetInstance().RunScript(
         nullptr, "g_Array['before_win']() print(g_Array['level'], g_Array['won'])");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "15\ttrue\n");
+}
+
+// The buildings level's scripts: both cable links name the funicular and their stations, the
+// mended funicular has its wagons, the market takes the script's trades, and the home building
+// starts one storey below its top for a worker to raise.
+TEST_F(SampleLevelsTest, Level4sScriptsSetUpTheFunicularAndTheMarket) {
+    const std::string output = StartLevel(4);
+    EXPECT_EQ(ErrorLines(output), std::vector<std::string>{}) << output;
+    const CField& field = scene->GetField();
+    const CFunicularBuilding* funicular = nullptr;
+    const CMarket* market = nullptr;
+    const CMainBuilding* home = nullptr;
+    for (IFieldObject* object : field.GetObjects()) {
+        if (!funicular) funicular = dynamic_cast<const CFunicularBuilding*>(object);
+        if (!market) market = dynamic_cast<const CMarket*>(object);
+        if (!home) home = dynamic_cast<const CMainBuilding*>(object);
+    }
+    ASSERT_TRUE(funicular && market && home);
+    EXPECT_EQ(funicular->GetLevel(), 1);
+    EXPECT_TRUE(funicular->AreWagonsReady());
+    for (const char* name : {"lift_east", "lift_west"}) {
+        SCOPED_TRACE(name);
+        const CFunicularPoint* link = CGameLuaHelper::GetInstance()->GetFunicularPoint(name);
+        ASSERT_TRUE(link->p1 && link->p2);
+        EXPECT_EQ(link->building, funicular);
+        // The stations are linked to each other, the lower one first; the wagon waits beside each.
+        EXPECT_TRUE(std::find(link->p1->neighbours.begin(), link->p1->neighbours.end(), link->p2) !=
+                    link->p1->neighbours.end());
+        EXPECT_GT(link->p1->position.y, link->p2->position.y);
+        EXPECT_EQ(link->p1Pos.y, link->p1->position.y);
+        EXPECT_EQ(link->p2Pos.y, link->p2->position.y);
+        EXPECT_FALSE(link->p1->stepScript.empty());
+        EXPECT_FALSE(link->p2->stepScript.empty());
+    }
+    EXPECT_EQ(market->GetQueue(), (std::deque<int>{2, 0, 2, 0, 1, 0, 2, 0}));
+    EXPECT_EQ(home->GetMaxLevel(), 2);
+    EXPECT_EQ(home->GetLevel(), home->GetMaxLevel() - 1);
+    ASSERT_NE(tasks, nullptr);
+    EXPECT_EQ(tasks->GetGoals().size(), 5u);
 }
 
 // The shrine's click script on a stand-in order queue that refuses some orders: a refused order
