@@ -32,21 +32,6 @@ constexpr float kFadeTime = 0.4f;
 constexpr float kAfterEnd = -1.0f;
 constexpr int kLinear = 0;
 
-// A product point attribute that is absent reads 0; one that is not a finite number is
-// reported and reads 0 too, so a product never flies off to nowhere.
-float CheckedCoordinate(const pugi::xml_node& node, const char* name, float read, const std::string& type) {
-    const pugi::xml_attribute attribute = node.attribute(name);
-    if (!attribute) return read;
-    const char* text = attribute.value();
-    char* end = nullptr;
-    const float value = std::strtof(text, &end);
-    while (end && (*end == ' ' || *end == '\t')) ++end;
-    if (end != text && end && *end == '\0' && std::isfinite(value)) return value;
-    QVX::GetLog().WriteError("building " + type + ": \"" + name + "\" \"" + text +
-                             "\" is not a number - the product lands at 0 there");
-    return 0.0f;
-}
-
 }  // namespace
 
 void CFactoryBuilding::Report(const std::string& message) const {
@@ -68,9 +53,6 @@ void CFactoryBuilding::SetAlpha(Widget* widget, int alpha) {
 void CFactoryBuilding::LoadVisuals(const pugi::xml_node& node) {
     if (m_row.houseIndex >= 0) SetMaxLevel(CBallance::GetInstance()->GetHouseLevel(m_row.houseIndex));
     CBaseBuilding::LoadVisuals(node);
-    const Vector read = GetProductPoint();
-    SetProductPoint(Vector(CheckedCoordinate(node, "product_x", read.x, m_row.type),
-                           CheckedCoordinate(node, "product_y", read.y, m_row.type), 0.0f));
     BuildLooks();
 }
 
