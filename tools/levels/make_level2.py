@@ -27,12 +27,15 @@ BEFORE_INIT = (
     "if name and g_ActionManager[name](g_ActionManager, shrine) then g_Array['hero_order'] = next end "
     "end"
 )
-AFTER_INIT = ("g_Tasks:Add(E_TASK_STONE, 4) g_Tasks:Add(E_TASK_IRON, 4) g_Tasks:Add(E_TASK_GOLD, 3) "
+# The level starts without stone, iron or gold: each goal is what its one crate gives, and a
+# feat for each of the hero's four orders.
+AFTER_INIT = ("g_Tasks:Add(E_TASK_STONE, 3) g_Tasks:Add(E_TASK_IRON, 3) g_Tasks:Add(E_TASK_GOLD, 2) "
               "g_Tasks:AddCustom('task_hero_feat', 4)")
 # Each finished order is one feat; the shrine takes clicks again for the next one.
-# The shrine has no look of its own: its init script gives it one.
+# The shrine has no look of its own: its init script gives it one, the 40-pixel badge grown to
+# fill the 64-pixel square its clicks are caught in.
 SHRINE_INIT = ("local look = CImageWidget() look:SetTexture('images/layout_sample/badge.png') "
-               "look:SetScaleF(0.5, 0.5, 1) this:AddChild(look)")
+               "look:SetScaleF(1.6, 1.6, 1) this:AddChild(look)")
 SHRINE_AFTER_TAKE = "g_Inventory:AddItem('hero_feat', 1) this:SetCatchTouch(true)"
 
 

@@ -51,7 +51,7 @@ TEST_F(SampleLevelsTest, LoadWithoutErrorsAndPutEverythingWhereTheFilesSay) {
         size_t points;
         size_t piles;
         size_t onLinks;
-    } levels[] = {{1, 12, 3, 1}, {3, 46, 34, 0}, {15, 80, 40, 7}, {4, 34, 17, 0}};
+    } levels[] = {{1, 12, 3, 1}, {2, 17, 9, 1}, {3, 46, 34, 0}, {4, 34, 17, 0}, {15, 80, 40, 7}};
     for (const auto& level : levels) {
         SCOPED_TRACE(level.id);
         if (level.id != levels[0].id) {
