@@ -13,8 +13,11 @@ leave. Three piles of wood and one of stone beside the lower street pay for the 
 goals ask more of every resource than the start gives. The market's first trades are set by the
 level script. Run it from the repository root; the outputs are committed.
 """
+import os
 import sys
-from xml.sax.saxutils import quoteattr
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from roadfile import Road  # noqa: E402
 
 LOWER_Y, UPPER_Y = 560, 240
 STREET_X = (290, 410, 530, 650, 770)
@@ -48,46 +51,12 @@ MARKET_QUEUE = (2, 0, 2, 0, 1, 0, 2, 0)
 GOALS = (("E_TASK_FOOD", 50), ("E_TASK_WOOD", 52), ("E_TASK_STONE", 19), ("E_TASK_IRON", 8), ("E_TASK_GOLD", 6))
 
 
-class Level:
-    def __init__(self):
-        self.points = []  # [x, y, attributes]
-        self.links = {}
-        self.objects = []
-
-    def point(self, x, y, **attributes):
-        self.points.append((x, y, attributes))
-        self.links[len(self.points) - 1] = []
-        return len(self.points) - 1
-
-    def link(self, a, b):
-        self.links[a].append(b)
-        self.links[b].append(a)
-
-    def street(self, *points):
-        for a, b in zip(points, points[1:]):
-            self.link(a, b)
-
+class Level(Road):
     def building(self, type_, p, dy=-30, **attributes):
-        x, y, _ = self.points[p]
-        self.objects.append({"type": type_, "point": p, "x": x, "y": y + dy, **attributes})
-        return len(self.objects) - 1
+        return self.on_point(type_, p, dy=dy, **attributes)
 
     def write(self, out, after_init):
-        w = out.write
-        w('<?xml version="1.0" encoding="utf-8"?>\n')
-        w("<!-- Written by tools/levels/make_level4.py. -->\n<points>\n")
-        for p, (x, y, attributes) in enumerate(self.points):
-            extra = "".join(f" {name}={quoteattr(value)}" for name, value in attributes.items())
-            w(f'  <point id="{p}" x="{x}" y="{y}" type="0"{extra}>\n    <neighbours>')
-            for to in self.links[p]:
-                w(f'<neighbour id="{to}" ignore="false"/>')
-            w("</neighbours>\n  </point>\n")
-        w("</points>\n<objects>\n")
-        for attributes in self.objects:
-            text = " ".join(f"{name}={quoteattr(str(value))}" for name, value in attributes.items())
-            w(f"  <object {text}/>\n")
-        w("</objects>\n")
-        w(f"<settings before_init={quoteattr(BEFORE_INIT)} after_init={quoteattr(after_init)} finish=\"\"/>\n")
+        super().write(out, "tools/levels/make_level4.py", BEFORE_INIT, after_init, "")
 
 
 def station(name, end, wagon):

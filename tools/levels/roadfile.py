@@ -8,12 +8,14 @@ from xml.sax.saxutils import quoteattr
 
 class Road:
     def __init__(self):
-        self.points = []  # (x, y, init script or None)
+        self.points = []  # (x, y, {attribute: value}): "initS", "stepS" and the like
         self.links = {}  # point -> [(to, ignore)]
         self.objects = []  # dict of attributes, in file order
 
-    def point(self, x, y, init=None):
-        self.points.append((x, y, init))
+    def point(self, x, y, init=None, **attributes):
+        if init:
+            attributes = {"initS": init, **attributes}
+        self.points.append((x, y, attributes))
         self.links[len(self.points) - 1] = []
         return len(self.points) - 1
 
@@ -43,8 +45,8 @@ class Road:
         w = out.write
         w('<?xml version="1.0" encoding="utf-8"?>\n')
         w(f"<!-- Written by {generator}. -->\n<points>\n")
-        for p, (x, y, init) in enumerate(self.points):
-            extra = f" initS={quoteattr(init)}" if init else ""
+        for p, (x, y, attributes) in enumerate(self.points):
+            extra = "".join(f" {name}={quoteattr(value)}" for name, value in attributes.items())
             w(f'  <point id="{p}" x="{x}" y="{y}" type="0"{extra}>\n    <neighbours>')
             for to, ignore in self.links[p]:
                 w(f'<neighbour id="{to}" ignore="{"true" if ignore else "false"}"/>')
