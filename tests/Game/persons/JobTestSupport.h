@@ -99,13 +99,6 @@ protected:
         PersonTest::TearDown();
         cache.ReleaseUnused();
     }
-    template <class T>
-    T* MakeOnLayer() {
-        T* person = T::Create();
-        made.push_back(person);
-        layer->AddChild(person);
-        return person;
-    }
     FakeTarget* MakeTarget(int pointId, bool gives = true, int objectClass = 0) {
         FakeTarget* target = FakeTarget::Create();
         made.push_back(target);

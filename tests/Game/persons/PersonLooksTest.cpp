@@ -29,13 +29,6 @@ protected:
         QVX::stratum::managers::RegisterEngineWidgetTypes();
         gl.Fill(services);
     }
-    template <class T>
-    T* MakeOnLayer() {
-        T* person = T::Create();
-        made.push_back(person);
-        layer->AddChild(person);
-        return person;
-    }
     static CSpriteAnimationWidget* Sprite(CBaseWidget* clip) { return dynamic_cast<CSpriteAnimationWidget*>(clip); }
     int EmittersIn(const CBaseWidget* parent) const {
         int n = 0;

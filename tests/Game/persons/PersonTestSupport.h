@@ -84,6 +84,14 @@ protected:
         person->SetSpeed(speed);
         return person;
     }
+    // A person of the class on the field layer.
+    template <class T>
+    T* MakeOnLayer() {
+        T* person = T::Create();
+        made.push_back(person);
+        layer->AddChild(person);
+        return person;
+    }
 
     RecordingPersonScripts scripts;
     CSceneDuskmoor* scene = nullptr;

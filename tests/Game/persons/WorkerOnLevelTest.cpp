@@ -55,6 +55,16 @@ protected:
         CBallance::GetInstance()->Reload();
         CObjectsConfig::GetInstance()->Reload();
     }
+    // The loaded level's hero, its point of type finish and the field's finish point beyond it.
+    void FinishWalk(CMorvane*& hero, const SGamePoint*& finish, const SGamePoint*& beyond) {
+        CField& field = scene->GetField();
+        hero = dynamic_cast<CMorvane*>(field.GetMorvane());
+        ASSERT_NE(hero, nullptr);
+        finish = TypedFinishPoint(field);
+        ASSERT_NE(finish, nullptr);
+        beyond = field.GetFinishPoint();
+        ASSERT_NE(beyond, finish);
+    }
     std::unique_ptr<QVX::IFileSystem> MakeFileSystem() override {
         return std::make_unique<QVX::CFileSystem>(nullptr, kResources, MORVANE_GENERATED_DIR);
     }
@@ -132,12 +142,9 @@ TEST_F(WorkerOnLevelTest, HeroWinsOnSettingOffFromTheFinishPointNotOnReachingIt)
     scene = counting;
     LoadLevel(1);
     CField& field = scene->GetField();
-    auto* hero = dynamic_cast<CMorvane*>(field.GetMorvane());
-    ASSERT_NE(hero, nullptr);
-    const SGamePoint* finish = TypedFinishPoint(field);
-    ASSERT_NE(finish, nullptr);
-    const SGamePoint* beyond = field.GetFinishPoint();
-    ASSERT_NE(beyond, finish);
+    CMorvane* hero = nullptr;
+    const SGamePoint *finish = nullptr, *beyond = nullptr;
+    ASSERT_NO_FATAL_FAILURE(FinishWalk(hero, finish, beyond));
 
     // From past the wood pile, which stands in the way from the hero's own point.
     hero->PlaceAtPoint(4);
@@ -159,12 +166,9 @@ TEST_F(WorkerOnLevelTest, HeroWinsOnSettingOffFromTheFinishPointNotOnReachingIt)
 TEST_F(WorkerOnLevelTest, HeroLeavingTheFinishPointWinsOnceAndNeverBeforeTheGoals) {
     LoadLevel(1);
     CField& field = scene->GetField();
-    auto* hero = dynamic_cast<CMorvane*>(field.GetMorvane());
-    ASSERT_NE(hero, nullptr);
-    const SGamePoint* finish = TypedFinishPoint(field);
-    ASSERT_NE(finish, nullptr);
-    const SGamePoint* beyond = field.GetFinishPoint();
-    ASSERT_NE(beyond, finish);
+    CMorvane* hero = nullptr;
+    const SGamePoint *finish = nullptr, *beyond = nullptr;
+    ASSERT_NO_FATAL_FAILURE(FinishWalk(hero, finish, beyond));
     // From the plain point before it, past it.
     const std::vector<int32_t> way = field.FindPath(4, finish->id);
     ASSERT_GE(way.size(), 2u);
