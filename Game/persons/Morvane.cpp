@@ -55,10 +55,7 @@ void CMorvane::Init() {
     m_skinPath.clear();
 }
 
-CBaseWidget* CMorvane::GetClip(EClipGroup group, int32_t direction) const {
-    if (group < 0 || group >= Group_Count || direction < 0 || direction >= 8) return nullptr;
-    return m_clips[size_t(group)][size_t(direction)];
-}
+CBaseWidget* CMorvane::GetClip(EClipGroup group, int32_t direction) const { return ClipOf(m_clips, group, direction); }
 
 CBaseWidget* CMorvane::GetLadderClip(int32_t index) const {
     return index >= 0 && index < 3 ? m_ladderClips[size_t(index)] : nullptr;
@@ -68,9 +65,7 @@ void CMorvane::FreeLooks() {
     FreePersistent(m_puff);
     m_puff = nullptr;
     std::set<CBaseWidget*> clips;
-    for (const auto& group : m_clips)
-        for (CBaseWidget* clip : group)
-            if (clip) clips.insert(clip);
+    CollectClips(m_clips, clips);
     for (CBaseWidget* clip : m_ladderClips)
         if (clip) clips.insert(clip);
     if (m_standingClip) clips.insert(m_standingClip);
@@ -156,20 +151,7 @@ void CMorvane::OnAddedToParent() {
         m_puff->MoveToParent(parent, false);
 }
 
-void CMorvane::SetAnimation(CBaseWidget* clip) {
-    if (clip == m_currentClip) return;
-    if (m_currentClip) {
-        m_currentClip->SetVisible(false);
-        m_currentClip->SetDisabled(true);
-        if (m_currentClip->GetParent() == this) RemoveChild(m_currentClip);
-    }
-    m_currentClip = clip;
-    if (!clip) return;
-    clip->SetVisible(true);
-    clip->SetOpacity(255.0f);
-    clip->SetDisabled(false);
-    if (clip->GetParent() != this) AddChild(clip);
-}
+void CMorvane::SetAnimation(CBaseWidget* clip) { WearClip(m_currentClip, clip, false); }
 
 void CMorvane::OnMove(const Vector& position) {
     SetLayer(DepthOf(position.y, 0.0f));

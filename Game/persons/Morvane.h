@@ -134,7 +134,7 @@ private:
     void ShowClip(EClipGroup group, int32_t direction);
     void DropBatQueue();
 
-    std::array<std::array<QVX::stratum::ui::CBaseWidget*, 8>, Group_Count> m_clips{};
+    ClipTable<Group_Count> m_clips{};
     std::array<QVX::stratum::ui::CBaseWidget*, 3> m_ladderClips{};
     QVX::stratum::ui::CBaseWidget* m_standingClip = nullptr;
     QVX::stratum::ui::CBaseWidget* m_currentClip = nullptr;

@@ -315,6 +315,23 @@ CBaseWidget* CPerson::CreateShadow(const std::string& keyPrefix, float scale) {
     return shadow;
 }
 
+void CPerson::WearClip(CBaseWidget*& current, CBaseWidget* clip, bool updatable) {
+    if (clip == current) return;
+    if (current) {
+        current->SetVisible(false);
+        current->SetDisabled(true);
+        if (updatable) current->SetUpdatable(false);
+        if (current->GetParent() == this) RemoveChild(current);
+    }
+    current = clip;
+    if (!clip) return;
+    clip->SetVisible(true);
+    clip->SetOpacity(255.0f);
+    clip->SetDisabled(false);
+    if (updatable) clip->SetUpdatable(true);
+    if (clip->GetParent() != this) AddChild(clip);
+}
+
 void CPerson::DestroyDetached(const std::set<CBaseWidget*>& clips) {
     for (CBaseWidget* clip : clips)
         if (clip->GetParent() != this) clip->Destroy();

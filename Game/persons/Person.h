@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -160,6 +162,25 @@ protected:
     // Destroys the clips that are no longer children of the person (those still on it go with
     // its children).
     void DestroyDetached(const std::set<QVX::stratum::ui::CBaseWidget*>& clips);
+    // Eight direction clips for each of a layout's clip groups.
+    template <size_t Groups>
+    using ClipTable = std::array<std::array<QVX::stratum::ui::CBaseWidget*, 8>, Groups>;
+    // The clip of a group and direction; null outside the table.
+    template <size_t Groups>
+    static QVX::stratum::ui::CBaseWidget* ClipOf(const ClipTable<Groups>& table, int32_t group, int32_t direction) {
+        if (group < 0 || size_t(group) >= Groups || direction < 0 || direction >= 8) return nullptr;
+        return table[size_t(group)][size_t(direction)];
+    }
+    // Every clip of the table, once, into the set.
+    template <size_t Groups>
+    static void CollectClips(const ClipTable<Groups>& table, std::set<QVX::stratum::ui::CBaseWidget*>& clips) {
+        for (const auto& group : table)
+            for (QVX::stratum::ui::CBaseWidget* clip : group)
+                if (clip) clips.insert(clip);
+    }
+    // Shows the clip as the only one worn in place of `current`; with `updatable` the worn clip
+    // alone is updated.
+    void WearClip(QVX::stratum::ui::CBaseWidget*& current, QVX::stratum::ui::CBaseWidget* clip, bool updatable);
     // The layout file in place of the person's children, its position and layer kept, the idle
     // time read from the configuration key; `takeLooks` picks the new looks from the layout
     // before the person rejoins its parent.

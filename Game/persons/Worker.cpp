@@ -71,19 +71,14 @@ void CWorker::Init() {
     m_idleCountdown = 0.0f;
 }
 
-CBaseWidget* CWorker::GetClip(EClipGroup group, int32_t direction) const {
-    if (group < 0 || group >= Group_Count || direction < 0 || direction >= 8) return nullptr;
-    return m_clips[size_t(group)][size_t(direction)];
-}
+CBaseWidget* CWorker::GetClip(EClipGroup group, int32_t direction) const { return ClipOf(m_clips, group, direction); }
 
 void CWorker::FreeLooks() {
     FreePersistent(m_trail);
     FreePersistent(m_dust);
     m_trail = m_dust = nullptr;
     std::set<CBaseWidget*> clips;
-    for (const auto& group : m_clips)
-        for (CBaseWidget* clip : group)
-            if (clip) clips.insert(clip);
+    CollectClips(m_clips, clips);
     if (m_idleClip) clips.insert(m_idleClip);
     DestroyDetached(clips);
     m_clips = {};
@@ -182,20 +177,7 @@ void CWorker::OnAddedToParent() {
 
 void CWorker::SetAnimation(CBaseWidget* clip) {
     if (clip == m_currentClip) return;
-    if (m_currentClip) {
-        m_currentClip->SetVisible(false);
-        m_currentClip->SetDisabled(true);
-        m_currentClip->SetUpdatable(false);
-        if (m_currentClip->GetParent() == this) RemoveChild(m_currentClip);
-    }
-    m_currentClip = clip;
-    if (clip) {
-        clip->SetVisible(true);
-        clip->SetOpacity(255.0f);
-        clip->SetDisabled(false);
-        clip->SetUpdatable(true);
-        if (clip->GetParent() != this) AddChild(clip);
-    }
+    WearClip(m_currentClip, clip, true);
     SetOpacity(255.0f);
 }
 

@@ -139,7 +139,7 @@ private:
     void ArriveHome();
     void EndLadder();
 
-    std::array<std::array<QVX::stratum::ui::CBaseWidget*, 8>, Group_Count> m_clips{};
+    ClipTable<Group_Count> m_clips{};
     QVX::stratum::ui::CBaseWidget* m_idleClip = nullptr;
     QVX::stratum::ui::CBaseWidget* m_shadow = nullptr;
     std::string m_skinPath;
