@@ -13,11 +13,6 @@ public:
     // Builds the animation widget and keeps it off the companion.
     void Init() override;
 
-    void SetAction(std::shared_ptr<SGameAction> action) { m_action = std::move(action); }
-    void TakeAction(std::shared_ptr<SGameAction> action, bool marker) override {
-        (void)marker;
-        SetAction(std::move(action));
-    }
     bool IsActivated() const override { return m_activated; }
     void SetActivated(bool activated) override { m_activated = activated; }
     // The animation enabled, shown, back on the companion and current.

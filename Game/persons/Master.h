@@ -12,11 +12,6 @@ public:
     // Builds its animation list, all hidden.
     void Init() override;
 
-    void SetAction(std::shared_ptr<SGameAction> action) { m_action = std::move(action); }
-    void TakeAction(std::shared_ptr<SGameAction> action, bool marker) override {
-        (void)marker;
-        SetAction(std::move(action));
-    }
     bool IsActivated() const override { return m_activated; }
     void SetActivated(bool activated) override { m_activated = activated; }
     // The first animation.

@@ -99,11 +99,8 @@ public:
     // 0 to 2: tags 1500 to 1502.
     QVX::stratum::ui::CBaseWidget* GetLadderClip(int32_t index) const;
     QVX::stratum::ui::CBaseWidget* GetStandingClip() const { return m_standingClip; }
-    QVX::stratum::ui::CBaseWidget* GetCurrentClip() const { return m_currentClip; }
-    QVX::stratum::ui::CBaseWidget* GetShadow() const { return m_shadow; }
     QVX::stratum::particles::CEmmiterWidget* GetPuffEmitter() const { return m_puff; }
     const QVX::Vector& GetPuffOffset() const { return m_puffOffset; }
-    float GetIdleTime() const { return m_idleTime; }
     bool IsOnLadder() const { return m_onLadder; }
     int32_t GetLadderClipIndex() const { return m_ladderIndex; }
     bool IsBatFlight() const { return m_batFlight; }
@@ -137,9 +134,6 @@ private:
     ClipTable<Group_Count> m_clips{};
     std::array<QVX::stratum::ui::CBaseWidget*, 3> m_ladderClips{};
     QVX::stratum::ui::CBaseWidget* m_standingClip = nullptr;
-    QVX::stratum::ui::CBaseWidget* m_currentClip = nullptr;
-    float m_idleTime = 0.0f;
-    QVX::stratum::ui::CBaseWidget* m_shadow = nullptr;
     int32_t m_form = 0;
     QVX::stratum::particles::CEmmiterWidget* m_puff = nullptr;
     QVX::Vector m_puffOffset;

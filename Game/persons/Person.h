@@ -122,6 +122,10 @@ public:
     bool IsFree() const override { return m_free; }
     void SetFree(bool free) override { m_free = free; }
     const std::shared_ptr<SGameAction>& GetAction() const { return m_action; }
+    // The clip worn now, the shadow and the configured idle time of a person wearing a layout.
+    QVX::stratum::ui::CBaseWidget* GetCurrentClip() const { return m_currentClip; }
+    QVX::stratum::ui::CBaseWidget* GetShadow() const { return m_shadow; }
+    float GetIdleTime() const { return m_idleTime; }
     IFieldObject* GetActionTarget() const override;
     // What the order's target gave and was called when the order was taken.
     const std::vector<SItemCount>& GetStoredGives() const { return m_storedGives; }
@@ -218,6 +222,9 @@ protected:
     bool LingerRunsOut(float seconds);
 
     std::shared_ptr<SGameAction> m_action;
+    QVX::stratum::ui::CBaseWidget* m_currentClip = nullptr;
+    QVX::stratum::ui::CBaseWidget* m_shadow = nullptr;
+    float m_idleTime = 0.0f;
     float m_idleCountdown = 0.0f;
 
 private:

@@ -103,12 +103,9 @@ public:
 
     QVX::stratum::ui::CBaseWidget* GetClip(EClipGroup group, int32_t direction) const;
     QVX::stratum::ui::CBaseWidget* GetIdleClip() const { return m_idleClip; }
-    QVX::stratum::ui::CBaseWidget* GetCurrentClip() const { return m_currentClip; }
-    QVX::stratum::ui::CBaseWidget* GetShadow() const { return m_shadow; }
     QVX::stratum::particles::CEmmiterWidget* GetTrailEmitter() const { return m_trail; }
     QVX::stratum::particles::CEmmiterWidget* GetDustEmitter() const { return m_dust; }
     const QVX::Vector& GetTrailOffset() const { return m_trailOffset; }
-    float GetIdleTime() const { return m_idleTime; }
     bool IsJumping() const { return m_jumping; }
     bool IsOnLadder() const { return m_onLadder; }
     int32_t GetLadderDirection() const { return m_ladderDirection; }
@@ -141,10 +138,7 @@ private:
 
     ClipTable<Group_Count> m_clips{};
     QVX::stratum::ui::CBaseWidget* m_idleClip = nullptr;
-    QVX::stratum::ui::CBaseWidget* m_shadow = nullptr;
     std::string m_skinPath;
-    QVX::stratum::ui::CBaseWidget* m_currentClip = nullptr;
-    float m_idleTime = 0.0f;
     QVX::stratum::particles::CEmmiterWidget* m_trail = nullptr;
     QVX::stratum::particles::CEmmiterWidget* m_dust = nullptr;
     QVX::Vector m_trailOffset;
