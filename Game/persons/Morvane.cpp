@@ -34,9 +34,7 @@ constexpr int32_t kLayoutGroup[CMorvane::Group_Count] = {0, 1, 2, 4, 6, 7, 8};
 
 CMorvane* CMorvane::Create() { return CreateWidget<CMorvane>(); }
 
-int32_t CMorvane::ClipTag(EClipGroup group, int32_t direction) {
-    return 1000 + 100 * kLayoutGroup[group] + direction;
-}
+int32_t CMorvane::ClipTag(EClipGroup group, int32_t direction) { return LayoutClipTag(kLayoutGroup[group], direction); }
 
 CMorvane::~CMorvane() { FreeLooks(); }
 

@@ -166,6 +166,8 @@ protected:
     // Destroys the clips that are no longer children of the person (those still on it go with
     // its children).
     void DestroyDetached(const std::set<QVX::stratum::ui::CBaseWidget*>& clips);
+    // A layout's clip tag: 1000 + 100 x the layout group + the direction.
+    static int32_t LayoutClipTag(int32_t layoutGroup, int32_t direction) { return 1000 + 100 * layoutGroup + direction; }
     // Eight direction clips for each of a layout's clip groups.
     template <size_t Groups>
     using ClipTable = std::array<std::array<QVX::stratum::ui::CBaseWidget*, 8>, Groups>;

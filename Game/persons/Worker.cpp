@@ -54,9 +54,7 @@ bool IsOnField(const CField& field, const IFieldObject* target) {
 
 CWorker* CWorker::Create() { return CreateWidget<CWorker>(); }
 
-int32_t CWorker::ClipTag(EClipGroup group, int32_t direction) {
-    return 1000 + 100 * kLayoutGroup[group] + direction;
-}
+int32_t CWorker::ClipTag(EClipGroup group, int32_t direction) { return LayoutClipTag(kLayoutGroup[group], direction); }
 
 CWorker::~CWorker() { FreeLooks(); }
 
