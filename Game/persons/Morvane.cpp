@@ -232,21 +232,14 @@ void CMorvane::OnWorkCompleted() {
         return;
     }
     SetAnimation(m_standingClip);
-    SetJob(Job_Linger);
-    SetFree(true);
-    m_idleCountdown = m_idleTime;
+    StartLinger(Job_Linger, m_idleTime);
 }
 
 void CMorvane::ArriveHome() {
-    // Taken first: the reward may run scripts that reach the hero again.
-    const std::shared_ptr<SGameAction> order = std::move(m_action);
-    m_action.reset();
     m_workStarted = false;
-    if (order) HandInCarried(*order);
+    HandInOrder();
     SetAnimation(m_standingClip);
-    SetJob(Job_Linger);
-    SetFree(true);
-    m_idleCountdown = 0.0f;
+    StartLinger(Job_Linger, 0.0f);
 }
 
 ReturnCodes CMorvane::Update(float seconds) {
@@ -256,11 +249,7 @@ ReturnCodes CMorvane::Update(float seconds) {
     if ((job == Job_ToCustom || job == Job_ToHoover || job == Job_ToResearch) && GetState() == State_Moving &&
         Target() && IsAtTargetOutline())
         SetState(State_Idle);
-    if (GetJob() == Job_Linger && LingerRunsOut(seconds)) {
-        GoHome("Hero");
-        SetJob(Job_Home);
-        SetFree(true);
-    }
+    if (GetJob() == Job_Linger && LingerRunsOut(seconds)) WalkHomeFree("Hero", Job_Home);
     return result;
 }
 

@@ -433,6 +433,24 @@ void CPerson::KeepTargetRecord(const IFieldObject& target) {
     m_storedDescription = target.GetDescriptionId();
 }
 
+void CPerson::HandInOrder() {
+    const std::shared_ptr<SGameAction> order = std::move(m_action);
+    m_action.reset();
+    if (order) HandInCarried(*order);
+}
+
+void CPerson::StartLinger(int32_t job, float countdown) {
+    SetJob(job);
+    SetFree(true);
+    m_idleCountdown = countdown;
+}
+
+void CPerson::WalkHomeFree(const char* who, int32_t job) {
+    GoHome(who);
+    SetJob(job);
+    SetFree(true);
+}
+
 void CPerson::HandInCarried(const SGameAction& order) {
     IFieldObject* target = order.target;
     if (!target || target->GetObjectClass() == 1) return;

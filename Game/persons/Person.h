@@ -217,6 +217,13 @@ protected:
     // Back home with the order: the target's reward when its record is the one kept, else the
     // gives list kept; buildings hand out their own results.
     void HandInCarried(const SGameAction& order);
+    // Home with the order: it is let go first (the reward may run scripts that reach this
+    // person again), then what was carried is handed in.
+    void HandInOrder();
+    // Free, in the job, for the countdown.
+    void StartLinger(int32_t job, float countdown);
+    // On the way home, free, in the job.
+    void WalkHomeFree(const char* who, int32_t job);
     // Starts the target's work, then hands the order back. `completed` runs when the work ends
     // only while this person is alive and still holds that order.
     void StartTargetWork(std::function<void()> completed);

@@ -211,10 +211,8 @@ ReturnCodes CWorker::Update(float seconds) {
         SetState(State_Idle);
 
     if (GetJob() == Job_Linger && LingerRunsOut(seconds)) {
-        GoHome("Worker");
+        WalkHomeFree("Worker", Job_Home);
         ShowClip(Group_Walk, GetDirection());
-        SetJob(Job_Home);
-        SetFree(true);
     }
     return result;
 }
@@ -428,16 +426,11 @@ void CWorker::CarryHome(bool withSound) {
 
 void CWorker::Linger() {
     SetAnimation(m_idleClip);
-    SetJob(Job_Linger);
-    SetFree(true);
-    m_idleCountdown = m_idleTime;
+    StartLinger(Job_Linger, m_idleTime);
 }
 
 void CWorker::ArriveHome() {
-    // Taken first: the reward may run scripts that reach this worker again.
-    const std::shared_ptr<SGameAction> order = std::move(m_action);
-    m_action.reset();
-    if (order) HandInCarried(*order);
+    HandInOrder();
     SetVisible(false);
     if (m_trail) m_trail->Stop();
     SetFree(true);
