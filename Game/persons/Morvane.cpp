@@ -318,15 +318,8 @@ void CMorvane::SetAction(std::shared_ptr<SGameAction> action) {
 
 bool CMorvane::CancelAction() {
     // Once the work has started its cost is spent and its completion is on the way.
-    if (!m_action || m_workStarted) return false;
-    const std::shared_ptr<SGameAction> order = std::move(m_action);
-    m_action.reset();
-    HandBack(order.get());
-    if (order->target) order->target->RefundRequirements();
-    SetJob(Job_Home);
-    GoHome("Hero");
-    SetFree(true);
-    return true;
+    if (m_workStarted) return false;
+    return GiveUpOrder("Hero", Job_Home);
 }
 
 void CMorvane::ResetAction() {

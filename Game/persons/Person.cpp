@@ -445,6 +445,16 @@ void CPerson::StartLinger(int32_t job, float countdown) {
     m_idleCountdown = countdown;
 }
 
+bool CPerson::GiveUpOrder(const char* who, int32_t homeJob) {
+    if (!m_action) return false;
+    const std::shared_ptr<SGameAction> order = std::move(m_action);
+    m_action.reset();
+    HandBack(order.get());
+    if (order->target) order->target->RefundRequirements();
+    WalkHomeFree(who, homeJob);
+    return true;
+}
+
 void CPerson::WalkHomeFree(const char* who, int32_t job) {
     GoHome(who);
     SetJob(job);

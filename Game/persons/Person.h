@@ -224,6 +224,9 @@ protected:
     void StartLinger(int32_t job, float countdown);
     // On the way home, free, in the job.
     void WalkHomeFree(const char* who, int32_t job);
+    // The order given up: out of the queue, its cost refunded, the person walking home free in
+    // the job. False without an order.
+    bool GiveUpOrder(const char* who, int32_t homeJob);
     // Starts the target's work, then hands the order back. `completed` runs when the work ends
     // only while this person is alive and still holds that order.
     void StartTargetWork(std::function<void()> completed);

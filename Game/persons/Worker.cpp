@@ -465,16 +465,7 @@ void CWorker::SetAction(std::shared_ptr<SGameAction> action, bool marker) {
     KeepTargetRecord(*target);
 }
 
-void CWorker::CancelAction() {
-    if (!m_action) return;
-    const std::shared_ptr<SGameAction> order = std::move(m_action);
-    m_action.reset();
-    HandBack(order.get());
-    if (order->target) order->target->RefundRequirements();
-    SetJob(Job_Home);
-    GoHome("Worker");
-    SetFree(true);
-}
+void CWorker::CancelAction() { GiveUpOrder("Worker", Job_Home); }
 
 void CWorker::ResetAction() {
     SetVisible(false);
