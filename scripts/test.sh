@@ -20,6 +20,8 @@ run_fuzz_target() {
   corpus="$root/tests/fuzz/corpus/$name"
   work="$(mktemp -d)"
   [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
+  # The sample game's own scripts seed the script fuzzer as they stand.
+  [ "$name" = fuzz_luascriptfuzz ] && cp "$root"/Resources/lua/*.lua "$work"/
   # The decoders must never take memory on a header's word: any one allocation over 256 MB fails.
   case "$name" in
     fuzz_pngdecoderfuzz|fuzz_jpegdecoderfuzz) limits=(-malloc_limit_mb=256 -rss_limit_mb=2048) ;;
