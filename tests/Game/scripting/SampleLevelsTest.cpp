@@ -162,6 +162,36 @@ TEST_F(SampleLevelsTest, LoadWithoutErrorsAndPutEverythingWhereTheFilesSay) {
         EXPECT_EQ(morvane->GetCurrentPointId(), hero);
     }
 }
+// The road's positions are measured from the canvas's upper left, like the scene's decorations;
+// world coordinates have their origin in the canvas's middle. The order arrows share that frame.
+TEST_F(SampleLevelsTest, RoadObjectsAndArrowsStandAtTheirPointsFromTheUpperLeft) {
+    widget_test::CBaseWidget* root = widget_test::Probe::Create("root");
+    made.push_back(root);
+    root->SetSizeF(1024, 768, 0);
+    for (int level : {1, 2, 3, 4, 15}) {
+        SCOPED_TRACE(level);
+        scene = CSceneDuskmoor::Create();
+        made.push_back(scene);
+        root->AddChild(scene);
+        StartLevel(level);
+        const CField& field = scene->GetField();
+        ASSERT_FALSE(field.GetObjects().empty());
+        const auto* object = dynamic_cast<const CBasePathObject*>(field.GetObjects().front());
+        ASSERT_NE(object, nullptr);
+        const Vector at = object->GetPosition();
+        const Vector world = object->GetGlobalTransform().GetWorldTransform().position;
+        EXPECT_NEAR(world.x, at.x - 512, 1e-3);
+        EXPECT_NEAR(world.y, at.y - 384, 1e-3);
+
+        widget_test::CBaseWidget* arrow = widget_test::Probe::Create("arrow");
+        scene->GetOrderMarkerLayer()->AddChild(arrow);
+        arrow->SetPosition(at);
+        const Vector arrowWorld = arrow->GetGlobalTransform().GetWorldTransform().position;
+        EXPECT_NEAR(arrowWorld.x, world.x, 1e-3);
+        EXPECT_NEAR(arrowWorld.y, world.y, 1e-3);
+    }
+}
+
 
 TEST_F(SampleLevelsTest, Level15sScriptsRan) {
     StartLevel(15);
