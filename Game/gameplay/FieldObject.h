@@ -14,6 +14,7 @@ struct SGameAction;
 struct SObjectConfig;
 struct SItemCount;
 class CQuestMark;
+class IPostPerson;
 
 namespace QVX::stratum::ui {
 class CBaseWidget;
@@ -88,6 +89,14 @@ public:
     virtual void GiveItems(const std::vector<SItemCount>& items) { (void)items; }
     // A guard or mummy post's person, which carries the post's order arrow; none for other objects.
     virtual QVX::stratum::ui::CBaseWidget* GetPerson() const { return nullptr; }
+    // A post's guard or mummy, given by the person right after it made the post.
+    virtual IPostPerson* GetPostPerson() const { return nullptr; }
+    virtual void SetPerson(IPostPerson* person) { (void)person; }
+    // A building's damage flag: while set, its finished work takes a level instead of adding one.
+    virtual void SetDamaged(bool damaged) { (void)damaged; }
+    // Hides the selection marks; with keepPanel the info panel stays.
+    virtual void HideSelection(bool keepPanel) { (void)keepPanel; }
+    virtual void SetTaked(bool taken) { (void)taken; }
     // "base", or "scripted" for an object whose scripts make its behaviour.
     virtual std::string GetBehaviour() const { return "base"; }
     // The sound a scripted object's hit plays; empty for the others.

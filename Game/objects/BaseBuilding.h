@@ -94,7 +94,7 @@ public:
     virtual void Produce() {}
     virtual void HideProductIndicator() {}
     virtual bool IsDamaged() const { return m_damaged; }
-    virtual void SetDamaged(bool damaged) { m_damaged = damaged; }
+    void SetDamaged(bool damaged) override { m_damaged = damaged; }
     virtual int GetMaxLevel() const { return m_maxLevel; }
     virtual void SetMaxLevel(int level) { m_maxLevel = level; }
     virtual int GetBuildingKind() const { return m_kind; }

@@ -106,7 +106,7 @@ public:
     // payable now, green: payable); the object becomes the selected one unless it is or a
     // hovered object in front of it is.
     virtual void ShowSelection();
-    virtual void HideSelection(bool keepPanel);
+    void HideSelection(bool keepPanel) override;
     // The hover panel's description of the object: title, the hooks' lines, needs, gives, info.
     void FillInfoPanel(IInfoPanelLines& panel);
     // Puts back what the cost took: the stock with its goals, the items without theirs.
@@ -174,7 +174,7 @@ public:
     virtual float GetWorkTime() const { return m_workTime; }
     virtual void SetWorkTime(float seconds) { m_workTime = seconds; }
     bool IsTaked() const override { return m_taken; }
-    virtual void SetTaked(bool taken) { m_taken = taken; }
+    void SetTaked(bool taken) override { m_taken = taken; }
     // The flag only; ToggleFlip mirrors the looks.
     virtual bool IsFlipped() const { return m_flipped; }
     virtual void SetFlipped(bool flipped) { m_flipped = flipped; }

@@ -4,6 +4,7 @@
 
 #include "core/GameApplication.h"
 #include "core/Logger.h"
+#include "gameplay/DamagedBuildings.h"
 #include "gameplay/Field.h"
 #include "gameplay/FieldPerson.h"
 #include "gameplay/GameActionManager.h"
@@ -13,40 +14,13 @@
 
 using QVX::stratum::ui::ReturnCodes;
 
-namespace {
-
-struct SDamageList {
-    std::vector<const CBaseBuilding*> buildings;
-    // The list belongs to one level's scene; a new scene starts it empty.
-    const CSceneDuskmoor* scene = nullptr;
-};
-
-std::vector<const CBaseBuilding*>& DamageList() {
-    static SDamageList list;
-    if (list.scene != CSceneDuskmoor::GetCurrent()) {
-        list.buildings.clear();
-        list.scene = CSceneDuskmoor::GetCurrent();
-    }
-    return list.buildings;
-}
-
-}  // namespace
-
 CGuardTowerBuilding* CGuardTowerBuilding::Create() { return CreateWidget<CGuardTowerBuilding>(); }
 
-bool CGuardTowerBuilding::IsDamageListed(const CBaseBuilding* building) {
-    const std::vector<const CBaseBuilding*>& list = DamageList();
-    return std::find(list.begin(), list.end(), building) != list.end();
-}
+bool CGuardTowerBuilding::IsDamageListed(const CBaseBuilding* building) { return CDamagedBuildings::IsListed(building); }
 
-void CGuardTowerBuilding::ListDamaged(const CBaseBuilding* building) {
-    if (!IsDamageListed(building)) DamageList().push_back(building);
-}
+void CGuardTowerBuilding::ListDamaged(const CBaseBuilding* building) { CDamagedBuildings::List(building); }
 
-void CGuardTowerBuilding::UnlistDamaged(const CBaseBuilding* building) {
-    std::vector<const CBaseBuilding*>& list = DamageList();
-    list.erase(std::remove(list.begin(), list.end(), building), list.end());
-}
+void CGuardTowerBuilding::UnlistDamaged(const CBaseBuilding* building) { CDamagedBuildings::Unlist(building); }
 
 void CGuardTowerBuilding::LoadVisuals(const pugi::xml_node& node) {
     CHouseBuilding::LoadVisuals(node);

@@ -26,3 +26,5 @@ void CFrenky::ShowActiveLook() {
 }
 
 void CFrenky::PlayRandomVoice() {}
+
+void CFrenky::CancelAction() {}

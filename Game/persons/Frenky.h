@@ -18,6 +18,8 @@ public:
     // The animation enabled, shown, back on the companion and current.
     void ShowActiveLook() override;
     void PlayRandomVoice() override;
+    // Drops the companion's order (refunded) and walks it home.
+    void CancelAction();
 
     QVX::stratum::ui::CBaseWidget* GetAnimation() const { return m_animation; }
     QVX::stratum::ui::CBaseWidget* GetCurrentAnimation() const { return m_currentAnimation; }
