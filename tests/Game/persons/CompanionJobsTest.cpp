@@ -68,11 +68,20 @@ private:
     FakePost() = default;
 };
 
-// Every clip of the groups and the single tags an empty sprite whose frames are 0, 1, 169, 178.
+// A white pixel: every frame of the test layouts and the shadow.
+const std::string kPixel(
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x08\x06\x00"
+    "\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0b\x49\x44\x41\x54\x78\x9c\x63\xf8\x0f\x04\x00\x09\xfb\x03\xfd\xfb\x5e"
+    "\x6b\x2b\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+    68);
+const int kFrames[] = {0, 1, 169, 178};
+const char* const kClipImage = "images/person/test/clip.png";
+
+// Every clip of the groups and the single tag a sprite whose frames are 0, 1, 169, 178.
 std::string Layout(const std::vector<int>& groups, int single) {
     std::string text = "<screen>";
     const auto clip = [&text](int tag) {
-        text += "<object type=\"sprite_animation\" tag=\"" + std::to_string(tag) +
+        text += "<object type=\"sprite_animation\" tag=\"" + std::to_string(tag) + "\" texture=\"" + kClipImage +
                 "\" frames_map=\"0,1,169,178\" interval=\"0.1\" animation_type=\"forward_loop\" play_from_start=\"1\"/>";
     };
     for (int group : groups)
@@ -90,6 +99,8 @@ protected:
         JobTest::SetUp();
         memory.files[CFrenky::kDefaultSkin] = Layout({0, 1, 2, 4}, CFrenky::kAnimationTag);
         memory.files[CMaster::kDefaultSkin] = Layout({0, 1, 3}, CMaster::kStandingTag);
+        for (int frame : kFrames) memory.files["images/person/test/clip/" + std::to_string(frame) + ".png"] = kPixel;
+        memory.files["images/person/shadow.png"] = kPixel;
         services.cache = &memoryCache;
         services.files = &memory;
         sounds.Init(
