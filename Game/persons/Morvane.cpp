@@ -5,7 +5,6 @@
 #include "core/EngineServices.h"
 #include "core/GameApplication.h"
 #include "core/Random.h"
-#include "core/SoundManager.h"
 #include "core/ValuesStore.h"
 #include "gameplay/FieldObject.h"
 #include "gameplay/GameAction.h"
@@ -348,13 +347,7 @@ void CMorvane::ResetAction() {
 }
 
 void CMorvane::PlayRandomVoice() {
-    const std::string name = "person_morvane_" + std::to_string(QVX::Rand15() % 5 + 1);
-    QVX::CSoundManager* sounds = QVX::SEngineServices::Get().sounds;
-    if (!sounds) {
-        QVX::SEngineServices::ReportMissing("sound service", "'" + name + "' not played");
-        return;
-    }
-    if (sounds->GetSound(name)) sounds->Play(name);
+    PlayIfPresent("person_morvane_" + std::to_string(QVX::Rand15() % 5 + 1));
 }
 
 void CMorvane::HitTarget() {

@@ -5,7 +5,9 @@
 
 #include "core/GameApplication.h"
 #include "core/Geometry.h"
+#include "core/EngineServices.h"
 #include "core/Logger.h"
+#include "core/SoundManager.h"
 #include "core/ValuesStore.h"
 #include "gameplay/FieldObject.h"
 #include "gameplay/GameAction.h"
@@ -492,4 +494,13 @@ bool CPerson::LingerRunsOut(float seconds) {
     m_idleCountdown = 0.0f;
     const CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
     return !scene || !scene->IsLevelDone();
+}
+
+void CPerson::PlayIfPresent(const std::string& name) {
+    QVX::CSoundManager* sounds = QVX::SEngineServices::Get().sounds;
+    if (!sounds) {
+        QVX::SEngineServices::ReportMissing("sound service", "'" + name + "' not played");
+        return;
+    }
+    if (sounds->GetSound(name)) sounds->Play(name);
 }

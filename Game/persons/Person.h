@@ -232,6 +232,8 @@ protected:
     void StartTargetWork(std::function<void()> completed);
     // One frame of lingering: true once the countdown ran out while the level goes on.
     bool LingerRunsOut(float seconds);
+    // Plays the sound when the sound service has it; a sound the game lacks is skipped quietly.
+    static void PlayIfPresent(const std::string& name);
 
     std::shared_ptr<SGameAction> m_action;
     QVX::stratum::ui::CBaseWidget* m_currentClip = nullptr;

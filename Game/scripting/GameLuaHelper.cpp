@@ -12,6 +12,7 @@
 #include "scripting/ActionManagerBindings.h"
 #include "scripting/Binder.h"
 #include "scripting/ClassBuilder.h"
+#include "scripting/CompanionBindings.h"
 #include "scripting/FunicularBindings.h"
 #include "scripting/MarketBindings.h"
 #include "scripting/MainBuildingBindings.h"
@@ -96,6 +97,7 @@ void CGameLuaHelper::RegisterClasses() {
     RegisterMarketBindings();
     RegisterFunicularBindings();
     RegisterMainBuildingBindings();
+    RegisterCompanionBindings();
 
     CScriptManager& scripts = CScriptManager::GetInstance();
     if (!scripts.GetState()) {

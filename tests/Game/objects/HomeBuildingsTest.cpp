@@ -22,6 +22,7 @@
 #include "managers/EngineWidgetTypes.h"
 #include "objects/Cellar.h"
 #include "objects/GuardTowerBuilding.h"
+#include "persons/Frenky.h"
 #include "objects/MainBuilding.h"
 #include "objects/MasterBuilding.h"
 #include "objects/ObjectTypes.h"
@@ -666,6 +667,30 @@ TEST_F(HomeBuildingsTest, TowerClickOrdersTheCompanionOnlyBelowItsMax) {
     tower->SetLevel(1, false);
     tower->OnClick();
     EXPECT_TRUE(CGameActionManager::GetInstance()->GetQueue().empty());
+}
+
+// The companion takes the tower's order, works it at the tower and walks home; the tower is taken.
+TEST_F(HomeBuildingsTest, CompanionTakesTheTowerAndWalksHome) {
+    MakeRoad(3);
+    CField& field = scene->GetField();
+    testing::internal::CaptureStdout();
+    auto* tower = LoadBuilding<CGuardTowerBuilding>("point=\"2\" level=\"0\"");
+    layer->AddChild(tower);
+    field.ActivateFrenkyFast(PointAt(0));
+    auto* frenky = dynamic_cast<CFrenky*>(field.GetFrenky());
+    ASSERT_NE(frenky, nullptr);
+    tower->OnClick();
+    CGameActionManager::GetInstance()->Update(0.0f);
+    EXPECT_EQ(frenky->GetJob(), CFrenky::Job_ToTower);
+    for (int i = 0; i < 400 && tower->GetLevel() < 1; ++i) Frame(layer, 0.05f);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(tower->GetLevel(), 1);
+    EXPECT_EQ(frenky->GetJob(), CFrenky::Job_WalkHome);
+    EXPECT_TRUE(frenky->IsFree());
+    EXPECT_TRUE(CGameActionManager::GetInstance()->GetQueue().empty());
+    for (int i = 0; i < 100 && frenky->GetJob() != CFrenky::Job_Home; ++i) Frame(layer, 0.05f);
+    EXPECT_EQ(frenky->GetJob(), CFrenky::Job_Home);
+    EXPECT_EQ(frenky->GetPosition(), PointAt(0)->position);
 }
 
 TEST_F(HomeBuildingsTest, TowerTracesItsFramesOnlyWithCheats) {

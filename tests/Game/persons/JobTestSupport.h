@@ -80,7 +80,7 @@ public:
     std::string behaviour = "base";
     std::string hitSound;
 
-private:
+protected:
     friend class QVX::stratum::ui::CBaseWidget;
     FakeTarget() = default;
 };

@@ -1,0 +1,5 @@
+#pragma once
+
+// The helper's "ActivateFrenky" and "ActivateFrenkyFast": a level script brings the companion
+// onto its road.
+void RegisterCompanionBindings();
