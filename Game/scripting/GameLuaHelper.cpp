@@ -13,6 +13,7 @@
 #include "scripting/Binder.h"
 #include "scripting/ClassBuilder.h"
 #include "scripting/FunicularBindings.h"
+#include "scripting/IfritBindings.h"
 #include "scripting/MarketBindings.h"
 #include "scripting/MainBuildingBindings.h"
 #include "scripting/ScriptManager.h"
@@ -93,6 +94,7 @@ void CGameLuaHelper::RegisterClasses() {
     RegisterTaskBindings();
     RegisterLevelEndBindings();
     RegisterObjectBindings();
+    RegisterIfritBindings();
     RegisterMarketBindings();
     RegisterFunicularBindings();
     RegisterMainBuildingBindings();
