@@ -97,10 +97,14 @@ void CCaveTrolleyDecor::ParseXMLAttributes(const pugi::xml_node& node) {
     const Vector p1(ReadFloat(node, "p1_x", 0.0f), ReadFloat(node, "p1_y", 0.0f), 0.0f);
     Vector p2(ReadFloat(node, "p2_x", 0.0f), ReadFloat(node, "p2_y", 0.0f), 0.0f);
     m_distance = std::hypot(p2.x - p1.x, p2.y - p1.y);
-    if (!std::isfinite(m_distance) || !std::isfinite(m_distance / m_speed)) {
+    if (!std::isfinite(m_distance)) {
         QVX::GetLog().WriteError("Layout: " + Describe() + " has points too far apart to drive between; it stays at p1");
         p2 = p1;
         m_distance = 0.0f;
+    } else if (!std::isfinite(m_distance / m_speed)) {
+        // So slow that the trip would never end.
+        ReportBadValue("speed", node.attribute("speed").value(), std::to_string(kDefaultSpeed));
+        m_speed = kDefaultSpeed;
     }
     m_points = {p1, p2};
     m_targetIndex = 0;

@@ -13,6 +13,7 @@
 #include "GLDrawFixture.h"
 #include "OutputLines.h"
 #include "ReferencePicture.h"
+#include "GLDrawing.h"
 #include "ResourceTestSupport.h"
 #include "core/SineTable.h"
 #include "helpers/ActionQueue.h"
@@ -22,6 +23,7 @@
 #include "objects/decor/DecorFactory.h"
 #include "objects/decor/FogDecor.h"
 #include "objects/decor/TreeDecor.h"
+#include "core/TextureResource.h"
 #include "ui/ImageWidget.h"
 #include "ui/WidgetTypeFactory.h"
 
@@ -35,6 +37,9 @@ class DecorTest : public resource_test::ResourceTest {
 protected:
     void SetUp() override {
         ResourceTest::SetUp();
+        // Pictures need a texture manager behind the cache; drawing stays with the recording renderer.
+        pictures.Fill(services);
+        services.render = &render;
         CDecorFactory::GetInstance();
         Config().SetInt("morvane_version", 4);
         root = widget_test::WidgetTest::Make("root");
@@ -53,11 +58,19 @@ protected:
     T* DecorReporting(const std::string& element, size_t& errors) {
         testing::internal::CaptureStdout();
         T* decor = Decor<T>(element);
-        errors = ErrorLines(testing::internal::GetCapturedStdout()).size();
+        // Only the decoration's own reports: the scene's HUD may report missing services.
+        const std::vector<std::string> lines = ErrorLines(testing::internal::GetCapturedStdout());
+        errors = size_t(std::count_if(lines.begin(), lines.end(),
+                                      [](const std::string& line) { return line.find("Layout: ") != std::string::npos; }));
         return decor;
     }
+    // Frames as the scenes manager runs them: children added meanwhile join at the frame's end.
     void Step(CBaseWidget* widget, float seconds, float dt = 0.05f) {
-        for (float t = 0.0f; t < seconds - 1e-4f; t += dt) widget->Update(dt);
+        for (float t = 0.0f; t < seconds - 1e-4f; t += dt) {
+            widget->Update(dt);
+            root->ApplyPendingChanges();
+            QVX::stratum::managers::CWidgetRegistry::GetInstance().Flush();
+        }
     }
     // Draws the root once with the recording renderer, which is when the quads are taken.
     void DrawOnce() {
@@ -71,6 +84,7 @@ protected:
         }));
     }
 
+    GLDrawing<> pictures;
     CBaseWidget* root = nullptr;
 };
 
@@ -234,15 +248,16 @@ TEST_F(DecorTest, ATrolleyWithoutSpeedDrivesFiveHundredUnitsInFiveSecondsAndBack
     Step(root, 2.75f);
     EXPECT_GT(trolley->GetWheelFactor(), 0.0f);
     EXPECT_NE(trolley->GetPosition(), Vector(0, 0, 0));
-    // At most 2.2 + 5 s after load it stands at p2 with its wheels still and the cargo shown.
-    Step(root, 2.8f);
+    // At most 2.2 + 5 s after load (and a few frames for the queue) it stands at p2 with its
+    // wheels still and the cargo shown.
+    Step(root, 3.0f);
     EXPECT_EQ(trolley->GetPosition(), Vector(300, 400, 0));
     EXPECT_FLOAT_EQ(trolley->GetWheelFactor(), 0.0f);
     EXPECT_TRUE(trolley->GetCargo()->IsVisible());
     for (auto* wheel : trolley->GetWheels()) EXPECT_EQ(wheel->GetCurrentFrame(), 1);
 
     // Pause 1.5 to 2 s, next pause, drive back: the cargo goes at p1.
-    Step(root, 2.0f + 2.2f + 5.0f + 0.1f);
+    Step(root, 2.0f + 2.2f + 5.0f + 0.3f);
     EXPECT_EQ(trolley->GetTargetIndex(), 0);
     EXPECT_EQ(trolley->GetPosition(), Vector(0, 0, 0));
     EXPECT_FALSE(trolley->GetCargo()->IsVisible());
@@ -376,7 +391,7 @@ TEST_F(DecorTest, TheTreeSwaysByItsCornerOffsetsAndQPrintsItsName) {
 }
 
 TEST_F(DecorTest, AFaintFogKeepsItsVertexAlphaWithinRange) {
-    auto* fog = Decor<CFogDecor>("<object type='decor_fog' fog='1' color='255 255 255 10'/>");
+    auto* fog = Decor<CFogDecor>("<object type='decor_fog' fog='1' color='10 255 255 255'/>");
     ASSERT_NE(fog, nullptr);
     EXPECT_EQ(fog->GetBaseColor().GetA(), 10);
     EXPECT_EQ(fog->GetPicture()->GetScale().x, 2.0f);
@@ -408,7 +423,11 @@ TEST_F(DecorTest, TheFogDriftsItsTopAndKeepsItsBottom) {
     EXPECT_NEAR(mesh.vertices[0].x, taken[0].x + 35 * QVX::FastSin(0.6f), 1e-3f);
     EXPECT_NEAR(mesh.vertices[1].y, taken[1].y + 14.8f * QVX::FastSin(0.81f), 1e-3f);
     EXPECT_EQ(mesh.vertices[3].x, taken[3].x);
-    EXPECT_EQ(mesh.vertices[3].color >> 24, uint32_t(std::lround(255 + 20 * QVX::FastCos(1.2f))));
+    // An opaque fog breathes out and back: above 255 it stays 255.
+    EXPECT_EQ(mesh.vertices[3].color >> 24, 255u);
+    fog->SetPhase(0.0f);
+    fog->Update(2.0f);
+    EXPECT_EQ(mesh.vertices[3].color >> 24, uint32_t(std::lround(255 + 20 * QVX::FastCos(2.4f))));
 }
 
 TEST_F(DecorTest, WriteBackAppendsTheOwnAttribute) {

@@ -4,12 +4,14 @@
 
 #include <cmath>
 
+#include "GLDrawing.h"
 #include "ResourceTestSupport.h"
 #include "core/SineTable.h"
 #include "gameplay/PathObjectFactory.h"
 #include "objects/IfritPathObject.h"
 #include "objects/ObjectTypes.h"
 #include "particles/EmmiterWidget.h"
+#include "core/TextureResource.h"
 #include "ui/ImageWidget.h"
 
 using QVX::Vector;
@@ -22,6 +24,9 @@ class IfritTest : public resource_test::ResourceTest {
 protected:
     void SetUp() override {
         ResourceTest::SetUp();
+        // Pictures need a texture manager behind the cache; drawing stays with the recording renderer.
+        pictures.Fill(services);
+        services.render = &render;
         RegisterObjectTypes();
         MakeScene(3);
         root = widget_test::WidgetTest::Make("root");
@@ -40,6 +45,7 @@ protected:
     }
     static const Vector* Corners(CIfritPathObject* ifrit) { return ifrit->GetFigure()->GetMesh().cornerOffsets; }
 
+    GLDrawing<> pictures;
     CBaseWidget* root = nullptr;
 };
 
