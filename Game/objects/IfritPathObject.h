@@ -1,9 +1,7 @@
 #pragma once
+#include "core/Vector.h"
 #include "objects/BasePathObject.h"
 
-namespace QVX {
-class Vector;
-}
 namespace QVX::stratum::particles {
 class CEmmiterWidget;
 }
