@@ -11,6 +11,7 @@
 #include "objects/FunicularBuilding.h"
 #include "objects/GoldObject.h"
 #include "objects/HomeBuildingTypes.h"
+#include "objects/IfritPathObject.h"
 #include "objects/IronObject.h"
 #include "objects/LightningObject.h"
 #include "objects/LuxCollectionObject.h"
@@ -23,6 +24,7 @@
 #include "objects/SpringObject.h"
 #include "objects/StoneObject.h"
 #include "objects/WoodObject.h"
+#include "objects/decor/DecorFactory.h"
 
 namespace {
 
@@ -58,4 +60,7 @@ void RegisterObjectTypes() {
     RegisterFactoryTypes();
     RegisterFunicularType();
     RegisterHomeBuildingTypes();
+    // The ifrit and the layouts' decorations.
+    Add<CIfritPathObject>(factory, "ifrit");
+    CDecorFactory::GetInstance();
 }

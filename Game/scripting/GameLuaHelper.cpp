@@ -14,6 +14,7 @@
 #include "scripting/ClassBuilder.h"
 #include "scripting/CompanionBindings.h"
 #include "scripting/FunicularBindings.h"
+#include "scripting/IfritBindings.h"
 #include "scripting/MarketBindings.h"
 #include "scripting/MainBuildingBindings.h"
 #include "scripting/ScriptManager.h"
@@ -94,6 +95,7 @@ void CGameLuaHelper::RegisterClasses() {
     RegisterTaskBindings();
     RegisterLevelEndBindings();
     RegisterObjectBindings();
+    RegisterIfritBindings();
     RegisterMarketBindings();
     RegisterFunicularBindings();
     RegisterMainBuildingBindings();

@@ -1,6 +1,6 @@
 // Layout trees built from the fuzzer's bytes, loaded through the real loader: a few files that
 // may name each other as templates (loops included), random attribute values, deep nesting, and
-// the raw bytes as one more file.
+// the raw bytes as one more file. The game's decorations are among the types.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +13,7 @@
 #include "core/Localization.h"
 #include "helpers/WindowWidget.h"
 #include "managers/WidgetRegistry.h"
+#include "objects/decor/DecorFactory.h"
 #include "ui/BaseWidget.h"
 #include "ui/WidgetTypeFactory.h"
 
@@ -51,15 +52,17 @@ const char* const kAttributes[] = {"template", "name", "tag", "x", "y", "z", "wi
                                    "radius", "polygon", "is_modal", "is_darker", "esc", "base", "fill",
                                    "button", "fill_offset_x", "fill_offset_y", "percent", "inertion_stopage",
                                    "inertion_power", "items_distance", "direction", "font", "max_symbols",
-                                   "mask"};
+                                   "mask", "tree_type", "fog", "speed", "p1_x", "p1_y", "p2_x", "p2_y",
+                                   "cargo", "flip"};
 const char* const kValues[] = {"0", "1", "-2", "0x10", "-0X7fffffff", "99999999999", "3.5", "-1e30", "nan",
                                "inf", "abc", "", "yes", "True", "no", "add", "mod", "screen", "HS_UL", "HS_DR",
                                "HS_BAD", "#80FF0000", "#12", "1 2 3 4", "xml/screens/missing.xml",
                                "images/none.png", "images/a.png", "images/atlas_item.png", "1,2;3,4;5,6;7,8;9,9", ";;,", "%LOCALE%/x.png",
                                "circle", "polygon", "rectangle", "images/b", "images/b/", "images", "1,;,2;a,b;1,2,3",
-                               "horizontal", "vertical", "#no_such_id", "#"};
+                               "horizontal", "vertical", "#no_such_id", "#", "gold", "wood", "stone", "1e-44", "3e38"};
 const char* const kTypes[] = {"container", "image", "", "unknown_type", "button", "checkbox", "area", "window",
-                              "slider", "list", "input_text"};
+                              "slider", "list", "input_text", "decor_bush", "decor_tree", "decor_fog",
+                              "decor_cave_trolley"};
 
 template <size_t N>
 const char* Pick(ByteReader& in, const char* const (&list)[N]) {
@@ -133,6 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)windows;
+    // The game's decorations are layout types too.
+    CDecorFactory::GetInstance();
 
     QVX::CEditionMap editions;
     QVX::CLocalization strings;

@@ -490,13 +490,16 @@ void CImageWidget::DrawTexture(CRenderState& state) {
     CRender* render = state.GetRender();
     if (!render) SEngineServices::ReportMissing("renderer", "image '" + m_path + "' not drawn");
     if (!render || m_hiddenQuad) return;
-    if (!m_meshFrozen) {
-        RebuildQuad(state.Top(), true);
-        m_mesh.SetQuad(m_textureRect, m_worldMatrix, m_quadSize.x, m_quadSize.y, m_displayedColor,
-                       GetTexturePixelSize(), m_pixelTextureCoords, m_drawOffset.x, m_drawOffset.y);
-        m_dirty = false;
-    }
+    BuildQuad(state);
     render->AddMesh(m_texture ? m_texture->texture : nullptr, m_mesh);
+}
+
+void CImageWidget::BuildQuad(CRenderState& state) {
+    if (m_meshFrozen) return;
+    RebuildQuad(state.Top(), true);
+    m_mesh.SetQuad(m_textureRect, m_worldMatrix, m_quadSize.x, m_quadSize.y, m_displayedColor, GetTexturePixelSize(),
+                   m_pixelTextureCoords, m_drawOffset.x, m_drawOffset.y);
+    m_dirty = false;
 }
 
 }  // namespace QVX::stratum::ui

@@ -85,6 +85,8 @@ public:
     const AlphaMask* UpdateAlphaMask();
     // The quad drawn with the render state's top, without culling or effect.
     void DrawTexture(CRenderState& state);
+    // The quad DrawTexture would draw, built for the render state's top but not drawn.
+    void BuildQuad(CRenderState& state);
     // Cuts the texture into the nine parts for the current size.
     void BuildScale9();
 

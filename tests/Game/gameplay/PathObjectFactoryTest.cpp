@@ -28,6 +28,7 @@
 #include "objects/GoldObject.h"
 #include "objects/GrassObject.h"
 #include "objects/GuardTowerBuilding.h"
+#include "objects/IfritPathObject.h"
 #include "objects/IronFactory.h"
 #include "objects/IronObject.h"
 #include "objects/LightningObject.h"
@@ -125,7 +126,7 @@ const TypeCase kTypes[] = {
     {"building_master", Is<CMasterBuilding>()},
     {"building_warrior", Is<CWarriorBuilding>()},
     {"building_main", Is<CMainBuilding>()},
-    {"ifrit", nullptr},
+    {"ifrit", Is<CIfritPathObject>()},
 };
 
 void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.name; }
