@@ -326,24 +326,24 @@ void CGameActionManager::ShowError(int code) {
     if (code < 0 || code >= kRefusalCount) return;
     // Without a search of its own the last search's blocker belongs to another order.
     if (code == Refusal_NoRoute && m_routeSearched) ShowRoute();
+    // Also an information line, so a refusal shows in the log beside the panel.
+    std::string line = Text(kRefusalTexts[code]);
+    if (code == Refusal_Cost && !m_missing.empty()) {
+        line += " " + Text("info_panel_need");
+        for (size_t i = 0; i < m_missing.size(); ++i)
+            line += (i ? ", " : " ") + m_missing[i].first + " " + std::to_string(m_missing[i].second);
+    }
+    QVX::GetLog().WriteInfo(line);
     CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
-    CInfoPanel* panel = scene ? scene->GetInfoPanel() : nullptr;
-    if (panel && code == Refusal_Cost) {
-        panel->SetContentCallback([panel, missing = m_missing] { ShowNeeds(*panel, missing); });
-        Vector at;
-        if (QVX::CInputManager* input = QVX::SEngineServices::Get().input) at = input->GetMousePosition();
-        panel->Show(at, false);
-    } else if (panel) {
-        panel->ShowMessage(kRefusalTexts[code]);
-    } else {
-        // Before a level has its panel the message goes to the log.
-        std::string line = Text(kRefusalTexts[code]);
-        if (code == Refusal_Cost && !m_missing.empty()) {
-            line += " " + Text("info_panel_need");
-            for (size_t i = 0; i < m_missing.size(); ++i)
-                line += (i ? ", " : " ") + m_missing[i].first + " " + std::to_string(m_missing[i].second);
+    if (CInfoPanel* panel = scene ? scene->GetInfoPanel() : nullptr) {
+        if (code == Refusal_Cost) {
+            panel->SetContentCallback([panel, missing = m_missing] { ShowNeeds(*panel, missing); });
+            Vector at;
+            if (QVX::CInputManager* input = QVX::SEngineServices::Get().input) at = input->GetMousePosition();
+            panel->Show(at, false);
+        } else {
+            panel->ShowMessage(kRefusalTexts[code]);
         }
-        QVX::GetLog().WriteInfo(line);
     }
     Play("game_path_blocked");
 }

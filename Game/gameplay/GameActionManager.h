@@ -74,7 +74,7 @@ public:
     bool CheckPath(CField& field, const SGamePoint& start, IFieldObject& object, std::vector<int32_t>& route);
     // Draws the last search's blocked route and shakes its blocker; nothing without a blocker.
     void ShowRoute();
-    // The refusal's message in the level's info panel (the log before there is one) and its
+    // The refusal's message in the level's info panel and the log, and its
     // sound; 0 to 8. An unpaid cost lists what lacks.
     void ShowError(int code);
     // The not-enough-resources content: the title and one need line of the missing items.

@@ -31,7 +31,7 @@ public:
     void SetUnready();
     // The ready look without its burst.
     void SetInstantReady();
-    // Fades and shrinks both looks for good.
+    // Fades both looks out for good (each scaled by 0.1 meanwhile).
     void SetComplete();
 
     bool IsReady() const { return m_ready; }

@@ -68,9 +68,10 @@ TEST_F(InfoPanelTest, AHoverShowsAfterHalfASecondAndFadesIn) {
     Run(root, 0.45f);
     EXPECT_EQ(filled, 0);
     EXPECT_EQ(Alpha(), 0);
-    Run(root, 0.1f);
-    EXPECT_EQ(filled, 1);
+    // The queue takes a frame a step.
     Run(root, 0.2f);
+    EXPECT_EQ(filled, 1);
+    Run(root, 0.3f);
     EXPECT_EQ(Alpha(), 255);
     EXPECT_TRUE(panel->IsVisible());
     EXPECT_FALSE(panel->IsShowRunning());
@@ -180,7 +181,7 @@ TEST_F(InfoPanelTest, ATextLineWithoutItemsStaysAndEmptyLinesHide) {
     EXPECT_FALSE(panel->GetCaption(0)->IsVisible());
     EXPECT_TRUE(panel->GetCaption(1)->IsVisible());
     EXPECT_EQ(Shown(panel->GetCaption(1)), Text("info_resource_food"));
-    EXPECT_EQ(panel->GetCaption(1)->GetColor().packed, panel->GetMessageColor().packed);
+    EXPECT_EQ(panel->GetCaption(1)->GetOwnColor().packed, panel->GetMessageColor().packed);
     EXPECT_TRUE(panel->GetCaption(2)->IsVisible());
     EXPECT_EQ(Shown(panel->GetCaption(2)), Text("info_panel_gives"));
     // Two visible lines.
@@ -188,7 +189,7 @@ TEST_F(InfoPanelTest, ATextLineWithoutItemsStaysAndEmptyLinesHide) {
     EXPECT_FLOAT_EQ(panel->GetSize().y, 165.0f);
     EXPECT_TRUE(panel->GetTitle()->IsVisible());
     EXPECT_FALSE(panel->GetMessage()->IsVisible());
-    EXPECT_EQ(panel->GetBackdrop()->GetColor().GetA(), 200);
+    EXPECT_EQ(panel->GetBackdrop()->GetOwnColor().GetA(), 200);
 }
 
 TEST_F(InfoPanelTest, ItemsFollowTheirCaptionAndTheBackdropHoldsThem) {
@@ -247,7 +248,7 @@ TEST_F(InfoPanelTest, ARefusalListsItsFirstFiveMissingItemsAsLacking) {
     EXPECT_EQ(panel->GetLineItemCount(0), 5);
     EXPECT_EQ(panel->GetIcon(0, 4)->GetTexturePath(), "images/hud/tools/gold.png");
     for (int slot = 0; slot < 5; ++slot)
-        EXPECT_EQ(panel->GetCount(0, slot)->GetColor().packed, panel->GetNotEnoughColor().packed) << slot;
+        EXPECT_EQ(panel->GetCount(0, slot)->GetOwnColor().packed, panel->GetNotEnoughColor().packed) << slot;
     EXPECT_FLOAT_EQ(panel->GetBackdrop()->GetSize().y, 130.0f);
 }
 
@@ -321,7 +322,7 @@ TEST_P(InfoPanelColourCases, TheCountShowsWhetherEnoughIsThere) {
     panel->SetLineCaption(0, c.kind, "");
     panel->AddLineItem(0, c.item, c.count, c.lacking);
     const QVX::Color expected = c.enough ? panel->GetEnoughColor() : panel->GetNotEnoughColor();
-    EXPECT_EQ(panel->GetCount(0, 0)->GetColor().packed, expected.packed);
+    EXPECT_EQ(panel->GetCount(0, 0)->GetOwnColor().packed, expected.packed);
 }
 
 INSTANTIATE_TEST_SUITE_P(InfoPanel, InfoPanelColourCases, ::testing::ValuesIn(kColourCases),
@@ -343,7 +344,7 @@ TEST_F(InfoPanelTest, CaptionsTakeTheirKindsTextAndColour) {
         panel->SetLineCaption(1, k.kind, "ignored");
         EXPECT_EQ(Shown(panel->GetCaption(1)), Text(k.text)) << k.kind;
         EXPECT_NE(Text(k.text), "default_text") << k.text;
-        EXPECT_EQ(panel->GetCaption(1)->GetColor().packed,
+        EXPECT_EQ(panel->GetCaption(1)->GetOwnColor().packed,
                   (k.enough ? panel->GetEnoughColor() : panel->GetNotEnoughColor()).packed)
             << k.kind;
     }

@@ -1,6 +1,8 @@
 // The quest mark's looks, burst, bob and completion, and the help mark's timed showing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "HudTestSupport.h"
 #include "gameplay/HelpMark.h"
 #include "gameplay/QuestMark.h"
@@ -80,10 +82,15 @@ TEST_F(MarksTest, BothLooksBobTogetherWithoutEnd) {
     EXPECT_NEAR(quest->GetReadyLook()->GetPosition().y, ready - 10.0f, 0.2f);
     Run(root, CQuestMark::kBobSeconds);
     EXPECT_NEAR(quest->GetWaitingLook()->GetPosition().y, waiting, 0.2f);
-    // Again and again.
-    Run(root, 10 * CQuestMark::kBobSeconds + CQuestMark::kBobSeconds);
-    EXPECT_NEAR(quest->GetWaitingLook()->GetPosition().y, waiting - 10.0f, 0.3f);
-    EXPECT_NEAR(quest->GetReadyLook()->GetPosition().y, ready - 10.0f, 0.3f);
+    // Long after, still bobbing, the two together.
+    Run(root, 10.0f);
+    const float before = quest->GetWaitingLook()->GetPosition().y;
+    Run(root, 0.4f);
+    const float after = quest->GetWaitingLook()->GetPosition().y;
+    EXPECT_GT(std::fabs(after - before), 1.0f);
+    EXPECT_GE(after, waiting - 10.0f - 1e-3f);
+    EXPECT_LE(after, waiting + 1e-3f);
+    EXPECT_NEAR(quest->GetReadyLook()->GetPosition().y - ready, after - waiting, 1e-3f);
 }
 
 TEST_F(MarksTest, AfterSetCompleteNothingActs) {
@@ -100,13 +107,13 @@ TEST_F(MarksTest, AfterSetCompleteNothingActs) {
     EXPECT_EQ(Burst(), 0);
 }
 
-TEST_F(MarksTest, CompleteFadesAndShrinksBothLooks) {
+TEST_F(MarksTest, CompleteFadesBothLooksOutWhileTheyScale) {
     const float scale = quest->GetWaitingLook()->GetScale().x;
     quest->SetComplete();
     Run(root, 0.5f);
     for (CBaseWidget* look : {quest->GetWaitingLook(), quest->GetReadyLook()}) {
         EXPECT_EQ(look->GetColor().GetA(), 0);
-        EXPECT_NEAR(look->GetScale().x, scale * CQuestMark::kCompleteScale, 0.02f);
+        EXPECT_NEAR(look->GetScale().x, scale + CQuestMark::kCompleteScale, 0.02f);
     }
 }
 

@@ -81,10 +81,11 @@ TEST_F(InfoPanelLevelTest, AHoveredObjectShowsItsDescriptionAfterHalfASecond) {
     object->HandleEvent(ui::WidgetEvent_MouseMoveInside, {});
     Run(0.15f);
     EXPECT_EQ(Alpha(), 0);
-    Run(0.1f);
+    // The queue takes a frame a step.
+    Run(0.2f);
     EXPECT_EQ(Shown(panel->GetTitle()), Text(object->GetDescriptionId()));
     EXPECT_TRUE(panel->GetTitle()->IsVisible());
-    Run(0.2f);
+    Run(0.3f);
     EXPECT_EQ(Alpha(), 255);
     // It hangs 70 above the object, or below it near the top, in the same canvas coordinates.
     const Vector at = object->GetGlobalTransform().GetWorldTransform().position;
@@ -126,7 +127,7 @@ TEST_F(InfoPanelLevelTest, ARefusedOrderShowsItsMessageAtOnceAndAnUnpaidCostAfte
     orders->ShowError(CGameActionManager::Refusal_Cost);
     Run(0.3f);
     EXPECT_NE(Shown(panel->GetTitle()), Text("error_not_enough_resources"));
-    Run(0.3f);
+    Run(0.4f);
     EXPECT_EQ(Shown(panel->GetTitle()), Text("error_not_enough_resources"));
     EXPECT_EQ(panel->GetLineKind(0), IInfoPanelLines::kNeedLine);
 }
