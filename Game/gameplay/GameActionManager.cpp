@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/EngineServices.h"
+#include "core/InputManager.h"
 #include "core/Localization.h"
 #include "core/Logger.h"
 #include "core/SoundManager.h"
@@ -13,6 +14,7 @@
 #include "gameplay/FieldPerson.h"
 #include "gameplay/GamePoint.h"
 #include "gameplay/GameProfile.h"
+#include "gameplay/InfoPanel.h"
 #include "gameplay/ObjectConfig.h"
 #include "gameplay/SceneDuskmoor.h"
 #include "helpers/ActionQueue.h"
@@ -322,16 +324,36 @@ bool CGameActionManager::AddAction(IFieldObject* object, int kind, int performer
 
 void CGameActionManager::ShowError(int code) {
     if (code < 0 || code >= kRefusalCount) return;
-    std::string line = Text(kRefusalTexts[code]);
     // Without a search of its own the last search's blocker belongs to another order.
     if (code == Refusal_NoRoute && m_routeSearched) ShowRoute();
+    // Also an information line, so a refusal shows in the log beside the panel.
+    std::string line = Text(kRefusalTexts[code]);
     if (code == Refusal_Cost && !m_missing.empty()) {
         line += " " + Text("info_panel_need");
         for (size_t i = 0; i < m_missing.size(); ++i)
             line += (i ? ", " : " ") + m_missing[i].first + " " + std::to_string(m_missing[i].second);
     }
     QVX::GetLog().WriteInfo(line);
+    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    if (CInfoPanel* panel = scene ? scene->GetInfoPanel() : nullptr) {
+        if (code == Refusal_Cost) {
+            panel->SetContentCallback([panel, missing = m_missing] { ShowNeeds(*panel, missing); });
+            Vector at;
+            if (QVX::CInputManager* input = QVX::SEngineServices::Get().input) at = input->GetMousePosition();
+            panel->Show(at, false);
+        } else {
+            panel->ShowMessage(kRefusalTexts[code]);
+        }
+    }
     Play("game_path_blocked");
+}
+
+void CGameActionManager::ShowNeeds(IInfoPanelLines& panel, const MissingList& missing) {
+    panel.ClearLines();
+    panel.SetTitle(kRefusalTexts[Refusal_Cost]);
+    panel.SetLineCaption(0, IInfoPanelLines::kNeedLine, std::string());
+    for (const auto& [item, count] : missing) panel.AddLineItem(0, item, count, true);
+    panel.Layout();
 }
 
 void CGameActionManager::PlaceRouteMarker(const Vector& position, uint32_t color, CActionQueue& grow,

@@ -9,6 +9,7 @@
 #include "gameplay/GameAction.h"
 
 class CField;
+class IInfoPanelLines;
 class IFieldPerson;
 struct SGamePoint;
 
@@ -73,8 +74,11 @@ public:
     bool CheckPath(CField& field, const SGamePoint& start, IFieldObject& object, std::vector<int32_t>& route);
     // Draws the last search's blocked route and shakes its blocker; nothing without a blocker.
     void ShowRoute();
-    // The refusal's message (to the log until the game has its info panel) and sound; 0 to 8.
+    // The refusal's message in the level's info panel and the log, and its
+    // sound; 0 to 8. An unpaid cost lists what lacks.
     void ShowError(int code);
+    // The not-enough-resources content: the title and one need line of the missing items.
+    static void ShowNeeds(IInfoPanelLines& panel, const MissingList& missing);
     // Each hands the oldest waiting order of its performer to its person when that one is free.
     void DispatchWorkers();
     void DispatchHero();

@@ -22,6 +22,7 @@
 #include "gameplay/GameConfig.h"
 #include "gameplay/GameProfile.h"
 #include "gameplay/GameTasks.h"
+#include "gameplay/InfoPanel.h"
 #include "gameplay/LayoutValues.h"
 #include "gameplay/LevelScripts.h"
 #include "gameplay/ObjectsConfig.h"
@@ -90,6 +91,7 @@ void CSceneDuskmoor::Init() {
 
     DestroyChildren();
     m_winWindow = nullptr;
+    m_infoPanel = nullptr;
     ForgetCachedChildren();
     m_tasks = nullptr;
     m_timeBar = nullptr;
@@ -261,6 +263,18 @@ void CSceneDuskmoor::StartLevel(int32_t levelId) {
 
     m_starLimits = SStarLimits::FromTime(record.time);
     m_field.RefreshMarks(0);
+
+    // ---- info panel: made anew for each level, in its holder (a plain one when the layout lacks it) ----
+    Widget* infoHolder = GetChildByTag(kInfoPanelHolderTag, false);
+    if (!infoHolder) {
+        infoHolder = CreateWidget<Widget>();
+        infoHolder->SetTag(kInfoPanelHolderTag);
+        AddChild(infoHolder);
+    }
+    if (m_infoPanel) m_infoPanel->Destroy();
+    m_infoPanel = CInfoPanel::Create();
+    infoHolder->AddChild(m_infoPanel);
+    // ---- end info panel ----
 
     GetWindowsLayer()->AddChild(m_winWindow);
 
@@ -589,6 +603,7 @@ void CSceneDuskmoor::Win(bool fromScript) {
 }
 
 void CSceneDuskmoor::ShowWinWindow() {
+    if (m_infoPanel) m_infoPanel->Hide();
     if (!m_winWindow) {
         QVX::GetLog().WriteError("In-game scene: no win window before the level has started");
         return;

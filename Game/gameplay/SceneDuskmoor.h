@@ -19,6 +19,7 @@ class CTextWidget;
 
 class CGameActionManager;
 class CGameTasks;
+class CInfoPanel;
 class CWinWindow;
 
 // The in-game scene: it owns the level's field, stock and inventory, builds the HUD from its
@@ -183,6 +184,10 @@ public:
     void SetActionManager(CGameActionManager* manager) { m_actionManager = manager; }
     // The win window once a level has started, else null.
     CWinWindow* GetWinWindow() const { return m_winWindow; }
+    // ---- info panel ----
+    // The level's hover and message panel in child 302, made at each level start; null before.
+    CInfoPanel* GetInfoPanel() const { return m_infoPanel; }
+    // ---- end info panel ----
 
     CField& GetField() { return m_field; }
     const CField& GetField() const { return m_field; }
@@ -266,6 +271,7 @@ private:
     CGameTasks* m_tasks = nullptr;
     CGameActionManager* m_actionManager = nullptr;
     CWinWindow* m_winWindow = nullptr;
+    CInfoPanel* m_infoPanel = nullptr;
     std::set<std::string> m_activeBoosters;
     std::map<std::string, float> m_boosterEffects;
     int32_t m_levelId = -1;

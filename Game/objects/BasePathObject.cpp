@@ -18,6 +18,7 @@
 #include "gameplay/GameProfile.h"
 #include "gameplay/GameResources.h"
 #include "gameplay/HelpMark.h"
+#include "gameplay/InfoPanel.h"
 #include "gameplay/InfoPanelLines.h"
 #include "gameplay/Inventory.h"
 #include "gameplay/LevelScripts.h"
@@ -540,14 +541,20 @@ void CBasePathObject::ShowSelection() {
     if (front && front->IsHovered() && front->GetOrder() > GetOrder()) return;
     if (front) front->HideSelection(false);
     field.SetSelectedObject(this);
-    // The info panel, when the scene has one, is given FillInfoPanel and shown at the object.
+    CInfoPanel* panel = scene->GetInfoPanel();
+    if (!IsShowInfoPanel() || !panel) return;
+    // Owned by this object: released while the panel waits, it is never reached.
+    panel->SetContentCallback([this, panel] { FillInfoPanel(*panel); }, this);
+    panel->Show(m_transform.GetWorldTransform().position, false);
 }
 
 void CBasePathObject::HideSelection(bool keepPanel) {
     HideSelectors();
-    if (CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent()) scene->GetField().SetSelectedObject(nullptr);
-    // Unless keepPanel, the scene's info panel hides once there is one.
-    (void)keepPanel;
+    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    if (!scene) return;
+    scene->GetField().SetSelectedObject(nullptr);
+    if (keepPanel) return;
+    if (CInfoPanel* panel = scene->GetInfoPanel()) panel->Hide();
 }
 
 void CBasePathObject::RefreshSelected() {
@@ -586,11 +593,14 @@ void CBasePathObject::StartWork(Callback done) {
     m_doneCallback = std::move(done);
     if (CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent()) {
         CField& field = scene->GetField();
-        if (field.GetSelectedObject() == this) {
+        const bool selected = field.GetSelectedObject() == this;
+        if (selected) {
             HideSelectors();
             field.SetSelectedObject(nullptr);
         }
-        // Either way the info panel hides here once the scene has one.
+        // Another object's panel stays.
+        if (selected || !field.GetSelectedObject())
+            if (CInfoPanel* panel = scene->GetInfoPanel()) panel->Hide();
     }
     m_takeTime = m_template ? m_template->takeTime : 0.0f;
     SetCatchTouch(false);

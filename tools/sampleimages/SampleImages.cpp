@@ -16,6 +16,8 @@
 //                                      stock counters' icons (resources/)
 //   sampleimages <folder> win          under an images folder: the win window's stars and the
 //                                      in-game fade cover (WinImages.h)
+//   sampleimages <folder> info_panel   under an images folder: the info panel's backdrop and item
+//                                      icons and the quest and help marks (InfoPanelImages.h)
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +30,7 @@
 
 #include "FieldImages.h"
 #include "HudImages.h"
+#include "InfoPanelImages.h"
 #include "../shadedimage/ShadedImage.h"
 #include "WinImages.h"
 #include "core/ImageCodec.h"
@@ -242,9 +245,10 @@ int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[2] : "";
     if (argc != 2 && !(argc == 3 && (kind == "particles" || kind == "animation" || kind == "widgets" ||
                                      kind == "atlas_button" || kind == "controls" || kind == "field" ||
-                                     kind == "hud" || kind == "win"))) {
+                                     kind == "hud" || kind == "win" || kind == "info_panel"))) {
         std::fprintf(stderr,
-                     "usage: sampleimages <folder> [particles | animation | widgets | atlas_button | controls | field | hud | win]\n");
+                     "usage: sampleimages <folder> [particles | animation | widgets | atlas_button | controls | field | hud | win |"
+                     " info_panel]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -277,6 +281,11 @@ int main(int argc, char** argv) {
     if (kind == "win") {
         if (WriteWinImages(folder)) return 0;
         std::fprintf(stderr, "ERROR: cannot write the win window images into %s\n", folder.string().c_str());
+        return 1;
+    }
+    if (kind == "info_panel") {
+        if (WriteInfoPanelImages(folder)) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the info panel images into %s\n", folder.string().c_str());
         return 1;
     }
     if (kind == "particles") {
