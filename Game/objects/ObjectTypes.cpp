@@ -1,6 +1,7 @@
 #include "objects/ObjectTypes.h"
 
 #include "gameplay/PathObjectFactory.h"
+#include "gameplay/PostPerson.h"
 #include "objects/BerryObject.h"
 #include "objects/BoxObject.h"
 #include "objects/DrugPlantsObject.h"
@@ -9,12 +10,14 @@
 #include "objects/FoodObject.h"
 #include "objects/FoodTreeObject.h"
 #include "objects/FunicularBuilding.h"
+#include "objects/GuardPathObject.h"
 #include "objects/GoldObject.h"
 #include "objects/HomeBuildingTypes.h"
 #include "objects/IronObject.h"
 #include "objects/LightningObject.h"
 #include "objects/LuxCollectionObject.h"
 #include "objects/LuxStickerObject.h"
+#include "objects/MummyPathObject.h"
 #include "objects/MushroomObject.h"
 #include "objects/ObstacleRow.h"
 #include "objects/SandObject.h"
@@ -23,6 +26,7 @@
 #include "objects/SpringObject.h"
 #include "objects/StoneObject.h"
 #include "objects/WoodObject.h"
+#include "ui/WidgetTypeFactory.h"
 
 namespace {
 
@@ -58,4 +62,8 @@ void RegisterObjectTypes() {
     RegisterFactoryTypes();
     RegisterFunicularType();
     RegisterHomeBuildingTypes();
+    // The posts of guards and mummies: made by their persons, never by a level file.
+    auto& widgets = QVX::stratum::ui::CWidgetTypeFactory::GetInstance();
+    widgets.Register(IPostPerson::kGuardPostType, [] { return CGuardPathObject::Create(); });
+    widgets.Register(IPostPerson::kMummyPostType, [] { return CMummyPathObject::Create(); });
 }

@@ -13,6 +13,7 @@
 #include "scripting/Binder.h"
 #include "scripting/ClassBuilder.h"
 #include "scripting/FunicularBindings.h"
+#include "scripting/GuardBindings.h"
 #include "scripting/MarketBindings.h"
 #include "scripting/MainBuildingBindings.h"
 #include "scripting/ScriptManager.h"
@@ -96,6 +97,7 @@ void CGameLuaHelper::RegisterClasses() {
     RegisterMarketBindings();
     RegisterFunicularBindings();
     RegisterMainBuildingBindings();
+    RegisterGuardBindings();
 
     CScriptManager& scripts = CScriptManager::GetInstance();
     if (!scripts.GetState()) {
@@ -116,6 +118,7 @@ void CGameLuaHelper::ResetLevel() {
     SetActionManagerGlobal();
     scripts.RunScript(nullptr, "g_Array = {}");
     ClearFunicularPoints();
+    ClearScriptPersons();
 }
 
 void CGameLuaHelper::RunLevelScript(const std::string& text) { CScriptManager::GetInstance().RunScript(nullptr, text); }
