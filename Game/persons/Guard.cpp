@@ -144,7 +144,8 @@ void CGuard::AddPoint(SGamePoint* point, float wait, int32_t order) { m_patrol.A
 void CGuard::Run() {
     if (m_outOfPlay) return;
     QVX::GetLog().Write("CGuard::Run - Start");
-    m_patrol.Step(*this, false);
+    // The post takes the first point at once: clicked on the first stretch it still has a road point.
+    m_patrol.Step(*this, false, [this] { OnPointReached(); });
     QVX::GetLog().Write("CGuard::Run - End");
 }
 

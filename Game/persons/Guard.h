@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Vector.h"
+#include "gameplay/FieldObject.h"
 #include "gameplay/PostPerson.h"
 #include "gameplay/WidgetRef.h"
 #include "persons/Patrol.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gameplay/Field.h"
+#include "gameplay/GamePoint.h"
 #include "gameplay/SceneDuskmoor.h"
 #include "objects/MummyPathObject.h"
 #include "persons/Guard.h"
