@@ -14,8 +14,10 @@
 #include "objects/MummyPathObject.h"
 #include "objects/ObjectTypes.h"
 #include "persons/Guard.h"
+#include "persons/Morvane.h"
 #include "persons/Mummy.h"
 #include "persons/WalkingNPC.h"
+#include "persons/Worker.h"
 
 using scripted_level::Lines;
 using QVX::Vector;
@@ -59,6 +61,16 @@ protected:
         CGameActionManager::GetInstance()->Reset();
         CGameLuaHelper::GetInstance()->ResetLevel();
         ScriptedLevelTest::TearDown();
+    }
+    // A frame of the level's own persons, undrawn: the run's hero, workers and order arrows are
+    // made once for the whole run and may hold the textures of a test that ran before.
+    static void Step(CSceneDuskmoor* level, float dt) {
+        CBaseWidget* layer = level->GetField().GetFieldLayer();
+        const std::vector<CBaseWidget*> children = layer->GetChildren();
+        for (CBaseWidget* child : children)
+            if (!dynamic_cast<CMorvane*>(child) && !dynamic_cast<CWorker*>(child)) child->Update(dt);
+        level->ApplyPendingChanges();
+        widget_test::CWidgetRegistry::GetInstance().Flush();
     }
     MemoryFileSystem* memory = nullptr;
 };
@@ -151,7 +163,7 @@ TEST_F(GuardBindingsTest, ManyLevelReloadsWithPendingVanishes) {
         const std::string out = testing::internal::GetCapturedStdout();
         ASSERT_TRUE(ScriptErrors(out).empty()) << out;
         level->GetField().ActivateFrenkyFast(level->GetField().GetPoints()[0]);
-        for (int f = 0; f < 5; ++f) Frame(level, 0.05f);
+        for (int f = 0; f < 5; ++f) Step(level, 0.05f);
         testing::internal::CaptureStdout();
         for (int i = 1; i <= 3; ++i) {
             CGuard* guard = helper->GetGuardian("g" + std::to_string(i));
@@ -165,7 +177,7 @@ TEST_F(GuardBindingsTest, ManyLevelReloadsWithPendingVanishes) {
         }
         testing::internal::GetCapturedStdout();
         // Half of the rounds leave before the vanishes end, half in the middle of them.
-        Frame(level, round % 2 ? 0.15f : 0.0f);
+        Step(level, round % 2 ? 0.15f : 0.0f);
         level->Destroy();
         widget_test::CWidgetRegistry::GetInstance().Flush();
         CGameActionManager::GetInstance()->Reset();
