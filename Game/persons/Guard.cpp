@@ -152,6 +152,7 @@ void CGuard::Run() {
 void CGuard::Deactivate() {
     m_patrol.Clear();
     m_outOfPlay = true;
+    SetStateQuietly(State_Idle);
     if (m_cone) m_cone->SetVisible(false);
     CActionQueue* queue = CActionQueue::Create();
     queue->AddAction(new helpers::CHideAction(0.4f, this, kPopEasing, kThenNext));
@@ -162,8 +163,11 @@ void CGuard::Deactivate() {
 
 void CGuard::Disappear() {
     m_patrol.DropWait();
-    // A tower guard comes back at the tower's next send.
-    if (!m_towerGuard) m_outOfPlay = true;
+    // A tower guard comes back at the tower's next send; a patrol guard stops where it is.
+    if (!m_towerGuard) {
+        m_outOfPlay = true;
+        SetStateQuietly(State_Idle);
+    }
     CActionQueue* queue = CActionQueue::Create();
     queue->AddAction(new helpers::CHideAction(kVanishSeconds, this, 0, kThenNext));
     const CWidgetRef<CGuard> self(this);

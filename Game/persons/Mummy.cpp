@@ -130,6 +130,7 @@ void CMummy::OnMove(const Vector& position) {
 
 void CMummy::Disappear() {
     m_outOfPlay = true;
+    SetStateQuietly(State_Idle);
     CActionQueue* queue = CActionQueue::Create();
     queue->AddAction(new helpers::CHideAction(kVanishSeconds, this, 0, kThenNext));
     const CWidgetRef<CMummy> self(this);

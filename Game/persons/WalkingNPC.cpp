@@ -142,6 +142,7 @@ void CWalkingNPC::Run() {
 void CWalkingNPC::Deactivate() {
     m_patrol.Clear();
     m_outOfPlay = true;
+    SetStateQuietly(State_Idle);
     CActionQueue* queue = CActionQueue::Create();
     queue->AddAction(new helpers::CHideAction(0.4f, this, kPopEasing, kThenNext));
     queue->AddAction(new helpers::CScaleToAction(0.2f, this, Vector(1.1f, 1.1f, 1.0f), kPopEasing, kThenNext));

@@ -63,10 +63,11 @@ protected:
         road.SetFieldLayer(layer);
         road.SetHousePoint(PointAt(0));
         testing::internal::CaptureStdout();
+        // Loaded as on a link: the loader gives it its road point only after loading.
         tower = Make<CGuardTowerBuilding>();
-        tower->SetPoint(PointAt(0));
         tower->LoadVisuals(pugi::xml_node());
-        EXPECT_EQ(tower->GetGuard(), nullptr) << "not while loading: a tower on a link has no point yet";
+        EXPECT_EQ(tower->GetGuard(), nullptr) << "not while loading";
+        tower->SetPoint(PointAt(0));
         layer->AddChild(tower);
         target = Make<TargetBuilding>();
         target->SetResourceId("guard_test_factory");
@@ -104,6 +105,7 @@ protected:
     CGuard* guard = nullptr;
 };
 
+// Mended: the guard is placed when the tower joins the field, once it has its point.
 TEST_F(GuardTowerGuardTest, TheTowersGuardIsAHiddenTowerGuardAtTheTowerOnceItJoinsTheField) {
     ASSERT_NE(guard, nullptr);
     EXPECT_TRUE(guard->IsTowerGuard());
