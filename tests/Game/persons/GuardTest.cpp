@@ -319,12 +319,25 @@ TEST_F(GuardSightTest, AGuardOutOfPlayCancelsNothingAndWalksNoMore) {
     }
 }
 
+// Mended: a level without a hero skips the hero's test and still stops the workers.
 TEST_F(GuardSightTest, WithoutAHeroTheLookOutStillSeesTheWorkers) {
     ThreePoints();
     CGuard* guard = PlaceGuard();
+    FakeTarget* target = MakeTarget(2);
+    auto order = std::make_shared<SGameAction>();
+    order->target = target;
+    testing::internal::CaptureStdout();
+    CWorker* worker = MakeOnLayer<CWorker>();
+    testing::internal::GetCapturedStdout();
+    worker->SetHomePoint(Road().GetPoint(2));
+    worker->SetJob(CWorker::Job_ToBreak);
+    worker->SetAction(order, false);
+    Road().SetWorkers({worker});
     Road().SetMorvane(nullptr);
+    worker->SetPosition(guard->GetPosition() + Vector(0, -50, 0));
     guard->Update(0.01f);
-    SUCCEED();
+    EXPECT_EQ(worker->GetAction(), nullptr);
+    EXPECT_EQ(target->refunds, 1);
 }
 
 TEST_F(GuardSightTest, TraceLinesOnlyWithCheats) {
