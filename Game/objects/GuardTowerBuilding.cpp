@@ -10,7 +10,9 @@
 #include "gameplay/GameActionManager.h"
 #include "gameplay/GameConfig.h"
 #include "gameplay/GamePoint.h"
+#include "gameplay/PostPerson.h"
 #include "gameplay/SceneDuskmoor.h"
+#include "ui/WidgetTypeFactory.h"
 
 using QVX::stratum::ui::ReturnCodes;
 
@@ -26,26 +28,56 @@ void CGuardTowerBuilding::LoadVisuals(const pugi::xml_node& node) {
     CHouseBuilding::LoadVisuals(node);
     m_sendInterval = kSendInterval;
     m_sendTimer = 0.0f;
+}
+
+void CGuardTowerBuilding::OnAddedToParent() {
+    CHouseBuilding::OnAddedToParent();
     CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
-    if (!scene) return;
-    m_guard = CreateGuard();
-    if (!m_guard) return;
-    m_guard->SetVisible(false);
-    if (SGamePoint* point = GetPoint()) m_guard->SetPosition(point->position);
-    if (Widget* persons = scene->GetField().GetFieldLayer()) persons->AddChild(m_guard);
-    scene->GetField().AddGuard(m_guard);
+    if (!scene || IsEditorOpen() || m_guard.Get()) return;
+    Widget* guard = CreateGuard();
+    if (!guard) return;
+    m_guard.Set(guard);
+    guard->SetVisible(false);
+    SGamePoint* point = GetPoint();
+    if (point) guard->SetPosition(point->position);
+    if (auto* person = dynamic_cast<IFieldPerson*>(guard)) {
+        if (point) person->SetCurrentPointId(point->id);
+        person->SetHomePoint(point);
+    }
+    CField& field = scene->GetField();
+    if (Widget* persons = field.GetFieldLayer()) persons->AddChild(guard);
+    field.AddGuard(guard);
 }
 
 CBasePathObject::Widget* CGuardTowerBuilding::CreateGuard() {
-    static bool said = false;
-    if (!said) QVX::GetLog().WriteInfo("Guard tower: towers have no guard yet; their sends are only written down");
-    said = true;
-    return nullptr;
+    Widget* made = QVX::stratum::ui::CWidgetTypeFactory::GetInstance().CreateByName(kGuardType);
+    auto* guard = dynamic_cast<IPostPerson*>(made);
+    if (!guard) {
+        static bool said = false;
+        if (!said)
+            QVX::GetLog().WriteError(std::string("Guard tower: no person type \"") + kGuardType +
+                                     "\" that can guard - the tower sends nobody");
+        said = true;
+        if (made) made->Destroy();
+        return nullptr;
+    }
+    guard->InitAsTowerGuard();
+    return made;
 }
 
 void CGuardTowerBuilding::SendGuard(CBaseBuilding* target) {
-    QVX::GetLog().WriteInfo("Guard tower: the guard would go to \"" + target->GetResourceId() + "\" at point " +
-                            std::to_string(target->GetPoint()->id));
+    Widget* guard = m_guard.Get();
+    auto* person = dynamic_cast<IFieldPerson*>(guard);
+    auto* postPerson = dynamic_cast<IPostPerson*>(guard);
+    SGamePoint* home = person ? person->GetHomePoint() : nullptr;
+    if (!person || !postPerson || !home || !target->GetPoint()) return;
+    guard->SetColor(QVX::Color(0xFFFFFFFFu), true);
+    person->SetCurrentPointId(home->id);
+    guard->SetPosition(home->position);
+    person->GoToPoint(target->GetPoint()->id);
+    postPerson->SetAttackMode(1);
+    postPerson->SetPathObject(target);
+    postPerson->PlayRandomVoice();
 }
 
 void CGuardTowerBuilding::OnClick() {
@@ -54,7 +86,8 @@ void CGuardTowerBuilding::OnClick() {
 }
 
 bool CGuardTowerBuilding::IsGuardHome() const {
-    return !m_guard || !m_guard->IsVisible() || m_guard->GetColor().GetPackedColor() >> 24 == 0;
+    const Widget* guard = m_guard.Get();
+    return !guard || !guard->IsVisible() || guard->GetColor().GetPackedColor() >> 24 == 0;
 }
 
 bool CGuardTowerBuilding::IsServed(const CField& field, const CBaseBuilding* building) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "gameplay/WidgetRef.h"
 #include "objects/HouseBuilding.h"
 
 class CField;
@@ -14,10 +15,15 @@ public:
     static constexpr int kTakeTowerKind = 17;
     static constexpr int kCompanionPerformer = 2;
     static constexpr float kSendInterval = 35.0f;
+    // The person type of the tower's guard.
+    static constexpr const char* kGuardType = "guard";
 
     static CGuardTowerBuilding* Create();
 
     void LoadVisuals(const pugi::xml_node& node) override;
+    // The marks; in a level, the first time, the tower's guard, hidden at the tower's point (a
+    // tower on a link has its point only once the loader placed it).
+    void OnAddedToParent() override;
     // Below the max level, an order for the companion.
     void OnClick() override;
     // The send timer and, when it is full, the guard sent to the first target.
@@ -31,7 +37,8 @@ public:
     float GetSendTimer() const { return m_sendTimer; }
     void SetSendTimer(float seconds) { m_sendTimer = seconds; }
     float GetSendInterval() const { return m_sendInterval; }
-    Widget* GetGuard() const { return m_guard; }
+    // Null without a level, before the tower joined the field, or once the guard was deleted.
+    Widget* GetGuard() const { return m_guard.Get(); }
 
     // The buildings a tower's guard is damaging: one guard a building, across towers.
     static bool IsDamageListed(const CBaseBuilding* building);
@@ -40,8 +47,10 @@ public:
 
 protected:
     CGuardTowerBuilding() : CHouseBuilding("/buildings/guard_tower", Kind_GuardTower) {}
-    // Until the guards exist the tower makes none (said once) and a send is only written down.
+    // A guard of the registered person type "guard", marked as a tower guard; null, said once,
+    // when there is none.
     virtual Widget* CreateGuard();
+    // The guard shown opaque, put on its home point and sent to the building to take a level.
     virtual void SendGuard(CBaseBuilding* target);
     // Home while hidden or fully transparent; a tower without a guard counts it home.
     bool IsGuardHome() const;
@@ -52,5 +61,5 @@ private:
 
     float m_sendTimer = 0.0f;
     float m_sendInterval = kSendInterval;
-    Widget* m_guard = nullptr;
+    CWidgetRef<Widget> m_guard;
 };

@@ -1,6 +1,7 @@
 #include "objects/ObjectTypes.h"
 
 #include "gameplay/PathObjectFactory.h"
+#include "gameplay/PostPerson.h"
 #include "objects/BerryObject.h"
 #include "objects/BoxObject.h"
 #include "objects/DrugPlantsObject.h"
@@ -9,6 +10,7 @@
 #include "objects/FoodObject.h"
 #include "objects/FoodTreeObject.h"
 #include "objects/FunicularBuilding.h"
+#include "objects/GuardPathObject.h"
 #include "objects/GoldObject.h"
 #include "objects/HomeBuildingTypes.h"
 #include "objects/IfritPathObject.h"
@@ -16,6 +18,7 @@
 #include "objects/LightningObject.h"
 #include "objects/LuxCollectionObject.h"
 #include "objects/LuxStickerObject.h"
+#include "objects/MummyPathObject.h"
 #include "objects/MushroomObject.h"
 #include "objects/ObstacleRow.h"
 #include "objects/SandObject.h"
@@ -25,6 +28,7 @@
 #include "objects/StoneObject.h"
 #include "objects/WoodObject.h"
 #include "objects/decor/DecorFactory.h"
+#include "ui/WidgetTypeFactory.h"
 
 namespace {
 
@@ -63,4 +67,8 @@ void RegisterObjectTypes() {
     // The ifrit and the layouts' decorations.
     Add<CIfritPathObject>(factory, "ifrit");
     CDecorFactory::GetInstance();
+    // The posts of guards and mummies: made by their persons, never by a level file.
+    auto& widgets = QVX::stratum::ui::CWidgetTypeFactory::GetInstance();
+    widgets.Register(IPostPerson::kGuardPostType, [] { return CGuardPathObject::Create(); });
+    widgets.Register(IPostPerson::kMummyPostType, [] { return CMummyPathObject::Create(); });
 }

@@ -306,8 +306,8 @@ void CFrenky::CancelAction() {
 bool CFrenky::CancelOrderOnPost(IFieldObject* post) {
     CField* field = FieldOrNull();
     auto* companion = field ? dynamic_cast<CFrenky*>(field->GetFrenky()) : nullptr;
-    if (!post || !companion) return false;
-    if (companion->Target() == post && companion->m_action && WalkingToTarget(companion->GetJob())) {
+    if (!post) return false;
+    if (companion && companion->Target() == post && companion->m_action && WalkingToTarget(companion->GetJob())) {
         companion->CancelAction();
         return true;
     }

@@ -71,8 +71,8 @@ public:
     // its work has started: the cost is spent and the work's completion is on the way.
     void CancelAction();
     // The post's person vanished: the field's companion gives up an order on that post it is
-    // walking to; an order on it that nobody took yet leaves the queue, refunded. Nothing
-    // without a companion. True when an order was cancelled.
+    // walking to; an order on it that nobody took yet leaves the queue, refunded, with or without
+    // a companion on the field. True when an order was cancelled.
     static bool CancelOrderOnPost(IFieldObject* post);
     // The target called back: its work is done.
     void OnWorkCompleted(ECompletion completion);

@@ -345,7 +345,8 @@ void CPerson::ReloadLayout(const std::string& screenFile, const char* idleTimeKe
     const int32_t layer = GetLayer();
     DestroyChildren();
     idleTime = 0.0f;
-    if (QVX::CValuesStore* config = QVX::CGameApplication::GetConfig()) config->GetFloat(idleTimeKey, idleTime);
+    if (QVX::CValuesStore* config = QVX::CGameApplication::GetConfig(); config && idleTimeKey)
+        config->GetFloat(idleTimeKey, idleTime);
     LoadFromXML(screenFile);
     takeLooks();
     SetPosition(position);

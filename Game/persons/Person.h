@@ -188,7 +188,7 @@ protected:
     // alone is updated.
     void WearClip(QVX::stratum::ui::CBaseWidget*& current, QVX::stratum::ui::CBaseWidget* clip, bool updatable);
     // The layout file in place of the person's children, its position and layer kept, the idle
-    // time read from the configuration key; `takeLooks` picks the new looks from the layout
+    // time read from the configuration key (none for a null key); `takeLooks` picks the new looks from the layout
     // before the person rejoins its parent.
     void ReloadLayout(const std::string& screenFile, const char* idleTimeKey, float& idleTime,
                       const std::function<void()>& takeLooks);

@@ -15,6 +15,7 @@
 #include "scripting/CompanionBindings.h"
 #include "scripting/FunicularBindings.h"
 #include "scripting/IfritBindings.h"
+#include "scripting/GuardBindings.h"
 #include "scripting/MarketBindings.h"
 #include "scripting/MainBuildingBindings.h"
 #include "scripting/ScriptManager.h"
@@ -100,6 +101,7 @@ void CGameLuaHelper::RegisterClasses() {
     RegisterFunicularBindings();
     RegisterMainBuildingBindings();
     RegisterCompanionBindings();
+    RegisterGuardBindings();
 
     CScriptManager& scripts = CScriptManager::GetInstance();
     if (!scripts.GetState()) {
@@ -120,6 +122,7 @@ void CGameLuaHelper::ResetLevel() {
     SetActionManagerGlobal();
     scripts.RunScript(nullptr, "g_Array = {}");
     ClearFunicularPoints();
+    ClearScriptPersons();
 }
 
 void CGameLuaHelper::RunLevelScript(const std::string& text) { CScriptManager::GetInstance().RunScript(nullptr, text); }

@@ -4,10 +4,14 @@
 
 #include "gameplay/LevelScripts.h"
 #include "gameplay/PersonScripts.h"
+#include "gameplay/WidgetRef.h"
 #include "scripting/FunicularPoint.h"
 
 struct SGamePoint;
 class CBasePathObject;
+class CGuard;
+class CMummy;
+class CWalkingNPC;
 class CMorvane;
 class CPerson;
 class CScriptedObject;
@@ -75,8 +79,21 @@ public:
     // Across the first link, by name, that has an end at the person's current point.
     void StartFunicular(CPerson* person);
 
+    // ---- guards, mummies and walking NPCs (GuardBindings.cpp); the names last one level ----
+    // A new person on the field's object layer, kept under the name (a person kept before under
+    // it stays on the field); without a level a script error.
+    void CreateGuardian(const std::string& name);
+    // The person kept under the name; made first when there is none (or it was deleted).
+    CGuard* GetGuardian(const std::string& name);
+    void CreateMummy(const std::string& name);
+    CMummy* GetMummy(const std::string& name);
+    void CreateWalkingNPC(const std::string& name);
+    CWalkingNPC* GetWalkingNPC(const std::string& name);
+
 private:
     CGameLuaHelper() = default;
+    // Forgets the names of guards, mummies and walking NPCs; the persons stay with their field.
+    void ClearScriptPersons();
     static void RegisterLevelEndBindings();
     // CScriptedObject, CSearchPlaceObject, CMorvane and the casts above.
     static void RegisterObjectBindings();
@@ -86,4 +103,7 @@ private:
     ~CGameLuaHelper() = default;
 
     std::map<std::string, CFunicularPoint> m_funicularPoints;
+    std::map<std::string, CWidgetRef<CGuard>> m_guards;
+    std::map<std::string, CWidgetRef<CMummy>> m_mummies;
+    std::map<std::string, CWidgetRef<CWalkingNPC>> m_walkingNPCs;
 };
