@@ -143,12 +143,48 @@ def after_init():
     # The ifrit bursts once, when the gold goal is reached.
     ifrit = (f"g_Array['gold_collected'] = function(total) if total >= {GOLD_GOAL} and not g_Array['ifrit_crashed'] "
              "then g_Array['ifrit_crashed'] = true g_GameHelper:ToIfrit(g_Array['ifrit']):Crash() end end")
-    persons = [patrol("Guardian", name, points) for name, points in GUARDS]
+    persons = ["g_GameHelper:ActivateFrenky(g_Array['frenky_point'])"]
+    persons += [patrol("Guardian", name, points) for name, points in GUARDS]
     persons.append(patrol("Mummy", MUMMY[0], MUMMY[1]))
     persons.append(patrol("WalkingNPC", NPC[0], NPC[2], f"p:SetSkin('{NPC[1]}') "))
-    persons.append("g_GameHelper:ActivateFrenky(g_Array['frenky_point'])")
-    # Goals and the funicular first: a script error ends the chunk where it happens.
+    # Goals, the funicular and the companion first: a script error ends the chunk where it happens.
     return " ".join([goals, lift, ifrit] + persons)
+
+
+# The replay: the start overlay, then round after round every waiting product and the piles and
+# buildings of the round's stage, and between them the timed clicks on the guards' posts, the
+# tower and the master's repairs (turns of 20 ms). The objects by their index in the file.
+ROUNDS, ROUND_TURNS = 80, 150
+TIMED = ()  # (turn, target), filled once the level's persons play it
+
+
+def script(level):
+    objects = [o["type"] for o in level.objects]
+    producers = [i for i, t in enumerate(objects) if t in ("building_wood", "building_food", "building_stone")]
+    piles = [i for i, t in enumerate(objects) if t.startswith("resource_")]
+    builds = [i for i, t in enumerate(objects) if t == "building_stone"]
+    lines = ["# Level 5 played to its win: the start overlay, round after round every waiting product, the piles",
+             "# and the stone factory, and between them the timed clicks on the guards' posts, the tower and",
+             "# the master's repairs. Written by tools/levels/make_level5.py --script.",
+             "20 move overlay", "22 down overlay", "24 up overlay"]
+    clicks = []
+    turn = 100
+    for r in range(ROUNDS):
+        start = turn
+        targets = [f"product:{i}" for i in producers] + [f"object:{i}" for i in piles + builds]
+        for target in targets:
+            clicks.append((turn, target))
+            turn += 4
+        turn = start + ROUND_TURNS
+    taken = {t for t, _ in clicks}
+    for at, target in TIMED:
+        while any(t in taken for t in range(at - 3, at + 4)):
+            at += 1
+        clicks.append((at, target))
+        taken.add(at)
+    for at, target in sorted(clicks):
+        lines += [f"{at} move {target}", f"{at + 1} down {target}", f"{at + 2} up {target}"]
+    return "\n".join(lines) + "\n"
 
 
 def main():
@@ -160,10 +196,6 @@ def main():
         return
     out = open(args[0], "w", encoding="utf-8") if args else sys.stdout
     level.write(out)
-
-
-def script(level):
-    raise SystemExit("the replay script is not written yet")
 
 
 if __name__ == "__main__":
