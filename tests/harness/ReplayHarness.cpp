@@ -261,8 +261,10 @@ void WatchJob(SLevelWatch& watch, const IFieldPerson* person, int job, int turn,
         std::fprintf(stderr, "turn %d: %s %s\n", turn, who, what);
     };
     const std::string name = who;
-    // A worker on its way to a target is sent home (job 16) only when its order is taken away.
-    if (name == "worker" && was >= 2 && was <= 11 && job == 16) tell("lost its order on the way", watch.cancelledOrders);
+    // A worker on its way to a target walks home (job 16) free only when its order was taken away;
+    // one that fetched something carries it home busy.
+    if (name == "worker" && was >= 2 && was <= 11 && job == 16 && person->IsFree())
+        tell("lost its order on the way", watch.cancelledOrders);
     if (name == "companion") {
         if (job == 10) tell("fights a guard", watch.guardFights);
         if (job == 11) tell("fights a mummy", watch.mummyFights);
