@@ -59,10 +59,15 @@ void LoadLevelAgainAndAgain(benchmark::State& state, int level, size_t objects) 
         scene->GetField().LoadLevel(level, false);
         points = scene->GetField().GetPoints().size();
         state.PauseTiming();
-        if (scene->GetField().GetObjects().size() != objects) state.SkipWithError(notLoaded.c_str());
+        const bool loaded = scene->GetField().GetObjects().size() == objects;
         scene->Destroy();
         QVX::stratum::managers::CWidgetRegistry::GetInstance().Flush();
         resources.cache.ReleaseUnused();
+        // A skipped run must not resume its timer: the library stops on that.
+        if (!loaded) {
+            state.SkipWithError(notLoaded.c_str());
+            break;
+        }
         state.ResumeTiming();
     }
     state.counters["points"] = static_cast<double>(points);
