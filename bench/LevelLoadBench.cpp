@@ -2,7 +2,9 @@
 // the road with its objects' looks and the scripts, with the resources nobody holds released
 // between loads as at a level change. The obstacle level (3): clips, templates, emitters of its
 // obstacles and piles; the buildings level (4): the buildings' pictures, layouts, templates, marks
-// and the funicular's wagons. Target: under 50 ms a load.
+// and the funicular's wagons; the guarded level (5): besides its buildings, the guards, the mummy,
+// the walking NPC, the companion and the master that its scripts make, with their posts, and the
+// ifrit. Target: under 50 ms a load.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -22,9 +24,10 @@
 
 namespace {
 
-// The objects of tools/levels/make_level3.py and make_level4.py.
+// The objects of tools/levels/make_level3.py, make_level4.py and make_level5.py.
 constexpr size_t kLevel3Objects = 34;
 constexpr size_t kLevel4Objects = 17;
+constexpr size_t kLevel5Objects = 17;
 
 void LoadLevelAgainAndAgain(benchmark::State& state, int level, size_t objects) {
     QVX::CFileSystem fs(nullptr, std::string(MORVANE_SOURCE_DIR) + "/Resources", MORVANE_GENERATED_DIR);
@@ -56,10 +59,15 @@ void LoadLevelAgainAndAgain(benchmark::State& state, int level, size_t objects) 
         scene->GetField().LoadLevel(level, false);
         points = scene->GetField().GetPoints().size();
         state.PauseTiming();
-        if (scene->GetField().GetObjects().size() != objects) state.SkipWithError(notLoaded.c_str());
+        const bool loaded = scene->GetField().GetObjects().size() == objects;
         scene->Destroy();
         QVX::stratum::managers::CWidgetRegistry::GetInstance().Flush();
         resources.cache.ReleaseUnused();
+        // A skipped run must not resume its timer: the library stops on that.
+        if (!loaded) {
+            state.SkipWithError(notLoaded.c_str());
+            break;
+        }
         state.ResumeTiming();
     }
     state.counters["points"] = static_cast<double>(points);
@@ -68,10 +76,12 @@ void LoadLevelAgainAndAgain(benchmark::State& state, int level, size_t objects) 
 
 void BM_LoadLevel3(benchmark::State& state) { LoadLevelAgainAndAgain(state, 3, kLevel3Objects); }
 void BM_LoadLevel4(benchmark::State& state) { LoadLevelAgainAndAgain(state, 4, kLevel4Objects); }
+void BM_LoadLevel5(benchmark::State& state) { LoadLevelAgainAndAgain(state, 5, kLevel5Objects); }
 
 // Each load prints its three timing lines: a fixed count keeps the output short.
 BENCHMARK(BM_LoadLevel3)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadLevel4)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLevel5)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

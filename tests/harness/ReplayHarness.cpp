@@ -12,9 +12,11 @@
 // name, of the field object "object:<index>" or of the level's start overlay "overlay", and
 // a move, a press or a release of the left button through the front end's handlers, as the
 // window's would come; "product:<index>" is the product waiting beside that building (no
-// click when none waits). A level's report also counts the producers that never finished a
-// cycle, the persons a funicular carried, the goals left and the stock. --frames writes one line a
-// turn: a digest of the draw calls the turn made.
+// click when none waits); "post:<x>,<y>" is the guard's or mummy's post nearest to that point
+// of the canvas. A level's report also counts the producers that never finished a cycle, the
+// persons a funicular carried, the goals left and the stock, and what the guards, the companion,
+// the master and the guard towers did (each such event is also written to the error stream with
+// its turn). --frames writes one line a turn: a digest of the draw calls the turn made.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -79,6 +81,19 @@ struct SLevelWatch {
     int heroRides = 0;
     int goalsLeft = -1;
     std::string stock;
+    // The guards, the companion, the master and the towers, seen from their jobs and buildings.
+    std::map<const IFieldPerson*, int> jobs;
+    std::map<const CBaseBuilding*, std::pair<int, bool>> buildings;  // level, damaged
+    int cancelledOrders = 0;
+    int guardFights = 0;
+    int guardsBeaten = 0;
+    int mummyFights = 0;
+    int damageStopped = 0;
+    int levelsLost = 0;
+    int towersTaken = 0;
+    int funicularsRepaired = 0;
+    int masterRepairs = 0;
+    int masterCarries = 0;
 };
 
 struct SState {
@@ -167,11 +182,30 @@ CBaseWidget* WaitingProduct(const CField& field, size_t index) {
     return best;
 }
 
+// A guard's or mummy's post: the field object on the field layer that has a person of its own,
+// visible and clickable, nearest to the point.
+CBaseWidget* NearestPost(const CField& field, const std::string& where) {
+    float x = 0.0f, y = 0.0f;
+    if (std::sscanf(where.c_str(), "%f,%f", &x, &y) != 2) return nullptr;
+    CBaseWidget* layer = field.GetFieldLayer();
+    if (!layer) return nullptr;
+    CBaseWidget* best = nullptr;
+    float bestDistance = 1e9f;
+    for (CBaseWidget* child : layer->GetChildren()) {
+        auto* object = dynamic_cast<IFieldObject*>(child);
+        if (!object || !object->GetPostPerson() || !child->IsVisible() || !child->IsCatchTouch()) continue;
+        const float distance = (child->GetPosition() - Vector(x, y, 0.0f)).GetLength();
+        if (distance < bestDistance) bestDistance = distance, best = child;
+    }
+    return best;
+}
+
 CBaseWidget* Target(const std::string& name) {
     CSceneDuskmoor* level = CSceneDuskmoor::GetCurrent();
     if (level && name == "overlay") return level->GetStartOverlay();
     if (level && name.rfind("product:", 0) == 0)
         return WaitingProduct(level->GetField(), std::strtoul(name.c_str() + 8, nullptr, 10));
+    if (level && name.rfind("post:", 0) == 0) return NearestPost(level->GetField(), name.substr(5));
     if (level && name.rfind("object:", 0) == 0) {
         const size_t index = std::strtoul(name.c_str() + 7, nullptr, 10);
         const auto& objects = level->GetField().GetObjects();
@@ -195,8 +229,8 @@ bool WidgetCentre(const std::string& name, Vector& at) {
 void Pointer(QVX::CGameApplication& app, const SAction& a) {
     Vector at;
     if (!WidgetCentre(a.widget, at)) {
-        // Products come and go: a click on one that is not out yet is simply not made.
-        if (a.widget.rfind("product:", 0) == 0) return;
+        // Products and posts come and go: a click on one that is not there is simply not made.
+        if (a.widget.rfind("product:", 0) == 0 || a.widget.rfind("post:", 0) == 0) return;
         std::fprintf(stderr, "turn %d: no widget named '%s'\n", a.turn, a.widget.c_str());
         return;
     }
@@ -216,7 +250,61 @@ int StarsOf(int level) {
 
 // A cycle ends when a producer's timer drops from a running value to "product out"; a ride
 // lands its person at the far end at once, a jump no walk makes in one turn.
-void WatchLevel(SLevelWatch& watch, CSceneDuskmoor& scene) {
+// A person's job this turn against the last one: the event it tells, if any.
+void WatchJob(SLevelWatch& watch, const IFieldPerson* person, int job, int turn, const char* who) {
+    auto [at, fresh] = watch.jobs.emplace(person, job);
+    const int was = at->second;
+    at->second = job;
+    if (fresh || was == job) return;
+    auto tell = [&](const char* what, int& count) {
+        ++count;
+        std::fprintf(stderr, "turn %d: %s %s\n", turn, who, what);
+    };
+    const std::string name = who;
+    // A worker on its way to a target walks home (job 16) free only when its order was taken away;
+    // one that fetched something carries it home busy.
+    if (name == "worker" && was >= 2 && was <= 11 && job == 16 && person->IsFree())
+        tell("lost its order on the way", watch.cancelledOrders);
+    if (name == "companion") {
+        if (job == 10) tell("fights a guard", watch.guardFights);
+        if (job == 11) tell("fights a mummy", watch.mummyFights);
+        if (was == 10 && job == 2) tell("beat a guard", watch.guardsBeaten);
+    }
+    if (name == "master") {
+        if (job == 4) tell("repairs", watch.masterRepairs);
+        if (job == 6) tell("carries", watch.masterCarries);
+    }
+}
+
+void WatchBuildings(SLevelWatch& watch, const CField& field, int turn) {
+    for (IFieldObject* object : field.GetObjects()) {
+        const auto* building = dynamic_cast<const CBaseBuilding*>(object);
+        if (!building) continue;
+        const std::pair<int, bool> now{building->GetLevel(), building->IsDamaged()};
+        auto [at, fresh] = watch.buildings.emplace(building, now);
+        const std::pair<int, bool> was = at->second;
+        at->second = now;
+        if (fresh || was == now) continue;
+        const std::string name = building->GetResourceId();
+        const char* id = name.c_str();
+        if (now.second && !was.second) std::fprintf(stderr, "turn %d: %s damaged\n", turn, id);
+        if (now.first < was.first) {
+            ++watch.levelsLost;
+            std::fprintf(stderr, "turn %d: %s lost a level\n", turn, id);
+        } else if (was.second && !now.second) {
+            ++watch.damageStopped;
+            std::fprintf(stderr, "turn %d: %s no longer damaged, its level kept\n", turn, id);
+        }
+        if (now.first > was.first) {
+            const int kind = building->GetBuildingKind();
+            if (kind == CBaseBuilding::Kind_GuardTower) ++watch.towersTaken;
+            if (kind == CBaseBuilding::Kind_Funicular) ++watch.funicularsRepaired;
+            std::fprintf(stderr, "turn %d: %s raised to level %d\n", turn, id, now.first);
+        }
+    }
+}
+
+void WatchLevel(SLevelWatch& watch, CSceneDuskmoor& scene, int turn) {
     const CField& field = scene.GetField();
     for (IFieldObject* object : field.GetBuildings()) {
         const auto* building = dynamic_cast<const CBaseBuilding*>(object);
@@ -232,6 +320,10 @@ void WatchLevel(SLevelWatch& watch, CSceneDuskmoor& scene) {
     if (const CGameTasks* tasks = scene.GetTasks()) watch.goalsLeft = static_cast<int>(tasks->GetGoals().size());
     watch.stock.clear();
     for (int r = 0; r < 5; ++r) watch.stock += (r ? "," : "") + std::to_string(scene.GetResources().GetCount(r));
+    WatchBuildings(watch, field, turn);
+    for (IFieldPerson* worker : field.GetWorkers()) WatchJob(watch, worker, worker->GetJob(), turn, "worker");
+    if (IFieldPerson* companion = field.GetFrenky()) WatchJob(watch, companion, companion->GetJob(), turn, "companion");
+    if (IFieldPerson* master = field.GetMaster()) WatchJob(watch, master, master->GetJob(), turn, "master");
     if (scene.IsWaitingForStart()) return;
     constexpr float kRideJump = 60.0f;
     std::vector<IFieldPerson*> persons = field.GetWorkers();
@@ -249,7 +341,7 @@ void Observe(SState& s, int level) {
     if (level > 0) {
         if (CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent()) {
             if (CWinWindow* win = scene->GetWinWindow(); win && win->IsShown()) s.won = true;
-            if (!s.won) WatchLevel(s.level, *scene);
+            if (!s.won) WatchLevel(s.level, *scene, s.turns + 1);
         }
         s.stars = StarsOf(level);
         return;
@@ -400,11 +492,15 @@ int main(int argc, char** argv) {
                 }
         int idle = 0;
         for (const auto& [building, cycles] : state.level.cycles) idle += cycles == 0;
+        const SLevelWatch& w = state.level;
         std::printf("turns=%d level=%d won=%d stars=%d saved_stars=%d producers=%zu idle_producers=%d "
-                    "worker_rides=%d hero_rides=%d goals_left=%d stock=%s\n",
-                    state.turns, level, state.won, state.stars, StarsOf(level), state.level.cycles.size(), idle,
-                    state.level.workerRides, state.level.heroRides, state.level.goalsLeft,
-                    state.level.stock.c_str());
+                    "worker_rides=%d hero_rides=%d cancelled_orders=%d guard_fights=%d guards_beaten=%d "
+                    "mummy_fights=%d damage_stopped=%d levels_lost=%d towers_taken=%d funiculars_repaired=%d "
+                    "master_repairs=%d master_carries=%d goals_left=%d stock=%s\n",
+                    state.turns, level, state.won, state.stars, StarsOf(level), w.cycles.size(), idle, w.workerRides,
+                    w.heroRides, w.cancelledOrders, w.guardFights, w.guardsBeaten, w.mummyFights, w.damageStopped,
+                    w.levelsLost, w.towersTaken, w.funicularsRepaired, w.masterRepairs, w.masterCarries, w.goalsLeft,
+                    w.stock.c_str());
     } else
         std::printf("turns=%d window_opened=%d window_shown=%d checked=%d rate_shown=%d quit=%d\n", state.turns,
                     state.windowOpened, state.windowShown, state.checked, state.rateShown, state.quit);

@@ -19,6 +19,7 @@
 #include "objects/FunicularBuilding.h"
 #include "objects/MainBuilding.h"
 #include "objects/Market.h"
+#include "persons/Person.h"
 #include "scripting/FunicularPoint.h"
 #include "scripting/GameLuaHelper.h"
 
@@ -51,7 +52,7 @@ TEST_F(SampleLevelsTest, LoadWithoutErrorsAndPutEverythingWhereTheFilesSay) {
         size_t points;
         size_t piles;
         size_t onLinks;
-    } levels[] = {{1, 12, 3, 1}, {2, 17, 9, 1}, {3, 46, 34, 0}, {4, 34, 17, 0}, {15, 80, 40, 7}};
+    } levels[] = {{1, 12, 3, 1}, {2, 17, 9, 1}, {3, 46, 34, 0}, {4, 34, 17, 0}, {5, 35, 17, 0}, {15, 80, 40, 7}};
     for (const auto& level : levels) {
         SCOPED_TRACE(level.id);
         if (level.id != levels[0].id) {
@@ -168,7 +169,7 @@ TEST_F(SampleLevelsTest, RoadObjectsAndArrowsStandAtTheirPointsFromTheUpperLeft)
     widget_test::CBaseWidget* root = widget_test::Probe::Create("root");
     made.push_back(root);
     root->SetSizeF(1024, 768, 0);
-    for (int level : {1, 2, 3, 4, 15}) {
+    for (int level : {1, 2, 3, 4, 5, 15}) {
         SCOPED_TRACE(level);
         scene = CSceneDuskmoor::Create();
         made.push_back(scene);
@@ -236,6 +237,53 @@ TEST_F(SampleLevelsTest, Level4sScriptsSetUpTheFunicularAndTheMarket) {
     EXPECT_EQ(market->GetQueue(), (std::deque<int>{2, 0, 2, 0, 1, 0, 2, 0}));
     EXPECT_EQ(home->GetMaxLevel(), 2);
     EXPECT_EQ(home->GetLevel(), home->GetMaxLevel() - 1);
+    ASSERT_NE(tasks, nullptr);
+    EXPECT_EQ(tasks->GetGoals().size(), 5u);
+}
+
+// The guarded level's scripts: the companion brought in at its clearing, the master at its house,
+// the patrols' persons standing at their first points, the funicular's link and wagons, and the
+// goals. Guards, mummies and walking NPCs are the persons of type 3.
+TEST_F(SampleLevelsTest, Level5sScriptsMakeThePersonsAtTheirFirstPoints) {
+    const std::string output = StartLevel(5);
+    EXPECT_EQ(ErrorLines(output), std::vector<std::string>{}) << output;
+    const CField& field = scene->GetField();
+    pugi::xml_document file;
+    ASSERT_TRUE(file.load_file((kResources + "/xml/levels/5/path.xml").c_str()));
+    const pugi::xml_node filePoints = file.child("points");
+    auto named = [&](const std::string& name) {
+        const int id = PointCalling(filePoints, "g_Array['" + name + "'] = this");
+        return id >= 0 ? field.GetPoints()[static_cast<size_t>(id)] : nullptr;
+    };
+
+    IFieldPerson* frenky = field.GetFrenky();
+    ASSERT_NE(frenky, nullptr);
+    EXPECT_TRUE(frenky->IsActivated());
+    EXPECT_EQ(frenky->GetCurrentPointId(), named("frenky_point")->id);
+    IFieldPerson* master = field.GetMaster();
+    ASSERT_NE(master, nullptr);
+    EXPECT_TRUE(master->IsActivated());
+
+    // The two guards, the mummy and the walking NPC where their patrols start, and the tower's guard.
+    std::vector<Vector> patrols;
+    for (widget_test::CBaseWidget* child : field.GetFieldLayer()->GetChildren())
+        if (const auto* person = dynamic_cast<const CPerson*>(child); person && person->GetPersonType() == 3)
+            patrols.push_back(person->GetPosition());
+    EXPECT_EQ(patrols.size(), 5u);
+    for (const char* first : {"north_near", "terrace_1", "terrace_0", "terrace_2"}) {
+        SCOPED_TRACE(first);
+        const SGamePoint* point = named(first);
+        ASSERT_NE(point, nullptr);
+        EXPECT_NE(std::find(patrols.begin(), patrols.end(), point->position), patrols.end());
+    }
+
+    const CFunicularPoint* lift = CGameLuaHelper::GetInstance()->GetFunicularPoint("lift");
+    ASSERT_TRUE(lift->p1 && lift->p2 && lift->building);
+    const auto* funicular = dynamic_cast<const CFunicularBuilding*>(lift->building);
+    ASSERT_NE(funicular, nullptr);
+    EXPECT_EQ(funicular->GetLevel(), 0);
+    EXPECT_TRUE(funicular->AreWagonsReady());
+    EXPECT_EQ(funicular->GetPoint(), lift->p1);
     ASSERT_NE(tasks, nullptr);
     EXPECT_EQ(tasks->GetGoals().size(), 5u);
 }
