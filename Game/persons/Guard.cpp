@@ -116,9 +116,9 @@ void CGuard::OnAddedToParent() {
     if (m_post.Get() || !GetParent()) return;
     IFieldObject* post = m_post.Make(IPostPerson::kGuardPostType, *this);
     if (!post) return;
-    if (CField* field = FieldOrNull())
-        if (SGamePoint* point = field->GetPoint(GetCurrentPointId()); point && GetCurrentPointId() >= 0)
-            post->SetPoint(point);
+    // A guard made by a script has no point until its patrol starts.
+    if (CField* field = FieldOrNull(); field && GetCurrentPointId() >= 0)
+        if (SGamePoint* point = field->GetPoint(GetCurrentPointId())) post->SetPoint(point);
     // Out of play until a tower guard sets off; a patrol guard's post is never clicked.
     m_post.SetClickable(false);
     if (m_towerGuard) m_post.SetLayer(0);
