@@ -18,7 +18,9 @@ class CTextWidget;
 }  // namespace QVX::stratum::ui
 
 class CGameActionManager;
+class CGameBonusManager;
 class CGameTasks;
+class CResourcePopups;
 class CWinWindow;
 
 // The in-game scene: it owns the level's field, stock and inventory, builds the HUD from its
@@ -181,6 +183,13 @@ public:
     }
     void SetBoosterEffect(const std::string& id, float effect) { m_boosterEffects[id] = effect; }
     void SetActionManager(CGameActionManager* manager) { m_actionManager = manager; }
+    // ---- bonus bar and resource pop-ups ----
+    // The run's bonus bar once a level started in this scene; null before.
+    CGameBonusManager* GetBonusManager() const { return m_bonusManager; }
+    void SetBonusManager(CGameBonusManager* manager) { m_bonusManager = manager; }
+    // The level's pop-ups, owned by the scene; null before a level start.
+    CResourcePopups* GetResourcePopups() const { return m_resourcePopups; }
+    // ---- end of bonus bar and resource pop-ups ----
     // The win window once a level has started, else null.
     CWinWindow* GetWinWindow() const { return m_winWindow; }
 
@@ -266,6 +275,10 @@ private:
     CGameTasks* m_tasks = nullptr;
     CGameActionManager* m_actionManager = nullptr;
     CWinWindow* m_winWindow = nullptr;
+    // The bonus bar drives widgets of this scene's panel; they go with the scene's children.
+    void ReleaseBonusPanel();
+    CGameBonusManager* m_bonusManager = nullptr;
+    CResourcePopups* m_resourcePopups = nullptr;
     std::set<std::string> m_activeBoosters;
     std::map<std::string, float> m_boosterEffects;
     int32_t m_levelId = -1;

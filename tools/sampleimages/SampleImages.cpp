@@ -16,6 +16,8 @@
 //                                      stock counters' icons (resources/)
 //   sampleimages <folder> win          under an images folder: the win window's stars and the
 //                                      in-game fade cover (WinImages.h)
+//   sampleimages <folder> bonus        under an images/hud folder: the item icons (tools/) and
+//                                      the bonus bar (bonus/) (BonusImages.h)
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +28,7 @@
 
 #include <jpeglib.h>
 
+#include "BonusImages.h"
 #include "FieldImages.h"
 #include "HudImages.h"
 #include "../shadedimage/ShadedImage.h"
@@ -242,9 +245,9 @@ int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[2] : "";
     if (argc != 2 && !(argc == 3 && (kind == "particles" || kind == "animation" || kind == "widgets" ||
                                      kind == "atlas_button" || kind == "controls" || kind == "field" ||
-                                     kind == "hud" || kind == "win"))) {
+                                     kind == "hud" || kind == "win" || kind == "bonus"))) {
         std::fprintf(stderr,
-                     "usage: sampleimages <folder> [particles | animation | widgets | atlas_button | controls | field | hud | win]\n");
+                     "usage: sampleimages <folder> [particles | animation | widgets | atlas_button | controls | field | hud | win | bonus]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -277,6 +280,11 @@ int main(int argc, char** argv) {
     if (kind == "win") {
         if (WriteWinImages(folder)) return 0;
         std::fprintf(stderr, "ERROR: cannot write the win window images into %s\n", folder.string().c_str());
+        return 1;
+    }
+    if (kind == "bonus") {
+        if (WriteToolIcons(folder) && WriteBonusImages(folder)) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the item icons and bonus bar into %s\n", folder.string().c_str());
         return 1;
     }
     if (kind == "particles") {
