@@ -143,6 +143,12 @@ CSceneDuskmoor::~CSceneDuskmoor() {
     delete m_resourcePopups;
 }
 
+void CSceneDuskmoor::SetResourcePopups(CResourcePopups* popups) {
+    if (popups == m_resourcePopups) return;
+    delete m_resourcePopups;
+    m_resourcePopups = popups;
+}
+
 void CSceneDuskmoor::ReleaseBonusPanel() {
     if (!m_bonusManager) return;
     // A later scene may have taken the bar over already.
@@ -235,8 +241,7 @@ void CSceneDuskmoor::StartLevel(int32_t levelId) {
     m_bonusManager = CGameBonusManager::GetInstance();
     m_bonusManager->Init();
     m_bonusManager->SetBonusType(record.bonusType);
-    delete m_resourcePopups;
-    m_resourcePopups = new CResourcePopups();
+    SetResourcePopups(new CResourcePopups());
 
     m_levelDone = false;
     m_startPanel = GetChildByTag(kStartPanelTag, true);

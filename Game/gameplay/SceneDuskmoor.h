@@ -189,6 +189,8 @@ public:
     void SetBonusManager(CGameBonusManager* manager) { m_bonusManager = manager; }
     // The level's pop-ups, owned by the scene; null before a level start.
     CResourcePopups* GetResourcePopups() const { return m_resourcePopups; }
+    // Takes the pop-ups over (null: none); the old ones are deleted.
+    void SetResourcePopups(CResourcePopups* popups);
     // ---- end of bonus bar and resource pop-ups ----
     // The win window once a level has started, else null.
     CWinWindow* GetWinWindow() const { return m_winWindow; }
