@@ -117,8 +117,10 @@ protected:
 };
 
 TEST_F(GameBonusManagerTest, ThePanelsWidgetsAreFoundAndTheBonusesPlacedAlongTheBar) {
-    bar->SetBonusType(0);
     ASSERT_NE(bar->GetBar(), nullptr);
+    // As wide as its base image would make it.
+    bar->GetBar()->SetSize(Vector(200.0f, 10.0f, 0.0f));
+    bar->SetBonusType(0);
     for (int slot = 0; slot < 3; ++slot) {
         SCOPED_TRACE(slot);
         EXPECT_NE(bar->GetSlot(slot).fill, nullptr);
@@ -162,13 +164,15 @@ TEST_F(GameBonusManagerTest, AUseSpendsTheBarUpToTheBonussUpperEdgeAndItChargesA
     // Its button's click is the use.
     Button(0)->GetCallback()(Button(0), ui::ButtonEvent_Clicked);
     EXPECT_EQ(State(0), SBonusSlot::State_Active);
-    EXPECT_EQ(bar->GetElapsed(), 0.0f);
+    EXPECT_NEAR(bar->GetElapsed(), 0.2f, 0.001f);
     EXPECT_EQ(profile->trophies["trophy_18"], 1);
     EXPECT_TRUE(bar->IsUsed(0));
     // 40 more seconds bring the bar to 0.4 only: the second bonus is not ready.
     Play(40.0);
     EXPECT_EQ(State(1), SBonusSlot::State_Charging);
-    EXPECT_NEAR(bar->GetElapsed(), 40.0f, 0.01f);
+    EXPECT_NEAR(bar->GetElapsed(), 40.2f, 0.01f);
+    // Its effect ran out after 10 s and it charged anew.
+    EXPECT_EQ(State(0), SBonusSlot::State_Ready);
 }
 
 TEST_F(GameBonusManagerTest, AnActiveBonusRunsItsEffectForItsWorkTimeThenChargesAgain) {

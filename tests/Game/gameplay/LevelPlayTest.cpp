@@ -531,8 +531,12 @@ TEST_F(LevelPlayTest, AWorkerArrivesSoonerWhileTheWalkingBonusRuns) {
     CField& field = scene->GetField();
     auto* worker = dynamic_cast<CPerson*>(field.GetWorkers().front());
     ASSERT_NE(worker, nullptr);
-    // A few links of road, walked well within the bonus's time.
-    std::vector<int32_t> route = field.FindPath(field.GetHousePoint()->id, FinishId());
+    // A few links of road from the house, walked well within the bonus's time.
+    std::vector<int32_t> route;
+    for (const SGamePoint* point : field.GetPoints()) {
+        route = field.FindPath(field.GetHousePoint()->id, point->id);
+        if (route.size() >= 3) break;
+    }
     ASSERT_GE(route.size(), 3u);
     route.resize(3);
     const auto framesToArrive = [&] {
@@ -547,6 +551,7 @@ TEST_F(LevelPlayTest, AWorkerArrivesSoonerWhileTheWalkingBonusRuns) {
         return frames;
     };
     const int plain = framesToArrive();
+    ASSERT_GT(plain, 30);
     CGameBonusManager* bonuses = scene->GetBonusManager();
     ASSERT_NE(bonuses, nullptr);
     bonuses->ActivateBonus(0);

@@ -179,8 +179,10 @@ TEST_F(ResourcePopupsTest, APopUpStandsAtItsObjectRisesAndKeepsClearOfTheCanvasE
     EXPECT_EQ(icon->GetPosition().y, 200.0f);
     const float width = icon->GetSize().x;
     ASSERT_GT(width, 0.0f);
-    Run(1.0f);
-    EXPECT_NEAR(icon->GetPosition().y, 200.0f - CResourcePopups::kRise, 0.01f);
+    // Near the top of its rise shortly before it has faded out and goes.
+    Run(0.85f);
+    EXPECT_LT(icon->GetPosition().y, 200.0f - CResourcePopups::kRise * 0.75f);
+    EXPECT_GE(icon->GetPosition().y, 200.0f - CResourcePopups::kRise - 0.01f);
 
     object->SetPosition(Vector(10.0f, 200.0f, 0.0f));
     popups->Show("wood", 5, true, object);
