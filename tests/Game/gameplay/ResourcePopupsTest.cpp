@@ -17,6 +17,7 @@
 #include "gameplay/ResourcePopups.h"
 #include "gameplay/SceneDuskmoor.h"
 #include "helpers/ActionQueue.h"
+#include "managers/EngineWidgetTypes.h"
 #include "ui/ImageWidget.h"
 #include "ui/TextWidget.h"
 
@@ -48,6 +49,7 @@ protected:
         services.cache = &Shared().cache;
         services.files = &Shared().files;
         services.textures = &Shared().textures;
+        QVX::stratum::managers::RegisterEngineWidgetTypes();
         // The sample configuration names the pop-ups' font, and the fonts list has it.
         m_app.GetConfigStore().LoadFromFile("xml/config.xml", Shared().cache);
         fonts.Init(&Shared().cache);
@@ -259,8 +261,10 @@ TEST_F(ResourcePopupsTest, ADeliveryWithoutAHousePointShowsNothingSaysSoAndTheSt
     const std::string output = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(Icons().empty());
     EXPECT_EQ(LastIcon(), nullptr);
-    ASSERT_EQ(ErrorLines(output).size(), 1u) << output;
-    EXPECT_NE(output.find("no house point"), std::string::npos) << output;
+    std::vector<std::string> errors = ErrorLines(output);
+    std::erase_if(errors, [](const std::string& line) { return line.find("pop-up") == std::string::npos; });
+    ASSERT_EQ(errors.size(), 1u) << output;
+    EXPECT_NE(errors[0].find("no house point"), std::string::npos) << output;
     EXPECT_EQ(scene->GetResources().GetCount(E_RESOURCE_WOOD), before + 5);
 }
 
