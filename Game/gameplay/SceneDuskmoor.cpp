@@ -149,12 +149,16 @@ void CSceneDuskmoor::SetResourcePopups(CResourcePopups* popups) {
     m_resourcePopups = popups;
 }
 
+void CSceneDuskmoor::SetBonusManager(CGameBonusManager* manager) {
+    m_bonusManager = manager;
+    m_bonusPanel = manager ? manager->GetPanel() : nullptr;
+}
+
 void CSceneDuskmoor::ReleaseBonusPanel() {
-    if (!m_bonusManager) return;
     // A later scene may have taken the bar over already.
-    Widget* panel = m_bonusManager->GetPanel();
-    if (panel && panel->GetParent() == this) m_bonusManager->ForgetPanel();
+    if (m_bonusManager && m_bonusPanel && m_bonusManager->GetPanel() == m_bonusPanel) m_bonusManager->ForgetPanel();
     m_bonusManager = nullptr;
+    m_bonusPanel = nullptr;
 }
 
 // ---- levels ----
@@ -238,8 +242,9 @@ void CSceneDuskmoor::StartLevel(int32_t levelId) {
     m_tasks = CGameTasks::Create();
     updateContainer->AddChild(m_tasks);
 
-    m_bonusManager = CGameBonusManager::GetInstance();
-    m_bonusManager->Init();
+    CGameBonusManager* bonuses = CGameBonusManager::GetInstance();
+    bonuses->Init();
+    SetBonusManager(bonuses);
     m_bonusManager->SetBonusType(record.bonusType);
     SetResourcePopups(new CResourcePopups());
 

@@ -186,7 +186,8 @@ public:
     // ---- bonus bar and resource pop-ups ----
     // The run's bonus bar once a level started in this scene; null before.
     CGameBonusManager* GetBonusManager() const { return m_bonusManager; }
-    void SetBonusManager(CGameBonusManager* manager) { m_bonusManager = manager; }
+    // The bar drives this scene's panel from now on.
+    void SetBonusManager(CGameBonusManager* manager);
     // The level's pop-ups, owned by the scene; null before a level start.
     CResourcePopups* GetResourcePopups() const { return m_resourcePopups; }
     // Takes the pop-ups over (null: none); the old ones are deleted.
@@ -280,6 +281,8 @@ private:
     // The bonus bar drives widgets of this scene's panel; they go with the scene's children.
     void ReleaseBonusPanel();
     CGameBonusManager* m_bonusManager = nullptr;
+    // The panel of this scene the bar was given; only compared, it may be gone.
+    const Widget* m_bonusPanel = nullptr;
     CResourcePopups* m_resourcePopups = nullptr;
     std::set<std::string> m_activeBoosters;
     std::map<std::string, float> m_boosterEffects;

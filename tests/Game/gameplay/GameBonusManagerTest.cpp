@@ -286,6 +286,23 @@ TEST_F(GameBonusManagerTest, ABonusTypeWithoutAGroupHidesTheBarAndSaysSo) {
     }
 }
 
+TEST_F(GameBonusManagerTest, TheBarOutlivesItsScenesPanelAndTakesTheNextScenesOne) {
+    bar->SetBonusType(0);
+    scene->Destroy();
+    widget_test::CWidgetRegistry::GetInstance().Flush();
+    EXPECT_EQ(bar->GetPanel(), nullptr);
+    EXPECT_EQ(bar->GetSlot(0).button, nullptr);
+    bar->SetBonusType(0);
+    bar->ActivateBonus(0);
+    EXPECT_TRUE(bar->IsSlotActive(0));
+
+    scene = CSceneDuskmoor::Create();
+    made.push_back(scene);
+    bar->Init();
+    ASSERT_NE(bar->GetPanel(), nullptr);
+    EXPECT_EQ(bar->GetPanel()->GetParent(), scene);
+}
+
 // ---- bad entries of the file ----
 
 struct FileCase {
