@@ -103,6 +103,9 @@ public:
     virtual std::string GetHitSound() const { return std::string(); }
     // A building's marks of whether its next level can be paid now; nothing for other objects.
     virtual void UpdateReadyMarks(bool withEffects) { (void)withEffects; }
+    // The stock changed under the hovered object: its selectors are hidden and it is selected
+    // again, so its colour follows; nothing for objects without selectors.
+    virtual void RefreshSelection() {}
 
 protected:
     // Objects are widgets: only the widget registry deletes them.

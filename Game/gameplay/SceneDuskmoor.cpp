@@ -19,6 +19,7 @@
 #include "gameplay/Ballance.h"
 #include "gameplay/FieldPerson.h"
 #include "gameplay/GameActionManager.h"
+#include "gameplay/GameBonusManager.h"
 #include "gameplay/GameConfig.h"
 #include "gameplay/GameProfile.h"
 #include "gameplay/GameTasks.h"
@@ -26,6 +27,7 @@
 #include "gameplay/LayoutValues.h"
 #include "gameplay/LevelScripts.h"
 #include "gameplay/ObjectsConfig.h"
+#include "gameplay/ResourcePopups.h"
 #include "gameplay/WinWindow.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
@@ -89,6 +91,7 @@ void CSceneDuskmoor::Init() {
     m_replaced = false;
     s_current = this;
 
+    ReleaseBonusPanel();
     DestroyChildren();
     m_winWindow = nullptr;
     m_infoPanel = nullptr;
@@ -138,6 +141,26 @@ void CSceneDuskmoor::ForgetCachedChildren() {
 
 CSceneDuskmoor::~CSceneDuskmoor() {
     if (s_current == this && !m_replaced) s_current = nullptr;
+    ReleaseBonusPanel();
+    delete m_resourcePopups;
+}
+
+void CSceneDuskmoor::SetResourcePopups(CResourcePopups* popups) {
+    if (popups == m_resourcePopups) return;
+    delete m_resourcePopups;
+    m_resourcePopups = popups;
+}
+
+void CSceneDuskmoor::SetBonusManager(CGameBonusManager* manager) {
+    m_bonusManager = manager;
+    m_bonusPanel = manager ? manager->GetPanel() : nullptr;
+}
+
+void CSceneDuskmoor::ReleaseBonusPanel() {
+    // A later scene may have taken the bar over already.
+    if (m_bonusManager && m_bonusPanel && m_bonusManager->GetPanel() == m_bonusPanel) m_bonusManager->ForgetPanel();
+    m_bonusManager = nullptr;
+    m_bonusPanel = nullptr;
 }
 
 // ---- levels ----
@@ -221,6 +244,12 @@ void CSceneDuskmoor::StartLevel(int32_t levelId) {
     m_tasks = CGameTasks::Create();
     updateContainer->AddChild(m_tasks);
 
+    CGameBonusManager* bonuses = CGameBonusManager::GetInstance();
+    bonuses->Init();
+    SetBonusManager(bonuses);
+    m_bonusManager->SetBonusType(record.bonusType);
+    SetResourcePopups(new CResourcePopups());
+
     m_levelDone = false;
     m_startPanel = GetChildByTag(kStartPanelTag, true);
     m_startListA = GetChildByTag(kStartListATag, true);
@@ -239,6 +268,9 @@ void CSceneDuskmoor::StartLevel(int32_t levelId) {
         profile->ResetTrophyProgress("trophy_18");
         if (ConfigInt("morvane_version", 1) == 3) profile->ResetTrophyProgress("trophy_26");
     }
+
+    if (Widget* parent = m_bonusManager->GetParent()) parent->RemoveChild(m_bonusManager);
+    updateContainer->AddChild(m_bonusManager);
 
     // The scene's win window, made on its first level start; a restart is a new scene.
     if (!m_winWindow) m_winWindow = CWinWindow::Create();
@@ -389,6 +421,7 @@ void CSceneDuskmoor::UpdatePlayTimers(float seconds, int32_t version) {
         m_trophy17Timer = 0.0f;
         if (profile) profile->ResetTrophyProgress("trophy_17");
     }
+    if (m_resourcePopups) m_resourcePopups->Update(seconds);
     UpdateLevelTimer(seconds);
     if (m_debugClock) {
         m_debugClockTimer += seconds;
@@ -403,7 +436,9 @@ void CSceneDuskmoor::UpdatePlayTimers(float seconds, int32_t version) {
 void CSceneDuskmoor::UpdateLevelTimer(float seconds) {
     IGameProfile* profile = IGameProfile::GetCurrent();
     const bool relaxed = profile && profile->GetMode() == 2;
-    if (!m_levelDone && !relaxed) m_levelTimer += seconds;
+    // The time-stop bonus holds the clock while it runs.
+    const bool stopped = m_bonusManager && m_bonusManager->IsSlotActive(2);
+    if (!m_levelDone && !relaxed && !stopped) m_levelTimer += seconds;
     if (m_timeBar) m_timeBar->SetPercent(false, m_starLimits.TimeLeftShare(m_levelTimer));
 }
 
@@ -462,6 +497,7 @@ void CSceneDuskmoor::Reload() {
     // double).
     CObjectsConfig::GetInstance()->Load();
     CBallance::GetInstance()->Reload();
+    CGameBonusManager::GetInstance()->ReloadConfig();
     LoadLevel(m_levelId, m_luxLevel);
     OnRenderChange(QVX::RENDER_CHANGE_AFTER);
 }

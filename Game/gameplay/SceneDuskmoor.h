@@ -18,8 +18,10 @@ class CTextWidget;
 }  // namespace QVX::stratum::ui
 
 class CGameActionManager;
+class CGameBonusManager;
 class CGameTasks;
 class CInfoPanel;
+class CResourcePopups;
 class CWinWindow;
 
 // The in-game scene: it owns the level's field, stock and inventory, builds the HUD from its
@@ -182,6 +184,16 @@ public:
     }
     void SetBoosterEffect(const std::string& id, float effect) { m_boosterEffects[id] = effect; }
     void SetActionManager(CGameActionManager* manager) { m_actionManager = manager; }
+    // ---- bonus bar and resource pop-ups ----
+    // The run's bonus bar once a level started in this scene; null before.
+    CGameBonusManager* GetBonusManager() const { return m_bonusManager; }
+    // The bar drives this scene's panel from now on.
+    void SetBonusManager(CGameBonusManager* manager);
+    // The level's pop-ups, owned by the scene; null before a level start.
+    CResourcePopups* GetResourcePopups() const { return m_resourcePopups; }
+    // Takes the pop-ups over (null: none); the old ones are deleted.
+    void SetResourcePopups(CResourcePopups* popups);
+    // ---- end of bonus bar and resource pop-ups ----
     // The win window once a level has started, else null.
     CWinWindow* GetWinWindow() const { return m_winWindow; }
     // ---- info panel ----
@@ -272,6 +284,12 @@ private:
     CGameActionManager* m_actionManager = nullptr;
     CWinWindow* m_winWindow = nullptr;
     CInfoPanel* m_infoPanel = nullptr;
+    // The bonus bar drives widgets of this scene's panel; they go with the scene's children.
+    void ReleaseBonusPanel();
+    CGameBonusManager* m_bonusManager = nullptr;
+    // The panel of this scene the bar was given; only compared, it may be gone.
+    const Widget* m_bonusPanel = nullptr;
+    CResourcePopups* m_resourcePopups = nullptr;
     std::set<std::string> m_activeBoosters;
     std::map<std::string, float> m_boosterEffects;
     int32_t m_levelId = -1;

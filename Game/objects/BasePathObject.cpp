@@ -12,6 +12,7 @@
 #include "core/TextureManager.h"
 #include "core/TextureResource.h"
 #include "core/ValuesStore.h"
+#include "gameplay/GameBonusManager.h"
 #include "gameplay/GameConfig.h"
 #include "gameplay/GameAction.h"
 #include "gameplay/GamePoint.h"
@@ -24,6 +25,7 @@
 #include "gameplay/LevelScripts.h"
 #include "gameplay/ObjectsConfig.h"
 #include "gameplay/QuestMark.h"
+#include "gameplay/ResourcePopups.h"
 #include "gameplay/SceneDuskmoor.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
@@ -466,9 +468,12 @@ const SResourceTrophies* TrophiesOf(int resource) {
     }
 }
 
-// The resource pop-ups come with their own manager; until the scene has one nothing is shown.
 void ShowResourcePopup(const std::string& name, int32_t count, int place, CBaseWidget* at) {
-    (void)name, (void)count, (void)place, (void)at;
+    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    CResourcePopups* popups = scene ? scene->GetResourcePopups() : nullptr;
+    if (!popups) return;
+    const bool atObject = place == CBasePathObject::kPopupAtWidget && at;
+    popups->Show(name, count, atObject, atObject ? at : nullptr);
 }
 
 }  // namespace
@@ -555,6 +560,11 @@ void CBasePathObject::HideSelection(bool keepPanel) {
     scene->GetField().SetSelectedObject(nullptr);
     if (keepPanel) return;
     if (CInfoPanel* panel = scene->GetInfoPanel()) panel->Hide();
+}
+
+void CBasePathObject::RefreshSelection() {
+    HideSelectors();
+    ShowSelection();
 }
 
 void CBasePathObject::RefreshSelected() {
@@ -656,6 +666,17 @@ ReturnCodes CBasePathObject::Update(float seconds) {
 }
 
 void CBasePathObject::Take() { StartWork(nullptr); }
+
+float CBasePathObject::GetWorkSpeedFactor() const {
+    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    if (!scene) return 1.0f;
+    float factor = 1.0f;
+    float bonus = 1.0f;
+    if (const CGameBonusManager* bonuses = scene->GetBonusManager())
+        if (bonuses->GetActiveEffect(1, bonus)) factor *= bonus;
+    if (scene->IsBoosterActive("boots")) factor *= scene->GetBoosterEffect("boots");
+    return factor;
+}
 
 void CBasePathObject::ResetWork() {
     m_working = false;

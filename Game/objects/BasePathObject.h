@@ -107,6 +107,7 @@ public:
     // hovered object in front of it is.
     virtual void ShowSelection();
     void HideSelection(bool keepPanel) override;
+    void RefreshSelection() override;
     // The hover panel's description of the object: title, the hooks' lines, needs, gives, info.
     void FillInfoPanel(IInfoPanelLines& panel);
     // Puts back what the cost took: the stock with its goals, the items without theirs.
@@ -125,8 +126,8 @@ public:
 
     // ---- shared by the object classes ----
     // The work step's speed: the working bonus's factor while it runs, times the "boots"
-    // booster's effect while that runs; 1 until their managers exist.
-    virtual float GetWorkSpeedFactor() const { return 1.0f; }
+    // booster's effect while that runs.
+    virtual float GetWorkSpeedFactor() const;
     // Objects loaded without an in-game scene were loaded by the scene editor.
     static bool IsEditorOpen();
     // An image of the shared placeholder texture, for looks that could not be read.

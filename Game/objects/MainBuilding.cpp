@@ -12,6 +12,7 @@
 #include "gameplay/GameConfig.h"
 #include "gameplay/GameProfile.h"
 #include "gameplay/GameResources.h"
+#include "gameplay/ResourcePopups.h"
 #include "gameplay/SceneDuskmoor.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
@@ -268,4 +269,6 @@ void CMainBuilding::Deliver() {
     CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
     if (!scene) return;
     scene->GetResources().Add(index, kClockAmount);
+    if (CResourcePopups* popups = scene->GetResourcePopups())
+        popups->Show(CGameResources::GetName(index), kClockAmount, true, this);
 }

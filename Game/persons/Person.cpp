@@ -12,6 +12,7 @@
 #include "gameplay/FieldObject.h"
 #include "gameplay/GameAction.h"
 #include "gameplay/GameActionManager.h"
+#include "gameplay/GameBonusManager.h"
 #include "gameplay/GamePoint.h"
 #include "gameplay/PersonScripts.h"
 #include "gameplay/SceneDuskmoor.h"
@@ -209,13 +210,15 @@ int32_t CPerson::DirectionIndex(const Vector& from, const Vector& to, int32_t co
 }
 
 bool CPerson::WalkingBonus(float& factor) {
-    (void)factor;
-    return false;
+    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    const CGameBonusManager* bonuses = scene ? scene->GetBonusManager() : nullptr;
+    return bonuses && bonuses->GetActiveEffect(0, factor);
 }
 
 bool CPerson::WorkingBonus(float& factor) {
-    (void)factor;
-    return false;
+    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    const CGameBonusManager* bonuses = scene ? scene->GetBonusManager() : nullptr;
+    return bonuses && bonuses->GetActiveEffect(1, factor);
 }
 
 bool CPerson::BoosterEffect(const char* name, float& effect) {

@@ -18,6 +18,8 @@
 //                                      in-game fade cover (WinImages.h)
 //   sampleimages <folder> info_panel   under an images folder: the info panel's backdrop and item
 //                                      icons and the quest and help marks (InfoPanelImages.h)
+//   sampleimages <folder> bonus        under an images/hud folder: the item icons (tools/) and
+//                                      the bonus bar (bonus/) (BonusImages.h)
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +30,7 @@
 
 #include <jpeglib.h>
 
+#include "BonusImages.h"
 #include "FieldImages.h"
 #include "HudImages.h"
 #include "InfoPanelImages.h"
@@ -245,10 +248,10 @@ int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[2] : "";
     if (argc != 2 && !(argc == 3 && (kind == "particles" || kind == "animation" || kind == "widgets" ||
                                      kind == "atlas_button" || kind == "controls" || kind == "field" ||
-                                     kind == "hud" || kind == "win" || kind == "info_panel"))) {
+                                     kind == "hud" || kind == "win" || kind == "info_panel" || kind == "bonus"))) {
         std::fprintf(stderr,
                      "usage: sampleimages <folder> [particles | animation | widgets | atlas_button | controls | field | hud | win |"
-                     " info_panel]\n");
+                     " info_panel | bonus]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -286,6 +289,11 @@ int main(int argc, char** argv) {
     if (kind == "info_panel") {
         if (WriteInfoPanelImages(folder)) return 0;
         std::fprintf(stderr, "ERROR: cannot write the info panel images into %s\n", folder.string().c_str());
+        return 1;
+    }
+    if (kind == "bonus") {
+        if (WriteToolIcons(folder) && WriteBonusImages(folder)) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the item icons and bonus bar into %s\n", folder.string().c_str());
         return 1;
     }
     if (kind == "particles") {

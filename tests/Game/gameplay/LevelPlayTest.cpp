@@ -20,6 +20,7 @@
 #include "core/BasePlayer.h"
 #include "core/PlayersManager.h"
 #include "gameplay/FieldPerson.h"
+#include "gameplay/GameBonusManager.h"
 #include "gameplay/GamePoint.h"
 #include "gameplay/GameProfile.h"
 #include "gameplay/GameTasks.h"
@@ -520,6 +521,64 @@ TEST_F(LevelPlayTest, F5RunsWhatTheEditorLeftInTheDebugScript) {
     testing::internal::CaptureStdout();
     QVX::stratum::scripting::CScriptManager::GetInstance().RunScript(nullptr, "print(g_Array['debug_ran'])");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "42\n");
+}
+
+// ---- the bonus bar on level 1 ----
+
+TEST_F(LevelPlayTest, AWorkerArrivesSoonerWhileTheWalkingBonusRuns) {
+    StartLevelOne();
+    ClickStart();
+    CField& field = scene->GetField();
+    auto* worker = dynamic_cast<CPerson*>(field.GetWorkers().front());
+    ASSERT_NE(worker, nullptr);
+    // A few links of road from the house, walked well within the bonus's time.
+    std::vector<int32_t> route;
+    for (const SGamePoint* point : field.GetPoints()) {
+        route = field.FindPath(field.GetHousePoint()->id, point->id);
+        if (route.size() >= 3) break;
+    }
+    ASSERT_GE(route.size(), 3u);
+    route.resize(3);
+    const auto framesToArrive = [&] {
+        worker->PlaceAtPoint(route.front());
+        worker->SetPath(route);
+        int frames = 0;
+        while (worker->GetState() == CPerson::State_Moving && frames < 3000) {
+            Step();
+            ++frames;
+        }
+        EXPECT_EQ(worker->GetCurrentPointId(), route.back());
+        return frames;
+    };
+    const int plain = framesToArrive();
+    ASSERT_GT(plain, 30);
+    CGameBonusManager* bonuses = scene->GetBonusManager();
+    ASSERT_NE(bonuses, nullptr);
+    bonuses->ActivateBonus(0);
+    float factor = 0.0f;
+    ASSERT_TRUE(bonuses->GetActiveEffect(0, factor));
+    ASSERT_GT(factor, 1.0f);
+    const int sooner = framesToArrive();
+    EXPECT_NEAR(float(sooner), float(plain) / factor, 2.0f) << plain;
+}
+
+TEST_F(LevelPlayTest, TheLevelClockStandsWhileTheTimeStopBonusRuns) {
+    StartLevelOne();
+    ClickStart();
+    CGameBonusManager* bonuses = scene->GetBonusManager();
+    ASSERT_NE(bonuses, nullptr);
+    EXPECT_EQ(bonuses->GetParent(), scene->GetUpdateContainer());
+    // The sample game's group with the time stop.
+    bonuses->SetBonusType(3);
+    ASSERT_EQ(bonuses->GetSlot(2).state, SBonusSlot::State_Charging);
+    Run(1.0f);
+    const float before = scene->GetLevelTimer();
+    EXPECT_GT(before, 0.9f);
+    bonuses->ActivateBonus(2);
+    Run(2.0f);
+    EXPECT_EQ(scene->GetLevelTimer(), before);
+    Run(bonuses->GetSlot(2).work);
+    EXPECT_GT(scene->GetLevelTimer(), before);
 }
 
 }  // namespace

@@ -7,7 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "MemoryFileSystem.h"
 #include "ObjectTestSupport.h"
+#include "core/FileSystem.h"
+#include "core/ResourceManager.h"
+#include "core/TextureManager.h"
+#include "gameplay/GameBonusManager.h"
 #include "core/BasePlayer.h"
 #include "core/PlayersManager.h"
 #include "gameplay/GameProfile.h"
@@ -281,6 +286,69 @@ TEST_P(ObjectWorkCases, SixSecondsOfWorkCompleteWhenReachedAndTheBarStaysWithinF
 
 INSTANTIATE_TEST_SUITE_P(Work, ObjectWorkCases, ::testing::ValuesIn(kWorkCases),
                          [](const ::testing::TestParamInfo<WorkCase>& info) { return info.param.name; });
+
+// The bar's bonuses from a file of the test's; the sample game's are read back afterwards, for
+// the levels later tests of the run start.
+class TestBonuses {
+public:
+    TestBonuses(QVX::SEngineServices& services, const std::string& file) : m_services(services) {
+        m_fs.files[CGameBonusManager::kConfigPath] = file;
+        m_cache = std::make_unique<QVX::CResourceManager>(m_fs, &m_textures);
+        Use(m_fs, *m_cache);
+        bar = CGameBonusManager::GetInstance();
+        bar->ReloadConfig();
+        bar->Init();
+    }
+    ~TestBonuses() {
+        QVX::CFileSystem sample(nullptr, std::string(MORVANE_SOURCE_DIR) + "/Resources", MORVANE_GENERATED_DIR);
+        QVX::CResourceManager cache(sample, &m_textures);
+        Use(sample, cache);
+        bar->ReloadConfig();
+        bar->SetBonusType(-1);
+        Use(m_fs, *m_cache);
+    }
+    CGameBonusManager* bar = nullptr;
+
+private:
+    void Use(QVX::IFileSystem& files, QVX::CResourceManager& cache) {
+        m_services.files = &files;
+        m_services.cache = &cache;
+        QVX::SEngineServices::Install(&m_services);
+    }
+    QVX::SEngineServices& m_services;
+    MemoryFileSystem m_fs;
+    QVX::CTextureManager m_textures;
+    std::unique_ptr<QVX::CResourceManager> m_cache;
+};
+
+TEST_F(ObjectWorkTest, TheWorkingBonusAndTheBootsSpeedTheWorkUpTogether) {
+    // Made first: its looks take nothing from the bonuses' short-lived cache.
+    HookObject* object = Bound("test_fast_work");
+    Record("test_fast_work").takeTime = 6.0f;
+    layer->AddChild(object);
+    TestBonuses bonuses(services,
+                        "<b><config><bonus effect='1.5' work='9'/><bonus effect='2' work='30'/></config><bonuses>"
+                        "<bonus_group time='100' count='1' radius='0.05'><bonus id='1' percent='0.5'/></bonus_group>"
+                        "</bonuses></b>");
+    bonuses.bar->SetBonusType(0);
+    bonuses.bar->ActivateBonus(1);
+    scene->SetBonusManager(bonuses.bar);
+    scene->SetBoosterActive("boots", true);
+    scene->SetBoosterEffect("boots", 1.5f);
+    EXPECT_FLOAT_EQ(object->GetWorkSpeedFactor(), 3.0f);
+    object->StartWork(nullptr);
+    for (int frame = 1; frame < 20; ++frame) Turn(100.0);
+    EXPECT_TRUE(object->IsWorking());
+    Turn(100.0);
+    EXPECT_FALSE(object->IsWorking());
+    EXPECT_TRUE(object->IsTaked());
+    // The walking bonus is no working bonus.
+    bonuses.bar->SetBonusType(0);
+    bonuses.bar->ActivateBonus(0);
+    scene->SetBoosterActive("boots", false);
+    EXPECT_FLOAT_EQ(object->GetWorkSpeedFactor(), 1.0f);
+    scene->SetBonusManager(nullptr);
+}
 
 struct HookOrderCase {
     const char* name;
