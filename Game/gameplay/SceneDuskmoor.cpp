@@ -19,6 +19,7 @@
 #include "gameplay/Ballance.h"
 #include "gameplay/FieldPerson.h"
 #include "gameplay/GameActionManager.h"
+#include "gameplay/GameBoosterManager.h"
 #include "gameplay/GameConfig.h"
 #include "gameplay/GameProfile.h"
 #include "gameplay/GameTasks.h"
@@ -92,6 +93,7 @@ void CSceneDuskmoor::Init() {
     m_winWindow = nullptr;
     ForgetCachedChildren();
     m_tasks = nullptr;
+    m_boosterManager = nullptr;
     m_timeBar = nullptr;
     if (QVX::CResourceManager* cache = SEngineServices::Get().cache) cache->ReleaseUnused();
 
@@ -218,6 +220,11 @@ void CSceneDuskmoor::StartLevel(int32_t levelId) {
 
     m_tasks = CGameTasks::Create();
     updateContainer->AddChild(m_tasks);
+
+    // Before the field: objects ask it how to describe themselves while they load.
+    m_boosterManager = CGameBoosterManager::Create();
+    m_boosterManager->LoadLevel(levelId, m_luxLevel);
+    updateContainer->AddChild(m_boosterManager);
 
     m_levelDone = false;
     m_startPanel = GetChildByTag(kStartPanelTag, true);

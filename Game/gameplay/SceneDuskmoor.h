@@ -18,6 +18,7 @@ class CTextWidget;
 }  // namespace QVX::stratum::ui
 
 class CGameActionManager;
+class CGameBoosterManager;
 class CGameTasks;
 class CWinWindow;
 
@@ -165,21 +166,10 @@ public:
     void SetTasks(CGameTasks* tasks) { m_tasks = tasks; }
     CGameTasks* GetGoalList() const { return m_tasks; }
     CGameActionManager* GetActionManager() const { return m_actionManager; }
-    // Which boosters the player has switched on for this level. Until the booster manager comes
-    // none is; a test switches one on by hand.
-    bool IsBoosterActive(const std::string& id) const { return m_activeBoosters.count(id) != 0; }
-    void SetBoosterActive(const std::string& id, bool active) {
-        if (active)
-            m_activeBoosters.insert(id);
-        else
-            m_activeBoosters.erase(id);
-    }
-    // The switched-on booster's effect value (a speed factor, a count); 1 unless a test set one.
-    float GetBoosterEffect(const std::string& id) const {
-        const auto found = m_boosterEffects.find(id);
-        return found != m_boosterEffects.end() ? found->second : 1.0f;
-    }
-    void SetBoosterEffect(const std::string& id, float effect) { m_boosterEffects[id] = effect; }
+    // ---- boosters ----
+    // The level's booster manager, made at each level start; null before and in tests without one.
+    CGameBoosterManager* GetBoosterManager() const { return m_boosterManager; }
+    void SetBoosterManager(CGameBoosterManager* manager) { m_boosterManager = manager; }
     void SetActionManager(CGameActionManager* manager) { m_actionManager = manager; }
     // The win window once a level has started, else null.
     CWinWindow* GetWinWindow() const { return m_winWindow; }
@@ -266,8 +256,7 @@ private:
     CGameTasks* m_tasks = nullptr;
     CGameActionManager* m_actionManager = nullptr;
     CWinWindow* m_winWindow = nullptr;
-    std::set<std::string> m_activeBoosters;
-    std::map<std::string, float> m_boosterEffects;
+    CGameBoosterManager* m_boosterManager = nullptr;
     int32_t m_levelId = -1;
     bool m_luxLevel = false;
     bool m_levelDone = false;

@@ -14,6 +14,7 @@
 #include "core/ValuesStore.h"
 #include "gameplay/GameConfig.h"
 #include "gameplay/GameAction.h"
+#include "gameplay/GameBoosterManager.h"
 #include "gameplay/GamePoint.h"
 #include "gameplay/GameProfile.h"
 #include "gameplay/GameResources.h"
@@ -643,6 +644,13 @@ ReturnCodes CBasePathObject::Update(float seconds) {
     m_progressBar->SetPercent(false, std::min(done, 1.0f));
     if (m_workTime >= takeTime) FinishWork();
     return ui::ReturnCodes_NotHandled;
+}
+
+float CBasePathObject::GetWorkSpeedFactor() const {
+    float factor = 1.0f;
+    float boots = 1.0f;
+    if (CGameBoosterManager::IsActiveInScene("boots", &boots)) factor *= boots;
+    return factor;
 }
 
 void CBasePathObject::Take() { StartWork(nullptr); }

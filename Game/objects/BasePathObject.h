@@ -126,7 +126,7 @@ public:
     // ---- shared by the object classes ----
     // The work step's speed: the working bonus's factor while it runs, times the "boots"
     // booster's effect while that runs; 1 until their managers exist.
-    virtual float GetWorkSpeedFactor() const { return 1.0f; }
+    virtual float GetWorkSpeedFactor() const;
     // Objects loaded without an in-game scene were loaded by the scene editor.
     static bool IsEditorOpen();
     // An image of the shared placeholder texture, for looks that could not be read.

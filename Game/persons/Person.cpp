@@ -10,6 +10,7 @@
 #include "gameplay/FieldObject.h"
 #include "gameplay/GameAction.h"
 #include "gameplay/GameActionManager.h"
+#include "gameplay/GameBoosterManager.h"
 #include "gameplay/GamePoint.h"
 #include "gameplay/PersonScripts.h"
 #include "gameplay/SceneDuskmoor.h"
@@ -217,9 +218,7 @@ bool CPerson::WorkingBonus(float& factor) {
 }
 
 bool CPerson::BoosterEffect(const char* name, float& effect) {
-    (void)name;
-    (void)effect;
-    return false;
+    return CGameBoosterManager::IsActiveInScene(name, &effect);
 }
 
 CField* CPerson::FieldOrNull() {
@@ -231,6 +230,8 @@ float CPerson::WalkSpeedFactor() {
     float factor = 1.0f;
     float bonus = 1.0f;
     if (WalkingBonus(bonus)) factor *= bonus;
+    float shoes = 1.0f;
+    if (BoosterEffect("shoes", shoes)) factor *= shoes;
     return factor;
 }
 

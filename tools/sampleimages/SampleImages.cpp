@@ -26,6 +26,7 @@
 
 #include <jpeglib.h>
 
+#include "BoosterImages.h"
 #include "FieldImages.h"
 #include "HudImages.h"
 #include "../shadedimage/ShadedImage.h"
@@ -242,9 +243,9 @@ int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[2] : "";
     if (argc != 2 && !(argc == 3 && (kind == "particles" || kind == "animation" || kind == "widgets" ||
                                      kind == "atlas_button" || kind == "controls" || kind == "field" ||
-                                     kind == "hud" || kind == "win"))) {
+                                     kind == "hud" || kind == "win" || kind == "boosters"))) {
         std::fprintf(stderr,
-                     "usage: sampleimages <folder> [particles | animation | widgets | atlas_button | controls | field | hud | win]\n");
+                     "usage: sampleimages <folder> [particles | animation | widgets | atlas_button | controls | field | hud | win | boosters]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -272,6 +273,11 @@ int main(int argc, char** argv) {
     if (kind == "hud") {
         if (WriteHudImages(folder)) return 0;
         std::fprintf(stderr, "ERROR: cannot write the HUD images into %s\n", folder.string().c_str());
+        return 1;
+    }
+    if (kind == "boosters") {
+        if (WriteBoosterImages(folder)) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the booster images into %s\n", folder.string().c_str());
         return 1;
     }
     if (kind == "win") {
