@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "FieldTestSupport.h"
+#include "MemoryFileSystem.h"
 #include "OutputLines.h"
 #include "core/BasePlayer.h"
 #include "core/PlayersManager.h"
+#include "core/ResourceManager.h"
 #include "core/ValuesStore.h"
 #include "gameplay/FieldObject.h"
 #include "gameplay/GameBoosterManager.h"
@@ -552,6 +554,35 @@ TEST_F(BoosterTest, ABoosterWithoutAButtonPlaysWithoutOne) {
     Run(1.0f);
     Click("fast_house");
     EXPECT_TRUE(manager->IsBoosterActive("fast_house"));
+}
+
+TEST_F(BoosterTest, ABrokenFileIsReportedAndTheLevelPlaysWithoutBoosters) {
+    MemoryFileSystem files;
+    files.files["xml/config/boosters.xml"] = "<elements><element id=\"boosters_count\" type=\"int\" value=\"1\"/>"
+                                             "<element id=\"booster_0_id\" type=\"string\" valu";
+    files.files["xml/config/boosters_lux.xml"] = "<elements><element id=\"boosters_count\" type=\"int\" value=\"1\"/>"
+                                                 "<element id=\"booster_0_id\" type=\"string\" value=\"ring\"/>"
+                                                 "</elements>";
+    QVX::CResourceManager cache(files);
+    services.cache = &cache;
+    testing::internal::CaptureStdout();
+    manager->LoadLevel(4, false);
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(manager->GetBoosters().empty());
+    // The cache and the values store say what is wrong with the file, the manager what it means.
+    EXPECT_NE(output.find("ERROR: values file xml/config/boosters.xml is not valid XML"), std::string::npos) << output;
+    EXPECT_EQ(BoosterErrors(output),
+              std::vector<std::string>{"ERROR: Boosters: xml/config/boosters.xml: no \"boosters_count\"; the level has no boosters"});
+    Run(1.0f);
+    EXPECT_FALSE(manager->IsBoosterActive("ring"));
+
+    // The lux levels read their own file.
+    CGameBoosterManager* lux = CGameBoosterManager::Create();
+    made.push_back(lux);
+    lux->LoadLevel(4, true);
+    EXPECT_TRUE(lux->IsBoosterActive("ring"));
+    services.cache = nullptr;
+    cache.ReleaseUnused();
 }
 
 struct PairNameCase {
