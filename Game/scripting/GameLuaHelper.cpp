@@ -10,6 +10,7 @@
 #include "objects/BasePathObject.h"
 #include "persons/Person.h"
 #include "scripting/ActionManagerBindings.h"
+#include "scripting/BoosterBindings.h"
 #include "scripting/Binder.h"
 #include "scripting/ClassBuilder.h"
 #include "scripting/FunicularBindings.h"
@@ -96,6 +97,7 @@ void CGameLuaHelper::RegisterClasses() {
     RegisterMarketBindings();
     RegisterFunicularBindings();
     RegisterMainBuildingBindings();
+    RegisterBoosterBindings();
 
     CScriptManager& scripts = CScriptManager::GetInstance();
     if (!scripts.GetState()) {

@@ -46,6 +46,30 @@ TEST_F(BoosterLevelTest, TheBuildingsLevelWearsTheAvailableFirstOfEachPairOnTheH
         EXPECT_FALSE(manager->IsBoosterActive(id)) << id;
 }
 
+TEST_F(BoosterLevelTest, AScriptsActivationPresentsTheBoosterAndShowsItsPairsSwap) {
+    StartLevel(4);
+    CGameBoosterManager* manager = scene->GetBoosterManager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_FALSE(manager->GetBooster("crown")->activated);
+    const std::string output = RunOn(nullptr, "g_GameHelper:ActivateBooster('crown')");
+    EXPECT_TRUE(ErrorLines(output).empty()) << output;
+    EXPECT_TRUE(manager->GetBooster("crown")->activated);
+    QVX::stratum::ui::CBaseWidget* swap = manager->GetBooster("crown")->pairWidget;
+    ASSERT_NE(swap, nullptr);
+    EXPECT_EQ(swap->GetName(), "3_6");
+    EXPECT_TRUE(swap->IsVisible());
+    CBoosterWindow* window = CBoosterWindow::GetShared();
+    EXPECT_EQ(window->GetParent(), scene->GetWindowsLayer());
+    EXPECT_TRUE(window->IsShown());
+    // The run's window would outlive the scene and this test's files; it goes with the scene.
+    window->SetPersistent(false);
+
+    RunOn(nullptr, "g_GameHelper:WearBooster('crown')");
+    EXPECT_TRUE(manager->GetBooster("crown")->worn);
+    RunOn(nullptr, "g_GameHelper:UnwearBooster('hat')");
+    EXPECT_FALSE(manager->GetBooster("hat")->worn);
+}
+
 TEST_F(BoosterLevelTest, TheWindowShowsTheBoostersTitleTextAndBigIcon) {
     CBoosterWindow* window = CBoosterWindow::GetShared();
     made.push_back(window);
