@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "BoosterTestSupport.h"
 #include "ObjectTestSupport.h"
 #include "core/BasePlayer.h"
 #include "core/PlayersManager.h"
@@ -326,6 +327,24 @@ TEST_F(ObjectWorkTest, ATemplateReboundToAShorterTakeTimeCompletesOnTheNextFrame
     ASSERT_TRUE(object->IsWorking());
     object->SetResourceId("test_short");
     object->UpdateRequirements();
+    Turn(100);
+    EXPECT_FALSE(object->IsWorking());
+    EXPECT_TRUE(object->IsTaked());
+}
+
+TEST_F(ObjectWorkTest, ActiveBootsMultiplyTheWorkStepByTheirEffect) {
+    HookObject* object = Bound("test_boots");
+    Record("test_boots").takeTime = 6.0f;
+    layer->AddChild(object);
+    booster_test::SetBooster(scene, "boots", true, 2.0f);
+    object->StartWork(nullptr);
+    for (int frame = 0; frame < 29; ++frame) Turn(100);
+    EXPECT_TRUE(object->IsWorking());
+    // Taken off, the step is the frame's again.
+    booster_test::SetBooster(scene, "boots", false, 2.0f);
+    Turn(100);
+    EXPECT_TRUE(object->IsWorking());
+    booster_test::SetBooster(scene, "boots", true, 2.0f);
     Turn(100);
     EXPECT_FALSE(object->IsWorking());
     EXPECT_TRUE(object->IsTaked());
