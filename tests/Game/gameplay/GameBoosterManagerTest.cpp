@@ -28,6 +28,7 @@ namespace {
 
 using field_test::FieldTest;
 using QVX::stratum::ui::CBaseWidget;
+using QVX::Vector;
 namespace ui = QVX::stratum::ui;
 
 // Keeps the slots, counts the saves and the trophies.
@@ -452,6 +453,67 @@ TEST_F(BoosterTest, HandsFinishEveryRunningProductionOfBuiltFactories) {
     // An immediate effect charges again at once.
     EXPECT_EQ(Booster("hands").state, SGameBooster::State_Charging);
     EXPECT_EQ(Booster("hands").timer, 0.0f);
+}
+
+TEST_F(BoosterTest, TheThirdBoosterUsedInALevelCountsTheComboTrophy) {
+    profile->slots = {"hat", "hands", "", "", "clock"};
+    Building(2, 1);
+    Building(1, 1);
+    Load({{"hat", "head", 1, 1.0f, 20.0f, 1.0f}, {"hands", "left_hand", 1, 1.0f, 0.0f, 1.0f},
+          {"clock", "right_hand", 1, 8.0f, 0.0f, 1.0f}});
+    Run(1.0f);
+    Click("hands");
+    Click("clock");
+    EXPECT_EQ(profile->trophies.count("trophy_23"), 0u);
+    Click("hat");
+    EXPECT_EQ(manager->GetUsedBoostersCount(), 3);
+    EXPECT_EQ(profile->trophies["trophy_23"], 1);
+}
+
+// Hands the hover texts to the test.
+class HoverBoosters : public CGameBoosterManager {
+public:
+    static HoverBoosters* Create() { return CreateWidget<HoverBoosters>(); }
+    std::vector<std::string> log;
+
+protected:
+    void ShowHoverText(const std::string& textId, int panelTag) override {
+        log.push_back("show " + textId + " " + std::to_string(panelTag));
+    }
+    void HideHoverText(int panelTag) override { log.push_back("hide " + std::to_string(panelTag)); }
+
+private:
+    friend class QVX::stratum::ui::CBaseWidget;
+    HoverBoosters() = default;
+};
+
+TEST_F(BoosterTest, HoveringAButtonShowsItsTextOnceAndLeavingHidesIt) {
+    HoverBoosters* hover = HoverBoosters::Create();
+    made.push_back(hover);
+    scene->SetBoosterManager(hover);
+    profile->slots = {"hat", "", "", "", "ring"};
+    AddButton(0);
+    AddButton(1);
+    manager = hover;
+    manager->Load(File({{"hat", "head", 1, 1.0f, 20.0f, 30.0f}, {"ring", "right_hand", 1, 1.0f, 0.0f, 0.0f}}), 4,
+                  panel, "boosters.xml");
+    ui::CButtonWidget* ring = Booster("ring").button;
+    ring->SetSize(Vector(40.0f, 40.0f, 0.0f));
+    ring->SetPosition(Vector(300.0f, 300.0f, 0.0f));
+    Frame(panel, 0.0f);
+    // Wherever the layout put it: a point the button answers to.
+    Vector inside(-1.0f, -1.0f, 0.0f);
+    for (int y = 0; y < 768 && inside.x < 0.0f; y += 8)
+        for (int x = 0; x < 1024 && inside.x < 0.0f; x += 8)
+            if (ring->HitTest(Vector(float(x), float(y), 0.0f))) inside = Vector(float(x), float(y), 0.0f);
+    ASSERT_GE(inside.x, 0.0f);
+    ASSERT_FALSE(ring->HitTest(Vector(0.0f, 0.0f, 0.0f)));
+    m_app.GetInput().SetMousePosition(int(inside.x), int(inside.y), false);
+    Run(0.5f);
+    m_app.GetInput().SetMousePosition(0, 0, false);
+    Run(0.25f);
+    // The hat comes first in id order, so the ring stands at HUD index 1.
+    EXPECT_EQ(hover->log, (std::vector<std::string>{"show booster_ring_text 5001", "hide 5001"}));
 }
 
 // ---- the profile ----
