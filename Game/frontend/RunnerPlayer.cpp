@@ -582,6 +582,11 @@ void CRunnerPlayer::SetBoosterSlot(int slot, const std::string& id) {
     m_boosterSlots[static_cast<size_t>(slot)] = id;
 }
 
+std::string CRunnerPlayer::GetBoosterSlot(int slot) {
+    if (slot < 0 || slot >= kBoosterSlots) return std::string();
+    return m_boosterSlots[static_cast<size_t>(slot)];
+}
+
 void CRunnerPlayer::SaveCurrent() {
     if (QVX::CPlayersManager* players = QVX::CGameApplication::GetPlayersManager()) players->SaveCurrentPlayer();
 }

@@ -106,7 +106,10 @@ public:
 
     // Slots 0 to 4; empty is a free slot. The booster manager saves after a change.
     const std::array<std::string, kBoosterSlots>& GetBoosterSlots() const { return m_boosterSlots; }
-    void SetBoosterSlot(int slot, const std::string& id);
+    void SetBoosterSlot(int slot, const std::string& id) override;
+    std::string GetBoosterSlot(int slot) override;
+    // Through the players manager, which writes the current profile.
+    void SaveProfile() override { SaveCurrent(); }
 
     int GetLevelsCount() const { return m_levelsCount; }
     int GetLevelsCountLux() const { return m_levelsCountLux; }

@@ -107,6 +107,19 @@ public:
     // again, so its colour follows; nothing for objects without selectors.
     virtual void RefreshSelection() {}
 
+    // ---- what the booster buttons ask of the buildings; nothing for other objects ----
+    // The building kind (1 home, 2 producer, 3 cellar ...); -1 for an object that is none.
+    virtual int GetBuildingKind() const { return -1; }
+    virtual int GetBuildingLevel() const { return 0; }
+    // Hands the waiting product out without a worker; true when one was handed out.
+    virtual bool TakeProduct(bool force) { (void)force; return false; }
+    // The running production cycle ends on the next frame; true when one was running.
+    virtual bool FinishProductionNow() { return false; }
+    // The next level at once, without cost; true when it could be taken.
+    virtual bool CompleteUpgradeNow() { return false; }
+    // The home building's parachute delivery.
+    virtual void DeliverResource() {}
+
 protected:
     // Objects are widgets: only the widget registry deletes them.
     ~IFieldObject() = default;

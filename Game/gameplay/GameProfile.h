@@ -21,6 +21,12 @@ public:
     virtual void AddFoundCollectionItem(const std::string& id) { (void)id; }
     virtual bool IsStickerFound(const std::string& id) { (void)id; return false; }
     virtual void AddFoundSticker(const std::string& id) { (void)id; }
+    // The booster worn on body slot 0 to 4 ("head", "left_hand", "leg", "body", "right_hand");
+    // empty for a free slot.
+    virtual std::string GetBoosterSlot(int slot) { (void)slot; return std::string(); }
+    virtual void SetBoosterSlot(int slot, const std::string& id) { (void)slot, (void)id; }
+    // Writes the profile to its save file now.
+    virtual void SaveProfile() {}
 
     static constexpr int kNormalMode = 0;
     static constexpr int kRelaxedMode = 2;

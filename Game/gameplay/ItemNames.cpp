@@ -28,3 +28,10 @@ void ReportUnknownItemNames(const std::string& objectId, const SObjectConfig& re
     ReportList(objectId, "need", record.needs);
     ReportList(objectId, "give", record.gives);
 }
+
+bool BoosterItemIcon(const std::string& itemId, std::string& texture) {
+    constexpr size_t kPrefix = 8;
+    if (itemId.find("booster") == std::string::npos || itemId.size() <= kPrefix) return false;
+    texture = "images/hud/tools/" + itemId.substr(kPrefix) + ".png";
+    return true;
+}

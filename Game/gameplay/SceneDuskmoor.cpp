@@ -20,6 +20,7 @@
 #include "gameplay/FieldPerson.h"
 #include "gameplay/GameActionManager.h"
 #include "gameplay/GameBonusManager.h"
+#include "gameplay/GameBoosterManager.h"
 #include "gameplay/GameConfig.h"
 #include "gameplay/GameProfile.h"
 #include "gameplay/GameTasks.h"
@@ -97,6 +98,7 @@ void CSceneDuskmoor::Init() {
     m_infoPanel = nullptr;
     ForgetCachedChildren();
     m_tasks = nullptr;
+    m_boosterManager = nullptr;
     m_timeBar = nullptr;
     if (QVX::CResourceManager* cache = SEngineServices::Get().cache) cache->ReleaseUnused();
 
@@ -244,6 +246,10 @@ void CSceneDuskmoor::StartLevel(int32_t levelId) {
     m_tasks = CGameTasks::Create();
     updateContainer->AddChild(m_tasks);
 
+    // Before the field: objects ask it how to describe themselves while they load.
+    m_boosterManager = CGameBoosterManager::Create();
+    m_boosterManager->LoadLevel(levelId, m_luxLevel);
+    updateContainer->AddChild(m_boosterManager);
     CGameBonusManager* bonuses = CGameBonusManager::GetInstance();
     bonuses->Init();
     SetBonusManager(bonuses);

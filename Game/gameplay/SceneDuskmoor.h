@@ -19,6 +19,7 @@ class CTextWidget;
 
 class CGameActionManager;
 class CGameBonusManager;
+class CGameBoosterManager;
 class CGameTasks;
 class CInfoPanel;
 class CResourcePopups;
@@ -168,21 +169,10 @@ public:
     void SetTasks(CGameTasks* tasks) { m_tasks = tasks; }
     CGameTasks* GetGoalList() const { return m_tasks; }
     CGameActionManager* GetActionManager() const { return m_actionManager; }
-    // Which boosters the player has switched on for this level. Until the booster manager comes
-    // none is; a test switches one on by hand.
-    bool IsBoosterActive(const std::string& id) const { return m_activeBoosters.count(id) != 0; }
-    void SetBoosterActive(const std::string& id, bool active) {
-        if (active)
-            m_activeBoosters.insert(id);
-        else
-            m_activeBoosters.erase(id);
-    }
-    // The switched-on booster's effect value (a speed factor, a count); 1 unless a test set one.
-    float GetBoosterEffect(const std::string& id) const {
-        const auto found = m_boosterEffects.find(id);
-        return found != m_boosterEffects.end() ? found->second : 1.0f;
-    }
-    void SetBoosterEffect(const std::string& id, float effect) { m_boosterEffects[id] = effect; }
+    // ---- boosters ----
+    // The level's booster manager, made at each level start; null before and in tests without one.
+    CGameBoosterManager* GetBoosterManager() const { return m_boosterManager; }
+    void SetBoosterManager(CGameBoosterManager* manager) { m_boosterManager = manager; }
     void SetActionManager(CGameActionManager* manager) { m_actionManager = manager; }
     // ---- bonus bar and resource pop-ups ----
     // The run's bonus bar once a level started in this scene; null before.
@@ -290,8 +280,7 @@ private:
     // The panel of this scene the bar was given; only compared, it may be gone.
     const Widget* m_bonusPanel = nullptr;
     CResourcePopups* m_resourcePopups = nullptr;
-    std::set<std::string> m_activeBoosters;
-    std::map<std::string, float> m_boosterEffects;
+    CGameBoosterManager* m_boosterManager = nullptr;
     int32_t m_levelId = -1;
     bool m_luxLevel = false;
     bool m_levelDone = false;

@@ -10,6 +10,7 @@
 #include "core/EngineServices.h"
 #include "core/Logger.h"
 #include "gameplay/GameActionManager.h"
+#include "gameplay/GameBoosterManager.h"
 #include "gameplay/InfoPanelLines.h"
 #include "gameplay/ObjectConfig.h"
 #include "gameplay/ProductionTime.h"
@@ -163,10 +164,11 @@ ReturnCodes CBaseBuilding::Update(float seconds) {
         return ReturnCodes(0);
 
     float step = seconds;
-    if (m_kind == Kind_Factory && scene->IsBoosterActive("fast_house"))
-        step *= scene->GetBoosterEffect("fast_house");
-    else if (m_kind == Kind_Cellar && scene->IsBoosterActive("fast_cellar"))
-        step *= scene->GetBoosterEffect("fast_cellar");
+    float effect = 1.0f;
+    if (m_kind == Kind_Factory && CGameBoosterManager::IsActiveInScene("fast_house", &effect))
+        step *= effect;
+    else if (m_kind == Kind_Cellar && CGameBoosterManager::IsActiveInScene("fast_cellar", &effect))
+        step *= effect;
 
     m_productionTimer += step;
     QVX::stratum::ui::CSliderWidget* bar = GetProgressBar();
@@ -174,7 +176,7 @@ ReturnCodes CBaseBuilding::Update(float seconds) {
     bar->SetVisible(true);
     if (m_productionTimer >= m_productionTime) {
         m_productionTimer = kProductOut;
-        if (scene->IsBoosterActive("hat"))
+        if (CGameBoosterManager::IsActiveInScene("hat"))
             TakeProduct(true);
         else
             Produce();

@@ -75,9 +75,9 @@ public:
     // A new cycle from 0, or held while the building is worked.
     void RestartProduction();
     // The "hands" booster: the running cycle ends on the next frame.
-    bool FinishProductionNow();
+    bool FinishProductionNow() override;
     // The "crown" booster: the next level at once, without cost.
-    bool CompleteUpgradeNow();
+    bool CompleteUpgradeNow() override;
 
     // Whether TakeProduct may hand a product out: forced (the "hat" at a cycle's end), or
     // unforced only while the product is out (timer -1). A held cycle (-2) made nothing yet,
@@ -87,7 +87,7 @@ public:
     // ---- the building's own virtual operations ----
     // Hands the waiting product out without a worker; true when there is none to hand.
     // Overrides answer false unless MayHandOutProduct(force).
-    virtual bool TakeProduct(bool force);
+    bool TakeProduct(bool force) override;
     virtual void EmptyHook() {}
     virtual void SetLevel(int level, bool lowered);
     // A cycle ended: the product comes out.
@@ -97,12 +97,13 @@ public:
     void SetDamaged(bool damaged) override { m_damaged = damaged; }
     virtual int GetMaxLevel() const { return m_maxLevel; }
     virtual void SetMaxLevel(int level) { m_maxLevel = level; }
-    virtual int GetBuildingKind() const { return m_kind; }
+    int GetBuildingKind() const override { return m_kind; }
     virtual void SetBuildingKind(int kind) { m_kind = kind; }
     virtual QVX::Vector GetProductPoint() const { return m_productPoint; }
     virtual void SetProductPoint(QVX::Vector point) { m_productPoint = point; }
 
     int GetLevel() const { return m_level; }
+    int GetBuildingLevel() const override { return m_level; }
     bool IsBuildingWorked() const { return m_buildingWorked; }
     float GetProductionTimer() const { return m_productionTimer; }
     void SetProductionTimer(float timer) { m_productionTimer = timer; }

@@ -15,6 +15,7 @@
 #include "gameplay/GameBonusManager.h"
 #include "gameplay/GameConfig.h"
 #include "gameplay/GameAction.h"
+#include "gameplay/GameBoosterManager.h"
 #include "gameplay/GamePoint.h"
 #include "gameplay/GameProfile.h"
 #include "gameplay/GameResources.h"
@@ -674,7 +675,8 @@ float CBasePathObject::GetWorkSpeedFactor() const {
     float bonus = 1.0f;
     if (const CGameBonusManager* bonuses = scene->GetBonusManager())
         if (bonuses->GetActiveEffect(1, bonus)) factor *= bonus;
-    if (scene->IsBoosterActive("boots")) factor *= scene->GetBoosterEffect("boots");
+    float boots = 1.0f;
+    if (CGameBoosterManager::IsActiveInScene("boots", &boots)) factor *= boots;
     return factor;
 }
 

@@ -37,7 +37,7 @@ public:
     // Script: where the parachute lands.
     void SetParachutePos(float x, float y);
     // The "clock" booster: the parachute falls onto its anchor and brings the resource.
-    void DeliverResource();
+    void DeliverResource() override;
 
     // The resource the next delivery brings: the queue's front, or a random one.
     int TakeNextResource();

@@ -4,6 +4,7 @@
 #include "core/Logger.h"
 #include "core/NumberText.h"
 #include "gameplay/GameActionManager.h"
+#include "gameplay/GameBoosterManager.h"
 #include "gameplay/SceneDuskmoor.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/HideAction.h"
@@ -40,8 +41,7 @@ std::string CObstacleObject::GetDescriptionId() const {
 }
 
 bool CObstacleObject::IsBoosterOn(const char* booster) {
-    const CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
-    return scene && scene->IsBoosterActive(booster);
+    return CGameBoosterManager::IsActiveInScene(booster);
 }
 
 void CObstacleObject::OnAddedToParent() {

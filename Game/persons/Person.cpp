@@ -13,6 +13,7 @@
 #include "gameplay/GameAction.h"
 #include "gameplay/GameActionManager.h"
 #include "gameplay/GameBonusManager.h"
+#include "gameplay/GameBoosterManager.h"
 #include "gameplay/GamePoint.h"
 #include "gameplay/PersonScripts.h"
 #include "gameplay/SceneDuskmoor.h"
@@ -222,9 +223,7 @@ bool CPerson::WorkingBonus(float& factor) {
 }
 
 bool CPerson::BoosterEffect(const char* name, float& effect) {
-    (void)name;
-    (void)effect;
-    return false;
+    return CGameBoosterManager::IsActiveInScene(name, &effect);
 }
 
 CField* CPerson::FieldOrNull() {
@@ -236,6 +235,8 @@ float CPerson::WalkSpeedFactor() {
     float factor = 1.0f;
     float bonus = 1.0f;
     if (WalkingBonus(bonus)) factor *= bonus;
+    float shoes = 1.0f;
+    if (BoosterEffect("shoes", shoes)) factor *= shoes;
     return factor;
 }
 

@@ -10,6 +10,7 @@
 #include "objects/BasePathObject.h"
 #include "persons/Person.h"
 #include "scripting/ActionManagerBindings.h"
+#include "scripting/BoosterBindings.h"
 #include "scripting/Binder.h"
 #include "scripting/ClassBuilder.h"
 #include "scripting/CompanionBindings.h"
@@ -102,6 +103,7 @@ void CGameLuaHelper::RegisterClasses() {
     RegisterMainBuildingBindings();
     RegisterCompanionBindings();
     RegisterGuardBindings();
+    RegisterBoosterBindings();
 
     CScriptManager& scripts = CScriptManager::GetInstance();
     if (!scripts.GetState()) {

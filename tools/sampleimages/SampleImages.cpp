@@ -31,6 +31,7 @@
 #include <jpeglib.h>
 
 #include "BonusImages.h"
+#include "BoosterImages.h"
 #include "FieldImages.h"
 #include "HudImages.h"
 #include "InfoPanelImages.h"
@@ -248,10 +249,11 @@ int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[2] : "";
     if (argc != 2 && !(argc == 3 && (kind == "particles" || kind == "animation" || kind == "widgets" ||
                                      kind == "atlas_button" || kind == "controls" || kind == "field" ||
-                                     kind == "hud" || kind == "win" || kind == "info_panel" || kind == "bonus"))) {
+                                     kind == "hud" || kind == "win" || kind == "info_panel" || kind == "bonus" ||
+                                     kind == "boosters"))) {
         std::fprintf(stderr,
                      "usage: sampleimages <folder> [particles | animation | widgets | atlas_button | controls | field | hud | win |"
-                     " info_panel | bonus]\n");
+                     " info_panel | bonus | boosters]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -279,6 +281,11 @@ int main(int argc, char** argv) {
     if (kind == "hud") {
         if (WriteHudImages(folder)) return 0;
         std::fprintf(stderr, "ERROR: cannot write the HUD images into %s\n", folder.string().c_str());
+        return 1;
+    }
+    if (kind == "boosters") {
+        if (WriteBoosterImages(folder)) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the booster images into %s\n", folder.string().c_str());
         return 1;
     }
     if (kind == "win") {

@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include "BoosterTestSupport.h"
 #include "OutputLines.h"
 #include "ResourceTestSupport.h"
 #include "gameplay/InfoPanelLines.h"
@@ -176,7 +177,7 @@ TEST_F(BaseBuildingTest, ResetWorkRestartsAHeldCycle) {
 }
 
 TEST_F(BaseBuildingTest, WithTheHatTheCycleEndHandsTheProductOutInsteadOfBringingItOut) {
-    scene->SetBoosterActive("hat", true);
+    booster_test::SetBooster(scene, "hat", true);
     TestFactory* factory = Factory(1);
     Run(factory, kCycle);
     EXPECT_EQ(factory->handedOut, 1);
@@ -187,7 +188,7 @@ TEST_F(BaseBuildingTest, WithTheHatTheCycleEndHandsTheProductOutInsteadOfBringin
 }
 
 TEST_F(BaseBuildingTest, AHeldCycleHasNoProductToHandOut) {
-    scene->SetBoosterActive("hat", true);
+    booster_test::SetBooster(scene, "hat", true);
     TestFactory* factory = Factory(1);
     Run(factory, kCycle / 2);
     factory->StartWork(nullptr);
@@ -199,7 +200,7 @@ TEST_F(BaseBuildingTest, AHeldCycleHasNoProductToHandOut) {
     // A running cycle has none either; a product that is out has.
     Run(factory, kStep);
     EXPECT_FALSE(factory->TakeProduct(false));
-    scene->SetBoosterActive("hat", false);
+    booster_test::SetBooster(scene, "hat", false);
     Run(factory, kCycle);
     ASSERT_EQ(factory->produced, 1);
     EXPECT_TRUE(factory->TakeProduct(false));
@@ -341,8 +342,7 @@ class ProductionSpeed : public BaseBuildingTest, public ::testing::WithParamInte
 TEST_P(ProductionSpeed, OnlyProducersProduceAndTheirOwnBoosterSpeedsThemUp) {
     const SpeedCase& c = GetParam();
     if (*c.booster) {
-        scene->SetBoosterActive(c.booster, true);
-        scene->SetBoosterEffect(c.booster, 4.0f);
+        booster_test::SetBooster(scene, c.booster, true, 4.0f);
     }
     TestFactory* building = Factory(1, 3, c.kind);
     float t = 0.0f;

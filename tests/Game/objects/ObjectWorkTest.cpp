@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MemoryFileSystem.h"
+#include "BoosterTestSupport.h"
 #include "ObjectTestSupport.h"
 #include "core/FileSystem.h"
 #include "core/ResourceManager.h"
@@ -333,8 +334,7 @@ TEST_F(ObjectWorkTest, TheWorkingBonusAndTheBootsSpeedTheWorkUpTogether) {
     bonuses.bar->SetBonusType(0);
     bonuses.bar->ActivateBonus(1);
     scene->SetBonusManager(bonuses.bar);
-    scene->SetBoosterActive("boots", true);
-    scene->SetBoosterEffect("boots", 1.5f);
+    booster_test::SetBooster(scene, "boots", true, 1.5f);
     EXPECT_FLOAT_EQ(object->GetWorkSpeedFactor(), 3.0f);
     object->StartWork(nullptr);
     for (int frame = 1; frame < 20; ++frame) Turn(100.0);
@@ -345,7 +345,7 @@ TEST_F(ObjectWorkTest, TheWorkingBonusAndTheBootsSpeedTheWorkUpTogether) {
     // The walking bonus is no working bonus.
     bonuses.bar->SetBonusType(0);
     bonuses.bar->ActivateBonus(0);
-    scene->SetBoosterActive("boots", false);
+    booster_test::SetBooster(scene, "boots", false);
     EXPECT_FLOAT_EQ(object->GetWorkSpeedFactor(), 1.0f);
     scene->SetBonusManager(nullptr);
 }
@@ -394,6 +394,24 @@ TEST_F(ObjectWorkTest, ATemplateReboundToAShorterTakeTimeCompletesOnTheNextFrame
     ASSERT_TRUE(object->IsWorking());
     object->SetResourceId("test_short");
     object->UpdateRequirements();
+    Turn(100);
+    EXPECT_FALSE(object->IsWorking());
+    EXPECT_TRUE(object->IsTaked());
+}
+
+TEST_F(ObjectWorkTest, ActiveBootsMultiplyTheWorkStepByTheirEffect) {
+    HookObject* object = Bound("test_boots");
+    Record("test_boots").takeTime = 6.0f;
+    layer->AddChild(object);
+    booster_test::SetBooster(scene, "boots", true, 2.0f);
+    object->StartWork(nullptr);
+    for (int frame = 0; frame < 29; ++frame) Turn(100);
+    EXPECT_TRUE(object->IsWorking());
+    // Taken off, the step is the frame's again.
+    booster_test::SetBooster(scene, "boots", false, 2.0f);
+    Turn(100);
+    EXPECT_TRUE(object->IsWorking());
+    booster_test::SetBooster(scene, "boots", true, 2.0f);
     Turn(100);
     EXPECT_FALSE(object->IsWorking());
     EXPECT_TRUE(object->IsTaked());

@@ -11,6 +11,7 @@
 
 #include <pugixml.hpp>
 
+#include "BoosterTestSupport.h"
 #include "MemoryFileSystem.h"
 #include "ObjectTestSupport.h"
 #include "core/FileSystem.h"
@@ -253,10 +254,10 @@ TEST_P(ObstacleCases, DescriptionTakesTheSuffixOnlyUnderItsBooster) {
     CObstacleObject* obstacle = LoadObstacle(c.key);
     EXPECT_EQ(obstacle->GetDescriptionId(), c.description);
     for (const char* booster : {"medal", "coat", "boots"}) {
-        scene->SetBoosterActive(booster, true);
+        booster_test::SetBooster(scene, booster, true);
         const bool own = c.booster && std::string(c.booster) == booster;
         EXPECT_EQ(obstacle->GetDescriptionId(), std::string(c.description) + (own ? "_booster" : "")) << booster;
-        scene->SetBoosterActive(booster, false);
+        booster_test::SetBooster(scene, booster, false);
     }
 }
 
@@ -381,7 +382,7 @@ TEST_F(ObstacleTest, BoosterRebindToAShorterRecordMidWorkStillCompletes) {
     Frames(3.0f);
     EXPECT_FALSE(boulder->IsTaked());
     // The work time (3 s) is already past the new record's 2 s.
-    scene->SetBoosterActive("medal", true);
+    booster_test::SetBooster(scene, "medal", true);
     boulder->UpdateRequirements();
     Frames(0.1f);
     EXPECT_TRUE(boulder->IsTaked());

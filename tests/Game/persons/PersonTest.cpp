@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "BoosterTestSupport.h"
 #include "PersonTestSupport.h"
 
 using namespace person_test;
@@ -62,6 +63,23 @@ TEST_F(PersonTest, WalkRunsEachPointsScriptOnLeavingItAndArrivesIdle) {
     EXPECT_EQ(person->states, (std::vector<int32_t>{2, 1, 2}));
     EXPECT_EQ(scripts.runs[0].person, person);
     EXPECT_FALSE(scripts.runs[0].asPerson);
+}
+
+TEST_F(PersonTest, ActiveShoesSpeedUpOnlyPersonsWithSpeedEffects) {
+    booster_test::SetBooster(scene, "shoes", true, 2.0f);
+    for (const bool effects : {true, false}) {
+        SCOPED_TRACE(effects);
+        const auto first = static_cast<int32_t>(Road().GetPoints().size());
+        Line({{0, 0, 0}, {100, 0, 0}});
+        HookPerson* person = MakePerson();
+        person->SetSpeedEffects(effects);
+        person->PlaceAtPoint(first);
+        person->GoToPoint(first + 1);
+        // The step onto the first point takes no time; then a quarter second of the walk.
+        person->Update(0.0f);
+        person->Update(0.25f);
+        EXPECT_FLOAT_EQ(person->GetPosition().x, effects ? 50.0f : 25.0f);
+    }
 }
 
 TEST_F(PersonTest, ScriptsSeeThePersonClassFromVersionFour) {
