@@ -10,6 +10,7 @@
 #include "gameplay/ConfigFile.h"
 #include "gameplay/GameConfig.h"
 #include "gameplay/GameProfile.h"
+#include "gameplay/InfoPanel.h"
 #include "gameplay/SceneDuskmoor.h"
 #include "particles/EmmiterWidget.h"
 #include "ui/ButtonWidget.h"
@@ -317,15 +318,25 @@ void CGameBonusManager::ActivateBonus(int32_t index) {
     m_elapsed = std::max(m_elapsed - (slot.radius + slot.percent) * m_total, 0.0f);
 }
 
+namespace {
+
+CInfoPanel* ScenePanel() {
+    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    return scene ? scene->GetInfoPanel() : nullptr;
+}
+
+}  // namespace
+
 CGameBonusManager::ReturnCodes CGameBonusManager::OnBonusAreaEvent(ui::CBaseWidget* area, ui::CBaseWidget_EventType kind) {
     if (!area) return ui::ReturnCodes_NotHandled;
     if (kind == ui::WidgetEvent_MouseEnter) {
         m_hoverMessage = kHoverMessagePrefix + std::to_string(area->GetTag() - kHoverAreaTag);
-        // The info panel shows the message once the scene has one.
+        if (CInfoPanel* panel = ScenePanel()) panel->ShowMessage(m_hoverMessage);
         return ui::ReturnCodes_Handled;
     }
     if (kind == ui::WidgetEvent_MouseLeave) {
         m_hoverMessage.clear();
+        if (CInfoPanel* panel = ScenePanel()) panel->Hide();
         return ui::ReturnCodes_Handled;
     }
     return ui::ReturnCodes_NotHandled;

@@ -10,7 +10,9 @@
 #include "core/ValuesStore.h"
 #include "gameplay/Field.h"
 #include "gameplay/FieldObject.h"
+#include "gameplay/GameBonusManager.h"
 #include "gameplay/GameProfile.h"
+#include "gameplay/InfoPanel.h"
 #include "gameplay/SceneDuskmoor.h"
 #include "particles/EmmiterWidget.h"
 #include "ui/ImageWidget.h"
@@ -432,9 +434,20 @@ void CGameBoosterManager::UpdateHover(SGameBooster& booster) {
     }
 }
 
-void CGameBoosterManager::ShowHoverText(const std::string& textId, int panelTag) { (void)textId, (void)panelTag; }
+void CGameBoosterManager::ShowHoverText(const std::string& textId, int panelTag) {
+    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    CInfoPanel* panel = scene ? scene->GetInfoPanel() : nullptr;
+    if (!panel) return;
+    panel->ShowMessage(textId);
+    panel->SetTag(panelTag);
+}
 
-void CGameBoosterManager::HideHoverText(int panelTag) { (void)panelTag; }
+void CGameBoosterManager::HideHoverText(int panelTag) {
+    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    CInfoPanel* panel = scene ? scene->GetInfoPanel() : nullptr;
+    // Another button's text may have taken the panel over meanwhile.
+    if (panel && panel->GetTag() == panelTag) panel->Hide();
+}
 
 void CGameBoosterManager::UpdateCharge(SGameBooster& booster, float seconds) {
     if (booster.state == SGameBooster::State_Charging) {
@@ -475,8 +488,13 @@ void CGameBoosterManager::OnBoosterButton(Widget* button, ButtonEvent kind) {
 
     if (ActOnBuildings(*booster) == 0) return;
     m_usedBoosters[booster->id] = true;
-    // The bonus bar's used slots count too once the scene keeps one; until then only boosters.
-    if (GetUsedBoostersCount() >= 3)
+    // The bonus bar's used slots count too, the boosters only while not all three are used.
+    int used = 0;
+    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    if (const CGameBonusManager* bonuses = scene ? scene->GetBonusManager() : nullptr)
+        for (int32_t slot = 0; slot < CGameBonusManager::kSlotCount; ++slot) used += bonuses->IsUsed(slot) ? 1 : 0;
+    if (used != 3) used += GetUsedBoostersCount();
+    if (used >= 3)
         if (IGameProfile* profile = IGameProfile::GetCurrent()) profile->AddTrophyProgress("trophy_23", 1);
     ShowWidget(booster->fill, true);
     booster->timer = 0.0f;

@@ -11,6 +11,7 @@
 #include "core/ValuesStore.h"
 #include "gameplay/GameResources.h"
 #include "gameplay/Inventory.h"
+#include "gameplay/ItemNames.h"
 #include "gameplay/LayoutValues.h"
 #include "gameplay/SceneDuskmoor.h"
 #include "helpers/ActionQueue.h"
@@ -32,9 +33,6 @@ using QVX::stratum::managers::CWidgetRegistry;
 namespace {
 
 constexpr const char* kIconFolder = "images/hud/tools/";
-constexpr const char* kBoosterMark = "booster";
-// A booster item's icon is named by its id from this character on ("booster_" is eight long).
-constexpr size_t kBoosterIconStart = 8;
 
 // The caption text and whether it is drawn in the enough colour, by kind; kind 7 takes the
 // caller's text and the message colour.
@@ -290,9 +288,8 @@ void CInfoPanel::AddLineItem(int line, const std::string& item, int count, bool 
     } else if (!held.empty()) {
         if (icon) icon->SetTexture(kIconFolder + held + ".png");
         available = scene && scene->GetInventory().GetItemCount(held) >= count;
-    } else if (item.find(kBoosterMark) != std::string::npos) {
-        // An id too short to carry a name keeps the icon it has.
-        if (icon && item.size() > kBoosterIconStart) icon->SetTexture(kIconFolder + item.substr(kBoosterIconStart) + ".png");
+    } else if (std::string texture; icon && BoosterItemIcon(item, texture)) {
+        icon->SetTexture(texture);
     }
     if (target.kind == kStockLine || target.kind == kGivesLine || target.kind == kWillGiveLine) available = true;
 

@@ -254,6 +254,11 @@ void CSceneDuskmoor::StartLevel(int32_t levelId) {
     bonuses->Init();
     SetBonusManager(bonuses);
     m_bonusManager->SetBonusType(record.bonusType);
+    // The bar outlives the scene: it asks whichever scene is current for the boosters used.
+    m_bonusManager->SetUsedBoosterCounter([] {
+        CSceneDuskmoor* scene = GetCurrent();
+        return scene && scene->GetBoosterManager() ? scene->GetBoosterManager()->GetUsedBoostersCount() : 0;
+    });
     SetResourcePopups(new CResourcePopups());
 
     m_levelDone = false;

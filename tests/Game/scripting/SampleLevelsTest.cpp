@@ -12,7 +12,11 @@
 #include <pugixml.hpp>
 
 #include "SampleLevelTest.h"
+#include "core/EngineServices.h"
+#include "core/Localization.h"
 #include "gameplay/FieldPerson.h"
+#include "gameplay/GameBonusManager.h"
+#include "gameplay/InfoPanel.h"
 #include "gameplay/GamePoint.h"
 #include "gameplay/PersonsPool.h"
 #include "objects/BasePathObject.h"
@@ -22,6 +26,7 @@
 #include "persons/Person.h"
 #include "scripting/FunicularPoint.h"
 #include "scripting/GameLuaHelper.h"
+#include "ui/TextWidget.h"
 
 using scripted_level::ErrorLines;
 using QVX::Vector;
@@ -308,3 +313,22 @@ TEST_F(SampleLevelsTest, Level2sShrineSendsTheHerosFourOrdersInTurn) {
 }
 
 }  // namespace
+
+// The bonus bar's hover areas speak through the level's own info panel.
+TEST_F(SampleLevelsTest, ABonusHoverAreaShowsItsMessageInTheInfoPanelAndLeavingHidesIt) {
+    StartLevel(4);
+    CGameBonusManager* bonuses = scene->GetBonusManager();
+    CInfoPanel* panel = scene->GetInfoPanel();
+    ASSERT_NE(bonuses, nullptr);
+    ASSERT_NE(panel, nullptr);
+    QVX::stratum::ui::CBaseWidget* area = bonuses->GetSlot(1).hoverArea;
+    ASSERT_NE(area, nullptr);
+    bonuses->OnBonusAreaEvent(area, QVX::stratum::ui::WidgetEvent_MouseEnter);
+    EXPECT_TRUE(panel->IsShowRunning());
+    for (int frame = 0; frame < 3; ++frame) Frame(scene, 0.05f);
+    ASSERT_NE(panel->GetMessage(), nullptr);
+    ASSERT_NE(QVX::SEngineServices::Get().strings, nullptr);
+    EXPECT_EQ(panel->GetMessage()->GetText(), QVX::SEngineServices::Get().strings->GetText("info_panel_bonus_1"));
+    bonuses->OnBonusAreaEvent(area, QVX::stratum::ui::WidgetEvent_MouseLeave);
+    EXPECT_TRUE(panel->IsHideRunning());
+}
