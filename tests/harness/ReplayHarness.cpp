@@ -15,7 +15,7 @@
 // click when none waits); "post:<x>,<y>" is the guard's or mummy's post nearest to that point
 // of the canvas. A level's report also counts the producers that never finished a cycle, the
 // persons a funicular carried, the goals left and the stock, and what the guards, the companion,
-// the master and the guard towers did (each such event is also written to the error stream with
+// the master, the guard towers and the ifrits did (each such event is also written to the error stream with
 // its turn). --frames writes one line a turn: a digest of the draw calls the turn made.
 #include <algorithm>
 #include <cstdint>
@@ -45,6 +45,7 @@
 #include "gameplay/GameTasks.h"
 #include "gameplay/WinWindow.h"
 #include "objects/BaseBuilding.h"
+#include "objects/IfritPathObject.h"
 #include "managers/ScenesManager.h"
 #include "managers/WidgetRegistry.h"
 #include "platform/RecordingRenderDevice.h"
@@ -88,12 +89,15 @@ struct SLevelWatch {
     int guardFights = 0;
     int guardsBeaten = 0;
     int mummyFights = 0;
+    int mummiesBeaten = 0;
     int damageStopped = 0;
     int levelsLost = 0;
     int towersTaken = 0;
     int funicularsRepaired = 0;
     int masterRepairs = 0;
     int masterCarries = 0;
+    std::map<const CIfritPathObject*, bool> ifrits;  // bursting
+    int ifritBursts = 0;
 };
 
 struct SState {
@@ -174,7 +178,8 @@ CBaseWidget* WaitingProduct(const CField& field, size_t index) {
     float bestDistance = 80.0f;
     for (CBaseWidget* child : layer->GetChildren()) {
         auto* object = dynamic_cast<IFieldObject*>(child);
-        if (!object || !child->IsVisible() || !child->IsCatchTouch()) continue;
+        // A guard's post walking past the building is no product.
+        if (!object || object->GetPostPerson() || !child->IsVisible() || !child->IsCatchTouch()) continue;
         if (std::find(objects.begin(), objects.end(), object) != objects.end()) continue;
         const float distance = (child->GetPosition() - landing).GetLength();
         if (distance < bestDistance) bestDistance = distance, best = child;
@@ -269,6 +274,7 @@ void WatchJob(SLevelWatch& watch, const IFieldPerson* person, int job, int turn,
         if (job == 10) tell("fights a guard", watch.guardFights);
         if (job == 11) tell("fights a mummy", watch.mummyFights);
         if (was == 10 && job == 2) tell("beat a guard", watch.guardsBeaten);
+        if (was == 11 && job == 2) tell("beat a mummy", watch.mummiesBeaten);
     }
     if (name == "master") {
         if (job == 4) tell("repairs", watch.masterRepairs);
@@ -321,6 +327,15 @@ void WatchLevel(SLevelWatch& watch, CSceneDuskmoor& scene, int turn) {
     watch.stock.clear();
     for (int r = 0; r < 5; ++r) watch.stock += (r ? "," : "") + std::to_string(scene.GetResources().GetCount(r));
     WatchBuildings(watch, field, turn);
+    for (IFieldObject* object : field.GetObjects())
+        if (const auto* ifrit = dynamic_cast<const CIfritPathObject*>(object)) {
+            auto [at, fresh] = watch.ifrits.emplace(ifrit, ifrit->IsBursting());
+            if (!fresh && !at->second && ifrit->IsBursting()) {
+                ++watch.ifritBursts;
+                std::fprintf(stderr, "turn %d: ifrit bursts\n", turn);
+            }
+            at->second = ifrit->IsBursting();
+        }
     for (IFieldPerson* worker : field.GetWorkers()) WatchJob(watch, worker, worker->GetJob(), turn, "worker");
     if (IFieldPerson* companion = field.GetFrenky()) WatchJob(watch, companion, companion->GetJob(), turn, "companion");
     if (IFieldPerson* master = field.GetMaster()) WatchJob(watch, master, master->GetJob(), turn, "master");
@@ -495,12 +510,13 @@ int main(int argc, char** argv) {
         const SLevelWatch& w = state.level;
         std::printf("turns=%d level=%d won=%d stars=%d saved_stars=%d producers=%zu idle_producers=%d "
                     "worker_rides=%d hero_rides=%d cancelled_orders=%d guard_fights=%d guards_beaten=%d "
-                    "mummy_fights=%d damage_stopped=%d levels_lost=%d towers_taken=%d funiculars_repaired=%d "
-                    "master_repairs=%d master_carries=%d goals_left=%d stock=%s\n",
+                    "mummy_fights=%d mummies_beaten=%d damage_stopped=%d levels_lost=%d towers_taken=%d "
+                    "funiculars_repaired=%d master_repairs=%d master_carries=%d ifrit_bursts=%d goals_left=%d "
+                    "stock=%s\n",
                     state.turns, level, state.won, state.stars, StarsOf(level), w.cycles.size(), idle, w.workerRides,
-                    w.heroRides, w.cancelledOrders, w.guardFights, w.guardsBeaten, w.mummyFights, w.damageStopped,
-                    w.levelsLost, w.towersTaken, w.funicularsRepaired, w.masterRepairs, w.masterCarries, w.goalsLeft,
-                    w.stock.c_str());
+                    w.heroRides, w.cancelledOrders, w.guardFights, w.guardsBeaten, w.mummyFights, w.mummiesBeaten,
+                    w.damageStopped, w.levelsLost, w.towersTaken, w.funicularsRepaired, w.masterRepairs,
+                    w.masterCarries, w.ifritBursts, w.goalsLeft, w.stock.c_str());
     } else
         std::printf("turns=%d window_opened=%d window_shown=%d checked=%d rate_shown=%d quit=%d\n", state.turns,
                     state.windowOpened, state.windowShown, state.checked, state.rateShown, state.quit);

@@ -5,14 +5,15 @@ the replay harness script that plays it to its win (tests/data/replays/level_5.s
 The town's lower street runs east from the house past the wood and food factories, the master's
 house (built: the master stands at its door), a stone factory still to be built and a hostile
 guard tower at the east end, whose guard walks out to damage the first factory until the
-companion takes the tower. A broken funicular stands on the only way up the cliff; the master
-mends it, and its wagon then carries everyone to the terrace with the iron and gold piles, the
-mummy's loop, the walking NPC, the ifrit and the finish. The companion is brought in by the level
-script. Two guards patrol: one on the side road to the wood and stone piles north of the street,
-one on the terrace between its piles; workers walking into their sight lose their orders until
-the companion has beaten them. A foot trap that the master repairs bars the way to the drug
-plants west of the hero, which the master carries home. The ifrit bursts when the gold goal is
-reached. The goals ask more than the start stock. Run it from the repository root; the outputs
+companion beats it there and takes the tower. A broken funicular stands on the only way up the
+cliff; the master mends it, and its wagon then carries everyone to the terrace with the iron and
+gold piles, the mummy's loop (the companion can fight the mummy), the walking NPC, the ifrit and
+the finish. The companion is brought in by the level script. Two guards patrol: one on the side
+road to the wood and stone piles north of the street, one on the terrace between its piles;
+workers and the hero walking into their sight lose their orders (a patrol guard's post takes no
+clicks, so they patrol to the end). A foot trap that the master repairs bars the way to the drug
+plants south of the hero, which the master carries home. The ifrit bursts when the gold goal
+is reached. The goals ask more than the start stock. Run it from the repository root; the outputs
 are committed.
 """
 import os
@@ -29,7 +30,7 @@ FOOT_Y, TOP_Y = 470, 330
 WAGON_DX = 34
 
 BEFORE_INIT = "g_Array['level'] = 5"
-GOALS = (("E_TASK_FOOD", 40), ("E_TASK_WOOD", 42), ("E_TASK_STONE", 14), ("E_TASK_IRON", 6), ("E_TASK_GOLD", 5))
+GOALS = (("E_TASK_FOOD", 38), ("E_TASK_WOOD", 37), ("E_TASK_STONE", 14), ("E_TASK_IRON", 6), ("E_TASK_GOLD", 5))
 GOLD_GOAL = dict(GOALS)["E_TASK_GOLD"]
 
 # The patrols: (script name, [(point name, wait seconds, order)]); the orders sort the walk.
@@ -118,7 +119,8 @@ def build():
 
     # South of the hero: a foot trap bars the way to the drug plants; a wood pile beside them.
     trap = beside(hero, 0, BELOW)
-    plants = beside(trap, 0, 80)
+    # East of the trap: the craft button covers the corner below the hero.
+    plants = beside(trap, 60, 80)
     level.on_point("obstacle_foottrap", trap, dy=-4)
     level.on_point("resource_drug_plants", plants, dy=-6)
     level.on_point("resource_wood", beside(plants, 100, 0), dy=-6)
@@ -140,7 +142,7 @@ def after_init():
     goals = " ".join(f"g_Tasks:Add({task}, {count})" for task, count in GOALS)
     lift = ("g_GameHelper:GetFunicularPoint('lift').building = g_Array['funicular'] "
             "g_GameHelper:InitFuniculars(g_Array['funicular'])")
-    # The ifrit bursts once, when the gold goal is reached.
+    # The ifrit bursts once, when the gold goal is reached (the stock calls gold_collected with its total).
     ifrit = (f"g_Array['gold_collected'] = function(total) if total >= {GOLD_GOAL} and not g_Array['ifrit_crashed'] "
              "then g_Array['ifrit_crashed'] = true g_GameHelper:ToIfrit(g_Array['ifrit']):Crash() end end")
     persons = ["g_GameHelper:ActivateFrenky(g_Array['frenky_point'])"]
@@ -155,7 +157,16 @@ def after_init():
 # buildings of the round's stage, and between them the timed clicks on the guards' posts, the
 # tower and the master's repairs (turns of 20 ms). The objects by their index in the file.
 ROUNDS, ROUND_TURNS = 80, 150
-TIMED = ()  # (turn, target), filled once the level's persons play it
+# (turn, target): the master mends the funicular, then the foot trap; the tower's first guard,
+# sent after 35 s, is damaging the wood factory when the companion gets to its post; once back,
+# the companion takes the tower, and later, up the funicular, fights the mummy on its loop.
+TIMED = (
+    (300, "object:6"),
+    (800, "object:14"),
+    (2260, "post:290,620"),
+    (2800, "object:5"),
+    (5000, "post:500,250"),
+)
 
 
 def script(level):
