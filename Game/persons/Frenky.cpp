@@ -55,10 +55,7 @@ void CFrenky::Init() {
 CBaseWidget* CFrenky::GetClip(EClipGroup group, int32_t direction) const { return ClipOf(m_clips, group, direction); }
 
 void CFrenky::FreeLooks() {
-    std::set<CBaseWidget*> clips;
-    CollectClips(m_clips, clips);
-    if (m_standingClip) clips.insert(m_standingClip);
-    DestroyDetached(clips);
+    DestroyDetachedClips(m_clips, {m_standingClip});
     m_clips = {};
     m_standingClip = m_currentClip = nullptr;
 }
@@ -72,42 +69,23 @@ void CFrenky::ChangeSkin(const std::string& screenFile) {
         if (GetVersion() < kShadowlessVersion) m_shadow = CreateShadow("frenky", kShadowScale);
         std::string missing;
         TakeClips(missing);
-        if (!missing.empty()) ReportMissingTags("Companion", screenFile, missing.substr(1));
+        ReportMissingTags("Companion", screenFile, missing);
     });
 }
 
 void CFrenky::TakeClips(std::string& missing) {
-    m_standingClip = GetChildByTag(kAnimationTag, false);
-    if (!m_standingClip) {
-        missing += " " + std::to_string(kAnimationTag);
-        // An empty clip stands in, so that every clip the companion shows exists.
-        m_standingClip = CSpriteAnimationWidget::Create();
-        m_standingClip->SetTag(kAnimationTag);
-        AddChild(m_standingClip);
-    }
-    for (int32_t g = 0; g < Group_Count; ++g) {
-        bool absent[8] = {};
-        for (int32_t d = 0; d < 8; ++d) {
-            CBaseWidget* clip = GetChildByTag(ClipTag(EClipGroup(g), d), false);
-            m_clips[size_t(g)][size_t(d)] = clip;
-            absent[d] = clip == nullptr;
-            if (!clip) continue;
-            if (g == Group_Attack)
-                if (auto* sprite = dynamic_cast<CSpriteAnimationWidget*>(clip))
-                    for (int32_t frame : kTowerFrames) sprite->SetFrameCallback(frame, [this] { PlayTowerSound(); });
-            PrepareClip(clip, false, true);
-        }
-        AppendMissingTags(missing, ClipTag(EClipGroup(g), 0), absent);
-    }
+    m_standingClip = TakeStandingClip(kAnimationTag, missing);
+    SClipTake take;
+    take.tag = [](int32_t g, int32_t d) { return ClipTag(EClipGroup(g), d); };
+    take.taken = [this](int32_t g, CBaseWidget* clip) {
+        if (g == Group_Attack)
+            if (auto* sprite = dynamic_cast<CSpriteAnimationWidget*>(clip))
+                for (int32_t frame : kTowerFrames) sprite->SetFrameCallback(frame, [this] { PlayTowerSound(); });
+    };
+    TakeClipTable(m_clips, take, missing);
     // Unlike the hero's, the standing clip leaves the companion until it stands in the open.
     PrepareClip(m_standingClip, false, true);
-    // A missing clip shows the walk clip of its direction, a missing walk clip the standing one.
-    for (int32_t d = 0; d < 8; ++d) {
-        CBaseWidget*& walk = m_clips[Group_Walk][size_t(d)];
-        if (!walk) walk = m_standingClip;
-        for (int32_t g = 0; g < Group_Count; ++g)
-            if (!m_clips[size_t(g)][size_t(d)]) m_clips[size_t(g)][size_t(d)] = walk;
-    }
+    FillMissingClips(m_clips, Group_Walk, m_standingClip);
 }
 
 void CFrenky::SetAnimation(CBaseWidget* clip) { WearClip(m_currentClip, clip, false); }

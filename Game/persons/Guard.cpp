@@ -1,7 +1,6 @@
 #include "persons/Guard.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "core/EngineServices.h"
@@ -16,32 +15,19 @@
 #include "gameplay/GameConfig.h"
 #include "gameplay/GamePoint.h"
 #include "gameplay/SceneDuskmoor.h"
-#include "helpers/ActionQueue.h"
-#include "helpers/CallbackAction.h"
-#include "helpers/HideAction.h"
-#include "helpers/ScaleToAction.h"
-#include "helpers/SpriteAnimationWidget.h"
 #include "persons/Morvane.h"
 #include "persons/Worker.h"
 #include "ui/ImageWidget.h"
 
 using QVX::Vector;
-using QVX::stratum::helpers::CActionQueue;
 using QVX::stratum::ui::CBaseWidget;
-using QVX::stratum::ui::CSpriteAnimationWidget;
 using QVX::stratum::ui::ReturnCodes;
-namespace helpers = QVX::stratum::helpers;
 
 namespace {
 
 constexpr float kShadowScale = 0.75f;
 constexpr int32_t kStartDirection = 3;
 constexpr int32_t kClipLayer = 1;
-constexpr int32_t kPostDepth = -5;
-constexpr int32_t kRelayerStep = 8;
-// A delay of -1 makes the next action of a queue wait until this one has run its time.
-constexpr float kThenNext = -1.0f;
-constexpr int kPopEasing = 3;
 
 bool WorkerSeenOnItsWay(int job) { return (job >= 2 && job <= 7) || job == 9 || job == 10; }
 bool HeroSeenOnItsWay(int job) { return job >= 2 && job <= 5; }
@@ -53,11 +39,7 @@ Vector ScreenPoint(const CBaseWidget& widget) { return widget.GetTransform().Get
 
 CGuard* CGuard::Create() { return CreateWidget<CGuard>(); }
 
-CGuard::~CGuard() {
-    std::set<CBaseWidget*> clips;
-    CollectClips(m_clips, clips);
-    DestroyDetached(clips);
-}
+CGuard::~CGuard() { DestroyDetachedClips(m_clips); }
 
 void CGuard::Init() {
     m_towerGuard = 0;
@@ -82,20 +64,8 @@ void CGuard::TakeLooks() {
     m_cone->SetHotSpot(QVX::HS_MD, Vector());
     m_cone->SetPositionF(0.0f, -5.0f, 0.0f);
     AddChild(m_cone);
-    std::string missing;
-    for (int32_t g = 0; g < Group_Count; ++g) {
-        bool absent[8] = {};
-        for (int32_t d = 0; d < 8; ++d) {
-            CBaseWidget* clip = GetChildByTag(ClipTag(EClipGroup(g), d), false);
-            m_clips[size_t(g)][size_t(d)] = clip;
-            absent[d] = clip == nullptr;
-            if (!clip) continue;
-            PrepareClip(clip, false, true);
-            clip->SetLayer(kClipLayer);
-        }
-        AppendMissingTags(missing, ClipTag(EClipGroup(g), 0), absent);
-    }
-    if (!missing.empty()) ReportMissingTags("Guard", kLayout, missing.substr(1));
+    TakeLayeredClips(m_clips, [](int32_t g, int32_t d) { return ClipTag(EClipGroup(g), d); }, kClipLayer, "Guard",
+                     kLayout);
     ShowClip(Group_Stand, kStartDirection);
 }
 
@@ -105,12 +75,7 @@ void CGuard::ShowClip(EClipGroup group, int32_t direction) {
     if (CBaseWidget* clip = GetClip(group, direction)) SetAnimation(clip);
 }
 
-void CGuard::SetAnimation(CBaseWidget* clip) {
-    WearClip(m_currentClip, clip, false);
-    if (!clip) return;
-    if (auto* sprite = dynamic_cast<CSpriteAnimationWidget*>(clip)) sprite->SetSpeed(m_clipSpeed);
-    clip->SetLayer(kClipLayer);
-}
+void CGuard::SetAnimation(CBaseWidget* clip) { WearClipOnLayer(clip, kClipLayer, m_clipSpeed); }
 
 void CGuard::OnAddedToParent() {
     if (m_post.Get() || !GetParent()) return;
@@ -152,13 +117,8 @@ void CGuard::Run() {
 void CGuard::Deactivate() {
     m_patrol.Clear();
     m_outOfPlay = true;
-    SetStateQuietly(State_Idle);
     if (m_cone) m_cone->SetVisible(false);
-    CActionQueue* queue = CActionQueue::Create();
-    queue->AddAction(new helpers::CHideAction(0.4f, this, kPopEasing, kThenNext));
-    queue->AddAction(new helpers::CScaleToAction(0.2f, this, Vector(1.1f, 1.1f, 1.0f), kPopEasing, kThenNext));
-    queue->AddAction(new helpers::CScaleToAction(0.2f, this, Vector(0.0f, 0.0f, 0.0f), kPopEasing, kThenNext));
-    AddChild(queue);
+    PopOut();
 }
 
 void CGuard::Disappear() {
@@ -168,17 +128,7 @@ void CGuard::Disappear() {
         m_outOfPlay = true;
         SetStateQuietly(State_Idle);
     }
-    CActionQueue* queue = CActionQueue::Create();
-    queue->AddAction(new helpers::CHideAction(kVanishSeconds, this, 0, kThenNext));
-    const CWidgetRef<CGuard> self(this);
-    queue->AddAction(helpers::CCallbackAction::Create([self] {
-        CGuard* guard = self.Get();
-        if (!guard) return;
-        IFieldObject* post = guard->m_post.Get();
-        CPostLink::EndOrders(post);
-        if (CBaseWidget* widget = guard->m_post.GetWidget()) widget->SetCatchTouch(false);
-    }));
-    AddChild(queue);
+    m_post.Vanish(*this, kVanishSeconds);
 }
 
 void CGuard::FaceAttacker(CBaseWidget* attacker) {
@@ -222,10 +172,7 @@ void CGuard::OnStateChanged() {
     }
     if (m_outOfPlay || !m_patrol.IsStarted() || m_patrol.GetCount() == 0) return;
     if (direction >= 0 && direction < 8) ShowClip(Group_Stand, direction);
-    const CWidgetRef<CGuard> self(this);
-    m_patrol.Wait(*this, [self] {
-        if (CGuard* guard = self.Get()) guard->Run();
-    });
+    m_patrol.WaitThenRun(*this);
 }
 
 void CGuard::Attack() {
@@ -255,18 +202,9 @@ void CGuard::OnAttackDone() {
     }
 }
 
-void CGuard::OnPointReached() {
-    if (IFieldObject* post = m_post.Get())
-        if (CField* field = FieldOrNull())
-            if (GetCurrentPointId() >= 0 && size_t(GetCurrentPointId()) < field->GetPoints().size())
-                post->SetPoint(field->GetPoints()[size_t(GetCurrentPointId())]);
-}
+void CGuard::OnPointReached() { m_post.SetPointId(GetCurrentPointId()); }
 
-void CGuard::OnMove(const Vector& position) {
-    const bool relayer = std::abs(GetLayer() - int32_t(position.y)) >= kRelayerStep;
-    m_post.Follow(position, relayer, DepthOf(position.y, float(kPostDepth)));
-    if (relayer) SetLayer(DepthOf(position.y, 0.0f));
-}
+void CGuard::OnMove(const Vector& position) { MoveWithPost(m_post, position); }
 
 void CGuard::UpdateSightPolygon() {
     m_screenSight.clear();

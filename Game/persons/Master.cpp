@@ -42,10 +42,7 @@ void CMaster::Init() {
 CBaseWidget* CMaster::GetClip(EClipGroup group, int32_t direction) const { return ClipOf(m_clips, group, direction); }
 
 void CMaster::FreeLooks() {
-    std::set<CBaseWidget*> clips;
-    CollectClips(m_clips, clips);
-    if (m_standingClip) clips.insert(m_standingClip);
-    DestroyDetached(clips);
+    DestroyDetachedClips(m_clips, {m_standingClip});
     m_clips = {};
     m_animations.clear();
     m_standingClip = m_currentClip = nullptr;
@@ -60,33 +57,19 @@ void CMaster::ChangeSkin(const std::string& screenFile) {
         m_shadow = CreateShadow("master", kShadowScale);
         std::string missing;
         TakeClips(missing);
-        if (!missing.empty()) ReportMissingTags("Master", screenFile, missing.substr(1));
+        ReportMissingTags("Master", screenFile, missing);
     });
 }
 
 void CMaster::TakeClips(std::string& missing) {
-    m_standingClip = GetChildByTag(kStandingTag, false);
-    if (!m_standingClip) {
-        missing += " " + std::to_string(kStandingTag);
-        // An empty clip stands in, so that the master always has a look to stand in.
-        m_standingClip = CSpriteAnimationWidget::Create();
-        m_standingClip->SetTag(kStandingTag);
-        AddChild(m_standingClip);
-    }
+    m_standingClip = TakeStandingClip(kStandingTag, missing);
     PrepareClip(m_standingClip, false, true);
     m_animations.push_back(m_standingClip);
-    for (int32_t g = 0; g < Group_Count; ++g) {
-        bool absent[8] = {};
-        for (int32_t d = 0; d < 8; ++d) {
-            CBaseWidget* clip = GetChildByTag(ClipTag(EClipGroup(g), d), false);
-            m_clips[size_t(g)][size_t(d)] = clip;
-            absent[d] = clip == nullptr;
-            if (!clip) continue;
-            PrepareClip(clip, false, true);
-            m_animations.push_back(clip);
-        }
-        if (g != Group_CarryWork) AppendMissingTags(missing, ClipTag(EClipGroup(g), 0), absent);
-    }
+    SClipTake take;
+    take.tag = [](int32_t g, int32_t d) { return ClipTag(EClipGroup(g), d); };
+    take.taken = [this](int32_t, CBaseWidget* clip) { m_animations.push_back(clip); };
+    take.unreported = Group_CarryWork;
+    TakeClipTable(m_clips, take, missing);
     // A missing walk clip shows the standing one, a missing repair clip the walk clip; a missing
     // carry-work clip is skipped and the clip shown stays.
     for (int32_t d = 0; d < 8; ++d) {

@@ -61,12 +61,7 @@ CBaseWidget* CMorvane::GetLadderClip(int32_t index) const {
 void CMorvane::FreeLooks() {
     FreePersistent(m_puff);
     m_puff = nullptr;
-    std::set<CBaseWidget*> clips;
-    CollectClips(m_clips, clips);
-    for (CBaseWidget* clip : m_ladderClips)
-        if (clip) clips.insert(clip);
-    if (m_standingClip) clips.insert(m_standingClip);
-    DestroyDetached(clips);
+    DestroyDetachedClips(m_clips, {m_ladderClips[0], m_ladderClips[1], m_ladderClips[2], m_standingClip});
     m_clips = {};
     m_ladderClips = {};
     m_standingClip = m_currentClip = nullptr;
@@ -91,7 +86,7 @@ void CMorvane::ChangeSkin(const std::string& screenFile) {
             m_puffOffset = Vector();
             missing += " " + std::to_string(kPuffTag);
         }
-        if (!missing.empty()) ReportMissingTags("Hero", screenFile, missing.substr(1));
+        ReportMissingTags("Hero", screenFile, missing);
         SetAnimation(m_standingClip);
         // A hero caught walking keeps the new standing clip hidden until its next direction.
         if (!wasStanding && m_standingClip) m_standingClip->SetVisible(false);
@@ -99,28 +94,16 @@ void CMorvane::ChangeSkin(const std::string& screenFile) {
 }
 
 void CMorvane::TakeClips(std::string& missing) {
-    m_standingClip = GetChildByTag(kStandingTag, false);
-    if (!m_standingClip) {
-        missing += " " + std::to_string(kStandingTag);
-        // An empty clip stands in, so that every clip the hero shows exists.
-        m_standingClip = CSpriteAnimationWidget::Create();
-        m_standingClip->SetTag(kStandingTag);
-        AddChild(m_standingClip);
-    }
-    for (int32_t g = 0; g < Group_Count; ++g) {
-        bool absent[8] = {};
-        for (int32_t d = 0; d < 8; ++d) {
-            CBaseWidget* clip = GetChildByTag(ClipTag(EClipGroup(g), d), false);
-            m_clips[size_t(g)][size_t(d)] = clip;
-            absent[d] = clip == nullptr;
-            if (!clip) continue;
-            if (g == Group_Strike)
-                if (auto* sprite = dynamic_cast<CSpriteAnimationWidget*>(clip))
-                    for (int32_t frame : {133, 138}) sprite->SetFrameCallback(frame, [this] { HitTarget(); });
-            PrepareClip(clip, false, true);
-        }
-        if (g != Group_Research) AppendMissingTags(missing, ClipTag(EClipGroup(g), 0), absent);
-    }
+    m_standingClip = TakeStandingClip(kStandingTag, missing);
+    SClipTake take;
+    take.tag = [](int32_t g, int32_t d) { return ClipTag(EClipGroup(g), d); };
+    take.taken = [this](int32_t g, CBaseWidget* clip) {
+        if (g == Group_Strike)
+            if (auto* sprite = dynamic_cast<CSpriteAnimationWidget*>(clip))
+                for (int32_t frame : {133, 138}) sprite->SetFrameCallback(frame, [this] { HitTarget(); });
+    };
+    take.unreported = Group_Research;
+    TakeClipTable(m_clips, take, missing);
     for (int32_t i = 0; i < 3; ++i) {
         CBaseWidget* clip = GetChildByTag(kFirstLadderTag + i, false);
         if (!clip) missing += " " + std::to_string(kFirstLadderTag + i);
@@ -128,13 +111,7 @@ void CMorvane::TakeClips(std::string& missing) {
         PrepareClip(clip, false, true);
     }
     PrepareClip(m_standingClip, true, true);
-    // A missing clip shows the walk clip of its direction, a missing walk clip the standing one.
-    for (int32_t d = 0; d < 8; ++d) {
-        CBaseWidget*& walk = m_clips[Group_Walk][size_t(d)];
-        if (!walk) walk = m_standingClip;
-        for (int32_t g = 0; g < Group_Count; ++g)
-            if (!m_clips[size_t(g)][size_t(d)]) m_clips[size_t(g)][size_t(d)] = walk;
-    }
+    FillMissingClips(m_clips, Group_Walk, m_standingClip);
     for (CBaseWidget*& clip : m_ladderClips)
         if (!clip) clip = m_standingClip;
 }

@@ -38,6 +38,14 @@ public:
 
     // Sleeps the current point's wait on the person, then runs `next`; a pending wait is dropped first.
     void Wait(CPerson& person, std::function<void()> next);
+    // Wait, then the person's Run() while it lives.
+    template <class TPerson>
+    void WaitThenRun(TPerson& person) {
+        const CWidgetRef<TPerson> self(&person);
+        Wait(person, [self] {
+            if (TPerson* walker = self.Get()) walker->Run();
+        });
+    }
     // A pending wait dropped, so that its `next` never runs.
     void DropWait();
 

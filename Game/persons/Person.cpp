@@ -1,6 +1,7 @@
 #include "persons/Person.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <set>
 
 #include "core/GameApplication.h"
@@ -17,7 +18,12 @@
 #include "gameplay/GamePoint.h"
 #include "gameplay/PersonScripts.h"
 #include "gameplay/SceneDuskmoor.h"
+#include "helpers/ActionQueue.h"
+#include "helpers/HideAction.h"
+#include "helpers/ScaleToAction.h"
+#include "helpers/SpriteAnimationWidget.h"
 #include "managers/WidgetRegistry.h"
+#include "persons/PostLink.h"
 #include "ui/ImageWidget.h"
 
 using QVX::Vector;
@@ -28,6 +34,12 @@ namespace {
 
 constexpr int32_t kDirectionCount = 8;
 constexpr float kDefaultSpeed = 50.0f;
+constexpr int32_t kRelayerStep = 8;
+// A post is drawn just under its person.
+constexpr int32_t kPostDepth = -5;
+// A delay of -1 makes the next action of a queue wait until this one has run its time.
+constexpr float kThenNext = -1.0f;
+constexpr int kPopEasing = 3;
 const char* const kShadowImage = "images/person/shadow.png";
 
 }  // namespace
@@ -338,6 +350,41 @@ void CPerson::WearClip(CBaseWidget*& current, CBaseWidget* clip, bool updatable)
     if (clip->GetParent() != this) AddChild(clip);
 }
 
+void CPerson::WearClipOnLayer(CBaseWidget* clip, int32_t layer, std::optional<float> speed) {
+    WearClip(m_currentClip, clip, false);
+    if (!clip) return;
+    if (speed)
+        if (auto* sprite = dynamic_cast<QVX::stratum::ui::CSpriteAnimationWidget*>(clip)) sprite->SetSpeed(*speed);
+    clip->SetLayer(layer);
+}
+
+void CPerson::TakeClipRows(std::array<CBaseWidget*, 8>* rows, size_t groups, const SClipTake& take,
+                           std::string& missing) {
+    for (int32_t g = 0; g < int32_t(groups); ++g) {
+        if (g == take.skipped) continue;
+        bool absent[8] = {};
+        for (int32_t d = 0; d < 8; ++d) {
+            CBaseWidget* clip = GetChildByTag(take.tag(g, d), false);
+            rows[g][size_t(d)] = clip;
+            absent[d] = clip == nullptr;
+            if (!clip) continue;
+            PrepareClip(clip, false, take.updatable);
+            if (take.taken) take.taken(g, clip);
+        }
+        if (g != take.unreported) AppendMissingTags(missing, take.tag(g, 0), absent);
+    }
+}
+
+CBaseWidget* CPerson::TakeStandingClip(int32_t tag, std::string& missing) {
+    CBaseWidget* clip = GetChildByTag(tag, false);
+    if (clip) return clip;
+    missing += " " + std::to_string(tag);
+    clip = QVX::stratum::ui::CSpriteAnimationWidget::Create();
+    clip->SetTag(tag);
+    AddChild(clip);
+    return clip;
+}
+
 void CPerson::DestroyDetached(const std::set<CBaseWidget*>& clips) {
     for (CBaseWidget* clip : clips)
         if (clip->GetParent() != this) clip->Destroy();
@@ -380,7 +427,9 @@ void CPerson::AppendMissingTags(std::string& missing, int32_t firstTag, const bo
         if (absent[d]) missing += " " + std::to_string(firstTag + d);
 }
 
-void CPerson::ReportMissingTags(const std::string& who, const std::string& path, const std::string& tags) {
+void CPerson::ReportMissingTags(const std::string& who, const std::string& path, const std::string& missing) {
+    if (missing.empty()) return;
+    const std::string tags = missing.substr(1);
     static std::set<std::string> reported;
     if (!reported.insert(who + "|" + path + "|" + tags).second) return;
     QVX::GetLog().WriteError(who + " layout '" + path + "' lacks the tags " + tags +
@@ -389,6 +438,27 @@ void CPerson::ReportMissingTags(const std::string& who, const std::string& path,
 
 int32_t CPerson::DepthOf(float y, float extra) const {
     return static_cast<int32_t>(float(m_fieldLayer) * 1000.0f + y + extra);
+}
+
+bool CPerson::IsRelayerDue(const Vector& position) const {
+    return std::abs(GetLayer() - int32_t(position.y)) >= kRelayerStep;
+}
+
+void CPerson::MoveWithPost(CPostLink& post, const Vector& position) {
+    const bool relayer = IsRelayerDue(position);
+    post.Follow(position, relayer, DepthOf(position.y, float(kPostDepth)));
+    if (relayer) SetLayer(DepthOf(position.y, 0.0f));
+}
+
+void CPerson::PopOut() {
+    SetStateQuietly(State_Idle);
+    auto* queue = QVX::stratum::helpers::CActionQueue::Create();
+    queue->AddAction(new QVX::stratum::helpers::CHideAction(0.4f, this, kPopEasing, kThenNext));
+    queue->AddAction(
+        new QVX::stratum::helpers::CScaleToAction(0.2f, this, Vector(1.1f, 1.1f, 1.0f), kPopEasing, kThenNext));
+    queue->AddAction(
+        new QVX::stratum::helpers::CScaleToAction(0.2f, this, Vector(0.0f, 0.0f, 0.0f), kPopEasing, kThenNext));
+    AddChild(queue);
 }
 
 IFieldObject* CPerson::Target() const { return m_action ? m_action->target : nullptr; }

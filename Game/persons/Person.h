@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 
 struct SGameAction;
 class CField;
+class CPostLink;
 class IFieldObject;
 
 // A walker on the road: where it stands, the route it follows point by point, its job and its
@@ -184,6 +187,58 @@ protected:
             for (QVX::stratum::ui::CBaseWidget* clip : group)
                 if (clip) clips.insert(clip);
     }
+    // How a layout's clip table is taken: the tag of a group's clip in a direction, what is done
+    // with each clip found once it is prepared, and the groups left out of it.
+    struct SClipTake {
+        std::function<int32_t(int32_t group, int32_t direction)> tag;
+        std::function<void(int32_t group, QVX::stratum::ui::CBaseWidget* clip)> taken;
+        // Prepared with PrepareClip(clip, false, updatable).
+        bool updatable = true;
+        // A group whose absent tags go unsaid (-1: none).
+        int32_t unreported = -1;
+        // A group not taken at all, its row left as it is (-1: none).
+        int32_t skipped = -1;
+    };
+    // Each group's eight clips by tag from the children into the table, prepared; the absent tags
+    // of the reported groups go into `missing`.
+    template <size_t Groups>
+    void TakeClipTable(ClipTable<Groups>& table, const SClipTake& take, std::string& missing) {
+        TakeClipRows(table.data(), Groups, take, missing);
+    }
+    // TakeClipTable with every clip on the layer; the absent tags said for the layout at once.
+    template <size_t Groups>
+    void TakeLayeredClips(ClipTable<Groups>& table, std::function<int32_t(int32_t, int32_t)> tag, int32_t layer,
+                          const std::string& who, const std::string& path) {
+        std::string missing;
+        SClipTake take;
+        take.tag = std::move(tag);
+        take.taken = [layer](int32_t, QVX::stratum::ui::CBaseWidget* clip) { clip->SetLayer(layer); };
+        TakeClipTable(table, take, missing);
+        ReportMissingTags(who, path, missing);
+    }
+    // The layout's standing clip; when it lacks the tag, said in `missing`, an empty clip of that
+    // tag stands in as a child, so that the person always has a look to stand in.
+    QVX::stratum::ui::CBaseWidget* TakeStandingClip(int32_t tag, std::string& missing);
+    // A missing clip shows the walk clip of its direction, a missing walk clip the standing one.
+    template <size_t Groups>
+    static void FillMissingClips(ClipTable<Groups>& table, size_t walkGroup, QVX::stratum::ui::CBaseWidget* standing) {
+        for (size_t d = 0; d < 8; ++d) {
+            QVX::stratum::ui::CBaseWidget*& walk = table[walkGroup][d];
+            if (!walk) walk = standing;
+            for (auto& group : table)
+                if (!group[d]) group[d] = walk;
+        }
+    }
+    // Destroys the clips of the table and the extra ones that are no longer children of the person.
+    template <size_t Groups>
+    void DestroyDetachedClips(const ClipTable<Groups>& table,
+                              std::initializer_list<QVX::stratum::ui::CBaseWidget*> extra = {}) {
+        std::set<QVX::stratum::ui::CBaseWidget*> clips;
+        CollectClips(table, clips);
+        for (QVX::stratum::ui::CBaseWidget* clip : extra)
+            if (clip) clips.insert(clip);
+        DestroyDetached(clips);
+    }
     // Shows the clip as the only one worn in place of `current`; with `updatable` the worn clip
     // alone is updated.
     void WearClip(QVX::stratum::ui::CBaseWidget*& current, QVX::stratum::ui::CBaseWidget* clip, bool updatable);
@@ -192,12 +247,22 @@ protected:
     // before the person rejoins its parent.
     void ReloadLayout(const std::string& screenFile, const char* idleTimeKey, float& idleTime,
                       const std::function<void()>& takeLooks);
+    // WearClip on the current clip, then the clip on the layer and, given a speed, a sprite clip
+    // running at it.
+    void WearClipOnLayer(QVX::stratum::ui::CBaseWidget* clip, int32_t layer, std::optional<float> speed);
     // " 1200-1207" for a whole group of eight, the single tags otherwise.
     static void AppendMissingTags(std::string& missing, int32_t firstTag, const bool (&absent)[8]);
-    // One line for a layout that lacks tags it needs; said once per layout path.
-    static void ReportMissingTags(const std::string& who, const std::string& path, const std::string& tags);
+    // One line for a layout that lacks tags it needs (`missing` as AppendMissingTags writes it);
+    // said once per layout path, nothing when none lack.
+    static void ReportMissingTags(const std::string& who, const std::string& path, const std::string& missing);
     // field layer x 1000 + y, whole.
     int32_t DepthOf(float y, float extra) const;
+    // Moved 8 units of height or more away from its layer: time to re-sort it.
+    bool IsRelayerDue(const QVX::Vector& position) const;
+    // The post follows to the position; once a re-sort is due, the post just under the person.
+    void MoveWithPost(CPostLink& post, const QVX::Vector& position);
+    // Idle at once, then a small pop-out: faded, grown a little, shrunk to nothing.
+    void PopOut();
 
     // ---- the current order, shared by the persons with jobs ----
     IFieldObject* Target() const;
@@ -244,6 +309,8 @@ protected:
 private:
     // The field of the current scene, or null with a report naming the operation.
     static CField* CurrentField(const char* operation);
+    void TakeClipRows(std::array<QVX::stratum::ui::CBaseWidget*, 8>* rows, size_t groups, const SClipTake& take,
+                      std::string& missing);
     void RunStepScript(const std::string& text);
 
     int32_t m_destination = 0;

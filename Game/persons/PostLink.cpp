@@ -10,7 +10,11 @@
 #include "gameplay/FieldPerson.h"
 #include "gameplay/GameAction.h"
 #include "gameplay/GameActionManager.h"
+#include "gameplay/GamePoint.h"
 #include "gameplay/SceneDuskmoor.h"
+#include "helpers/ActionQueue.h"
+#include "helpers/CallbackAction.h"
+#include "helpers/HideAction.h"
 #include "persons/Frenky.h"
 #include "ui/WidgetTypeFactory.h"
 
@@ -53,6 +57,28 @@ void CPostLink::SetClickable(bool clickable) {
 
 void CPostLink::SetLayer(int32_t layer) {
     if (CBaseWidget* post = GetWidget()) post->SetLayer(layer);
+}
+
+void CPostLink::SetPointId(int32_t pointId) {
+    IFieldObject* post = m_post.Get();
+    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    if (!post || !scene) return;
+    const auto& points = scene->GetField().GetPoints();
+    if (pointId >= 0 && size_t(pointId) < points.size()) post->SetPoint(points[size_t(pointId)]);
+}
+
+void CPostLink::Vanish(CBaseWidget& person, float seconds) {
+    auto* queue = QVX::stratum::helpers::CActionQueue::Create();
+    // A delay of -1 lets the callback wait until the fade has run its time.
+    queue->AddAction(new QVX::stratum::helpers::CHideAction(seconds, &person, 0, -1.0f));
+    const CWidgetRef<CBaseWidget> self(&person);
+    // The link is a member of the person: alive as long as the person is.
+    queue->AddAction(QVX::stratum::helpers::CCallbackAction::Create([self, this] {
+        if (!self.Get()) return;
+        EndOrders(m_post.Get());
+        if (CBaseWidget* widget = GetWidget()) widget->SetCatchTouch(false);
+    }));
+    person.AddChild(queue);
 }
 
 void CPostLink::EndOrders(IFieldObject* post) {

@@ -25,6 +25,12 @@ public:
     // Input on or off, and the post enabled with it.
     void SetClickable(bool clickable);
     void SetLayer(int32_t layer);
+    // The post on the current level's road point of that id; nothing without a post, a level or
+    // such a point.
+    void SetPointId(int32_t pointId);
+    // The person fades out over the seconds; then, while it lives, the orders on the post end
+    // and the post stops catching input.
+    void Vanish(QVX::stratum::ui::CBaseWidget& person, float seconds);
 
     // The person vanished: an order on the post that nobody took yet is removed and refunded;
     // one the companion is carrying out is given up by the companion. Nothing without such an

@@ -1,30 +1,19 @@
 #include "persons/WalkingNPC.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <set>
 
 #include "core/EngineServices.h"
 #include "core/Logger.h"
 #include "core/ResourceManager.h"
 #include "core/ValuesStore.h"
-#include "gameplay/WidgetRef.h"
-#include "helpers/ActionQueue.h"
-#include "helpers/HideAction.h"
-#include "helpers/ScaleToAction.h"
 
 using QVX::Vector;
-using QVX::stratum::helpers::CActionQueue;
 using QVX::stratum::ui::CBaseWidget;
-namespace helpers = QVX::stratum::helpers;
 
 namespace {
 
 constexpr int32_t kStartDirection = 3;
 constexpr int32_t kClipLayer = 1;
-constexpr int32_t kRelayerStep = 8;
-constexpr float kThenNext = -1.0f;
-constexpr int kPopEasing = 3;
 
 }  // namespace
 
@@ -42,9 +31,7 @@ void CWalkingNPC::Init() {
 }
 
 void CWalkingNPC::FreeClips() {
-    std::set<CBaseWidget*> clips;
-    CollectClips(m_clips, clips);
-    DestroyDetached(clips);
+    DestroyDetachedClips(m_clips);
     m_clips = {};
     m_currentClip = nullptr;
 }
@@ -80,20 +67,8 @@ void CWalkingNPC::SetSkin(const std::string& path) {
 }
 
 void CWalkingNPC::TakeLooks() {
-    std::string missing;
-    for (int32_t g = 0; g < Group_Count; ++g) {
-        bool absent[8] = {};
-        for (int32_t d = 0; d < 8; ++d) {
-            CBaseWidget* clip = GetChildByTag(ClipTag(EClipGroup(g), d), false);
-            m_clips[size_t(g)][size_t(d)] = clip;
-            absent[d] = clip == nullptr;
-            if (!clip) continue;
-            PrepareClip(clip, false, true);
-            clip->SetLayer(kClipLayer);
-        }
-        AppendMissingTags(missing, ClipTag(EClipGroup(g), 0), absent);
-    }
-    if (!missing.empty()) ReportMissingTags("Walking NPC", m_skinPath, missing.substr(1));
+    TakeLayeredClips(m_clips, [](int32_t g, int32_t d) { return ClipTag(EClipGroup(g), d); }, kClipLayer,
+                     "Walking NPC", m_skinPath);
     ShowClip(Group_Stand, kStartDirection);
 }
 
@@ -105,14 +80,10 @@ void CWalkingNPC::ShowClip(EClipGroup group, int32_t direction) {
     if (CBaseWidget* clip = GetClip(group, direction)) SetAnimation(clip);
 }
 
-void CWalkingNPC::SetAnimation(CBaseWidget* clip) {
-    WearClip(m_currentClip, clip, false);
-    if (clip) clip->SetLayer(kClipLayer);
-}
+void CWalkingNPC::SetAnimation(CBaseWidget* clip) { WearClipOnLayer(clip, kClipLayer, std::nullopt); }
 
 void CWalkingNPC::OnMove(const Vector& position) {
-    if (std::abs(GetLayer() - int32_t(position.y)) >= kRelayerStep)
-        SetLayer(DepthOf(position.y, float(m_layerOffset)));
+    if (IsRelayerDue(position)) SetLayer(DepthOf(position.y, float(m_layerOffset)));
 }
 
 void CWalkingNPC::SetDirection(int32_t direction) { ShowClip(Group_Walk, direction); }
@@ -125,10 +96,7 @@ void CWalkingNPC::OnStateChanged() {
     }
     if (GetState() != State_Idle || m_outOfPlay || !m_patrol.IsStarted() || m_patrol.GetCount() == 0) return;
     if (direction >= 0 && direction < 8) ShowClip(Group_Stand, direction);
-    const CWidgetRef<CWalkingNPC> self(this);
-    m_patrol.Wait(*this, [self] {
-        if (CWalkingNPC* npc = self.Get()) npc->Run();
-    });
+    m_patrol.WaitThenRun(*this);
 }
 
 void CWalkingNPC::AddPoint(SGamePoint* point, float wait, int32_t order) {
@@ -142,10 +110,5 @@ void CWalkingNPC::Run() {
 void CWalkingNPC::Deactivate() {
     m_patrol.Clear();
     m_outOfPlay = true;
-    SetStateQuietly(State_Idle);
-    CActionQueue* queue = CActionQueue::Create();
-    queue->AddAction(new helpers::CHideAction(0.4f, this, kPopEasing, kThenNext));
-    queue->AddAction(new helpers::CScaleToAction(0.2f, this, Vector(1.1f, 1.1f, 1.0f), kPopEasing, kThenNext));
-    queue->AddAction(new helpers::CScaleToAction(0.2f, this, Vector(0.0f, 0.0f, 0.0f), kPopEasing, kThenNext));
-    AddChild(queue);
+    PopOut();
 }

@@ -75,10 +75,7 @@ void CWorker::FreeLooks() {
     FreePersistent(m_trail);
     FreePersistent(m_dust);
     m_trail = m_dust = nullptr;
-    std::set<CBaseWidget*> clips;
-    CollectClips(m_clips, clips);
-    if (m_idleClip) clips.insert(m_idleClip);
-    DestroyDetached(clips);
+    DestroyDetachedClips(m_clips, {m_idleClip});
     m_clips = {};
     m_idleClip = m_currentClip = nullptr;
 }
@@ -94,7 +91,7 @@ void CWorker::ChangeSkin(const std::string& screenFile) {
         std::string missing;
         TakeClips(missing);
         TakeEmitters(missing);
-        if (!missing.empty()) ReportMissingTags("Worker", screenFile, missing.substr(1));
+        ReportMissingTags("Worker", screenFile, missing);
         SetAnimation(m_idleClip);
         m_jumping = false;
         m_onLadder = false;
@@ -116,32 +113,22 @@ void CWorker::TakeClips(std::string& missing) {
         {Group_FoodTree, {212, 253}, &CWorker::PlayCarryTreeSound},
         {Group_Tower, {601}, &CWorker::PlayShootSound},
     };
-    for (int32_t g = 0; g < Group_Count; ++g) {
-        if (g == Group_Jump) continue;
-        bool absent[8] = {};
-        for (int32_t d = 0; d < 8; ++d) {
-            CBaseWidget* clip = GetChildByTag(ClipTag(EClipGroup(g), d), false);
-            absent[d] = clip == nullptr;
-            m_clips[size_t(g)][size_t(d)] = clip;
-            if (!clip) continue;
-            for (const SFrames& entry : callbacks) {
-                if (entry.group != g) continue;
-                if (auto* sprite = dynamic_cast<CSpriteAnimationWidget*>(clip))
-                    for (int32_t frame : entry.frames) sprite->SetFrameCallback(frame, [this, f = entry.effect] { (this->*f)(); });
-            }
-            PrepareClip(clip, false, false);
+    SClipTake take;
+    take.tag = [](int32_t g, int32_t d) { return ClipTag(EClipGroup(g), d); };
+    take.taken = [this, &callbacks](int32_t g, CBaseWidget* clip) {
+        for (const SFrames& entry : callbacks) {
+            if (entry.group != g) continue;
+            if (auto* sprite = dynamic_cast<CSpriteAnimationWidget*>(clip))
+                for (int32_t frame : entry.frames) sprite->SetFrameCallback(frame, [this, f = entry.effect] { (this->*f)(); });
         }
-        AppendMissingTags(missing, ClipTag(EClipGroup(g), 0), absent);
-    }
+    };
+    take.updatable = false;
+    take.skipped = Group_Jump;
+    TakeClipTable(m_clips, take, missing);
     PrepareClip(m_idleClip, true, false);
-    // A missing clip shows the walk clip of its direction, a missing walk clip the standing one.
-    for (int32_t d = 0; d < 8; ++d) {
-        CBaseWidget*& walk = m_clips[Group_Walk][size_t(d)];
-        if (!walk) walk = m_idleClip;
-        for (int32_t g = 0; g < Group_Count; ++g)
-            if (!m_clips[size_t(g)][size_t(d)]) m_clips[size_t(g)][size_t(d)] = walk;
-        m_clips[Group_Jump][size_t(d)] = walk;
-    }
+    FillMissingClips(m_clips, Group_Walk, m_idleClip);
+    // The jump shows the walk clip of its direction.
+    for (size_t d = 0; d < 8; ++d) m_clips[Group_Jump][d] = m_clips[Group_Walk][d];
 }
 
 void CWorker::TakeEmitters(std::string& missing) {

@@ -7,7 +7,7 @@
 
 #include <pugixml.hpp>
 
-#include "ObjectTestSupport.h"
+#include "BuildingTestSupport.h"
 #include "core/FileSystem.h"
 #include "core/ResourceManager.h"
 #include "core/TextureManager.h"
@@ -26,42 +26,16 @@ using QVX::stratum::ui::CBaseWidget;
 
 namespace {
 
-const std::string kResources = std::string(MORVANE_SOURCE_DIR) + "/Resources";
+using TargetBuilding = LevelledBuilding;
 
-class TargetBuilding : public CBaseBuilding {
-public:
-    static TargetBuilding* Create() { return CreateWidget<TargetBuilding>(); }
-    void Set(int kind, int level) {
-        SetBuildingKind(kind);
-        SetLevelValue(level);
-    }
-
-private:
-    friend class QVX::stratum::ui::CBaseWidget;
-    TargetBuilding() = default;
-};
-
-class GuardTowerGuardTest : public ObjectTest {
+class GuardTowerGuardTest : public BuildingTest {
 protected:
     void SetUp() override {
-        ObjectTest::SetUp();
-        QVX::stratum::managers::RegisterEngineWidgetTypes();
-        RegisterObjectTypes();
-        cache = std::make_unique<QVX::CResourceManager>(files, &textures);
-        services.cache = cache.get();
-        services.files = &files;
-        services.textures = &textures;
-        CGameActionManager::GetInstance()->Reset();
+        BuildingTest::SetUp();
         CDamagedBuildings::Clear();
         MakeScene(6);
         scene->SetWaitingForStart(false);
-        CField& road = scene->GetField();
-        for (int i = 0; i + 1 < 6; ++i) {
-            road.AddLink(i, i + 1);
-            road.AddLink(i + 1, i);
-        }
-        road.SetFieldLayer(layer);
-        road.SetHousePoint(PointAt(0));
+        CField& road = LinkRoad(6);
         testing::internal::CaptureStdout();
         // Loaded as on a link: the loader gives it its road point only after loading.
         tower = Make<CGuardTowerBuilding>();
@@ -83,10 +57,8 @@ protected:
         guard = dynamic_cast<CGuard*>(tower->GetGuard());
     }
     void TearDown() override {
-        CGameActionManager::GetInstance()->Reset();
         CDamagedBuildings::Clear();
-        ObjectTest::TearDown();
-        cache->ReleaseUnused();
+        BuildingTest::TearDown();
     }
     void Frames(float seconds, float step = 0.05f) {
         for (float t = 0.0f; t < seconds - 1e-4f; t += step) Turn(double(step) * 1000.0);
@@ -97,9 +69,6 @@ protected:
         Turn(16.0);
     }
 
-    QVX::CFileSystem files{nullptr, kResources, MORVANE_GENERATED_DIR};
-    QVX::CTextureManager textures;
-    std::unique_ptr<QVX::CResourceManager> cache;
     CGuardTowerBuilding* tower = nullptr;
     TargetBuilding* target = nullptr;
     CGuard* guard = nullptr;

@@ -8,7 +8,7 @@
 
 #include <pugixml.hpp>
 
-#include "ObjectTestSupport.h"
+#include "BuildingTestSupport.h"
 #include "OutputLines.h"
 #include "core/FileSystem.h"
 #include "core/ResourceManager.h"
@@ -35,8 +35,6 @@ using QVX::stratum::ui::CBaseWidget;
 
 namespace {
 
-const std::string kResources = std::string(MORVANE_SOURCE_DIR) + "/Resources";
-
 // A worker whose job, visibility and current order's target a test sets.
 class StubWorker : public IdlePerson {
 public:
@@ -51,19 +49,7 @@ public:
     IFieldObject* target = nullptr;
 };
 
-// A building whose kind and level a test sets directly.
-class PlainBuilding : public CBaseBuilding {
-public:
-    static PlainBuilding* Create() { return CreateWidget<PlainBuilding>(); }
-    void Set(int kind, int level) {
-        SetBuildingKind(kind);
-        SetLevelValue(level);
-    }
-
-private:
-    friend class QVX::stratum::ui::CBaseWidget;
-    PlainBuilding() = default;
-};
+using PlainBuilding = LevelledBuilding;
 
 // A tower with a guard widget of the test's and a record of its sends.
 class RecordingTower : public CGuardTowerBuilding {
@@ -78,35 +64,17 @@ private:
     RecordingTower() = default;
 };
 
-class HomeBuildingsTest : public ObjectTest {
+class HomeBuildingsTest : public BuildingTest {
 protected:
     void SetUp() override {
-        ObjectTest::SetUp();
-        QVX::stratum::managers::RegisterEngineWidgetTypes();
-        RegisterObjectTypes();
-        cache = std::make_unique<QVX::CResourceManager>(files, &textures);
-        services.cache = cache.get();
-        services.files = &files;
-        services.textures = &textures;
+        BuildingTest::SetUp();
         CBallance::GetInstance()->Reload();
-        CGameActionManager::GetInstance()->Reset();
-    }
-    void TearDown() override {
-        CGameActionManager::GetInstance()->Reset();
-        ObjectTest::TearDown();
-        cache->ReleaseUnused();
     }
     // A road 0 - 1 - ... - (points - 1), both ways, its field layer the fixture's.
     CSceneDuskmoor* MakeRoad(int points, int levelId = 12) {
         MakeScene(points);
         scene->SetLevelId(levelId);
-        CField& road = scene->GetField();
-        for (int i = 0; i + 1 < points; ++i) {
-            road.AddLink(i, i + 1);
-            road.AddLink(i + 1, i);
-        }
-        road.SetFieldLayer(layer);
-        road.SetHousePoint(PointAt(0));
+        LinkRoad(points);
         return scene;
     }
     // A building of the type loaded from a level node with the attributes.
@@ -129,10 +97,6 @@ protected:
         for (float t = 0.0f; t < seconds - 1e-4f; t += step) Frame(layer, step);
     }
     int Stock(int index) { return scene->GetResources().GetCount(index); }
-
-    QVX::CFileSystem files{nullptr, kResources, MORVANE_GENERATED_DIR};
-    QVX::CTextureManager textures;
-    std::unique_ptr<QVX::CResourceManager> cache;
 };
 
 // ---- home building ----

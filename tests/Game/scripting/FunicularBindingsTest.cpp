@@ -8,39 +8,28 @@
 
 #include <pugixml.hpp>
 
-#include "MemoryFileSystem.h"
-#include "ScriptedLevelTest.h"
+#include "BindingsTestSupport.h"
 #include "gameplay/GamePoint.h"
 #include "objects/BasePathObject.h"
 #include "objects/FunicularBuilding.h"
 #include "persons/Person.h"
 #include "ui/ImageWidget.h"
 
+using bindings_test::ScriptErrors;
 using scripted_level::Lines;
 using QVX::Vector;
 using QVX::stratum::scripting::CScriptManager;
 
 namespace {
 
-std::vector<std::string> ScriptErrors(const std::string& output) {
-    std::vector<std::string> errors;
-    for (const std::string& line : scripted_level::ErrorLines(output))
-        if (line.find("LUA") != std::string::npos) errors.push_back(line);
-    return errors;
-}
-
 // A scene whose field has the road 0 - 1 - 2 - 3 and a person layer, a funicular on point 1
 // and a person standing on point 1 with the route 1 - 2 - 3.
-class FunicularBindingsTest : public scripted_level::ScriptedLevelTest {
+class FunicularBindingsTest : public bindings_test::BindingsTest {
 protected:
-    std::unique_ptr<QVX::IFileSystem> MakeFileSystem() override { return std::make_unique<MemoryFileSystem>(); }
     void SetUp() override {
         ScriptedLevelTest::SetUp();
         CGameLuaHelper::GetInstance()->ResetLevel();
-        CField& road = scene->GetField();
-        road.SetFieldLayer(Make("persons"));
-        for (int i = 0; i < 4; ++i) road.AddPoint(Vector(10.0f * float(i), 0.0f, 0.0f));
-        for (int i = 0; i < 3; ++i) road.AddLink(i, i + 1);
+        CField& road = MakeRoad(4, 10.0f, false);
         funicular = CFunicularBuilding::Create();
         made.push_back(funicular);
         funicular->LoadVisuals(pugi::xml_node());
@@ -55,20 +44,11 @@ protected:
         scripts.SetGlobal<CBasePathObject>("funicular", funicular);
         scripts.SetGlobal<CBasePathObject>("plain", plain);
         scripts.SetGlobal<CPerson>("person", person);
-        for (int i = 0; i < 4; ++i) {
-            const std::string name = "point" + std::to_string(i);
-            scripts.SetGlobal<SGamePoint>(name.c_str(), road.GetPoints()[size_t(i)]);
-        }
     }
     void TearDown() override {
         // The records name this test's points and objects.
         CGameLuaHelper::GetInstance()->ResetLevel();
         ScriptedLevelTest::TearDown();
-    }
-    static std::string Run(const std::string& text) {
-        testing::internal::CaptureStdout();
-        CScriptManager::GetInstance().RunScript(nullptr, text);
-        return testing::internal::GetCapturedStdout();
     }
     static CFunicularPoint& Record(const std::string& name) {
         return *CGameLuaHelper::GetInstance()->GetFunicularPoint(name);

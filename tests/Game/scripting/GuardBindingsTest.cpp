@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "MemoryFileSystem.h"
-#include "ScriptedLevelTest.h"
+#include "BindingsTestSupport.h"
 #include "gameplay/GameActionManager.h"
 #include "gameplay/GamePoint.h"
 #include "managers/WidgetRegistry.h"
@@ -19,6 +18,7 @@
 #include "persons/WalkingNPC.h"
 #include "persons/Worker.h"
 
+using bindings_test::ScriptErrors;
 using scripted_level::Lines;
 using QVX::Vector;
 using QVX::stratum::ui::CBaseWidget;
@@ -26,14 +26,7 @@ using QVX::stratum::scripting::CScriptManager;
 
 namespace {
 
-std::vector<std::string> ScriptErrors(const std::string& output) {
-    std::vector<std::string> errors;
-    for (const std::string& line : scripted_level::ErrorLines(output))
-        if (line.find("LUA") != std::string::npos) errors.push_back(line);
-    return errors;
-}
-
-class GuardBindingsTest : public scripted_level::ScriptedLevelTest {
+class GuardBindingsTest : public bindings_test::BindingsTest {
 protected:
     std::unique_ptr<QVX::IFileSystem> MakeFileSystem() override {
         auto files = std::make_unique<MemoryFileSystem>();
@@ -45,17 +38,7 @@ protected:
         RegisterObjectTypes();
         CGameActionManager::GetInstance()->Reset();
         CGameLuaHelper::GetInstance()->ResetLevel();
-        CField& road = scene->GetField();
-        road.SetFieldLayer(Make("persons"));
-        for (int i = 0; i < 3; ++i) road.AddPoint(Vector(20.0f * float(i), 0.0f, 0.0f));
-        for (int i = 0; i < 2; ++i) {
-            road.AddLink(i, i + 1);
-            road.AddLink(i + 1, i);
-        }
-        for (int i = 0; i < 3; ++i) {
-            const std::string name = "point" + std::to_string(i);
-            CScriptManager::GetInstance().SetGlobal<SGamePoint>(name.c_str(), road.GetPoints()[size_t(i)]);
-        }
+        MakeRoad(3, 20.0f, true);
     }
     void TearDown() override {
         CGameActionManager::GetInstance()->Reset();

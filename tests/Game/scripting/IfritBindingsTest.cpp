@@ -1,12 +1,10 @@
 // What scripts reach of the ifrit: the helper's cast and Crash.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "MemoryFileSystem.h"
-#include "ScriptedLevelTest.h"
+#include "BindingsTestSupport.h"
 #include "objects/BasePathObject.h"
 #include "objects/IfritPathObject.h"
 
@@ -15,20 +13,7 @@ using scripted_level::Lines;
 
 namespace {
 
-class IfritBindingsTest : public scripted_level::ScriptedLevelTest {
-protected:
-    std::unique_ptr<QVX::IFileSystem> MakeFileSystem() override { return std::make_unique<MemoryFileSystem>(); }
-    template <class T>
-    T* Keep(T* widget) {
-        made.push_back(widget);
-        return widget;
-    }
-    static std::string Run(const std::string& text) {
-        testing::internal::CaptureStdout();
-        CScriptManager::GetInstance().RunScript(nullptr, text);
-        return testing::internal::GetCapturedStdout();
-    }
-};
+class IfritBindingsTest : public bindings_test::BindingsTest {};
 
 TEST_F(IfritBindingsTest, AScriptCrashesTheIfritThroughTheCast) {
     CScriptManager& scripts = CScriptManager::GetInstance();

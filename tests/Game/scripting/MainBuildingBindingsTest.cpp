@@ -2,12 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "MemoryFileSystem.h"
-#include "ScriptedLevelTest.h"
+#include "BindingsTestSupport.h"
 #include "objects/BasePathObject.h"
 #include "objects/MainBuilding.h"
 
@@ -16,20 +14,7 @@ using QVX::stratum::scripting::CScriptManager;
 
 namespace {
 
-class MainBuildingBindingsTest : public scripted_level::ScriptedLevelTest {
-protected:
-    std::unique_ptr<QVX::IFileSystem> MakeFileSystem() override { return std::make_unique<MemoryFileSystem>(); }
-    template <class T>
-    T* Keep(T* widget) {
-        made.push_back(widget);
-        return widget;
-    }
-    static std::string Run(const std::string& text) {
-        testing::internal::CaptureStdout();
-        CScriptManager::GetInstance().RunScript(nullptr, text);
-        return testing::internal::GetCapturedStdout();
-    }
-};
+class MainBuildingBindingsTest : public bindings_test::BindingsTest {};
 
 TEST_F(MainBuildingBindingsTest, ScriptsQueueDeliveriesThroughTheCast) {
     CScriptManager& scripts = CScriptManager::GetInstance();
