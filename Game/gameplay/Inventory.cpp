@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gameplay/GameInventoryManager.h"
 #include "gameplay/GameTasks.h"
 #include "gameplay/SceneDuskmoor.h"
 
@@ -29,17 +30,18 @@ void CInventory::AddItem(const std::string& id, int32_t amount) {
     CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
     if (scene && scene->GetTasks()) scene->GetTasks()->CompleteCustom("task_" + id, amount);
     RefreshReadyMarks();
-    // The inventory bar shows the new item here once the scene has one.
+    if (scene && scene->GetInventoryManager()) scene->GetInventoryManager()->AddItem(id, amount);
 }
 
 void CInventory::ReturnItem(const std::string& id, int32_t amount) {
-    for (SItemCount& item : m_items) {
-        if (item.id == id) {
-            item.count += amount;
-            return;
-        }
-    }
-    m_items.push_back({id, amount});
+    const auto it = std::find_if(m_items.begin(), m_items.end(), [&](const SItemCount& item) { return item.id == id; });
+    if (it != m_items.end())
+        it->count += amount;
+    else
+        m_items.push_back({id, amount});
+    // The payment took it off the bar; the bar shows it again.
+    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    if (scene && scene->GetInventoryManager()) scene->GetInventoryManager()->AddItem(id, amount);
 }
 
 void CInventory::GetItem(const std::string& id, int32_t amount) {
@@ -49,7 +51,9 @@ void CInventory::GetItem(const std::string& id, int32_t amount) {
         if (it->count <= 0) m_items.erase(it);
     }
     RefreshReadyMarks();
-    // The inventory bar takes the item away here once the scene has one; it reports a missing one itself.
+    // The bar reports an item it does not hold itself.
+    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    if (scene && scene->GetInventoryManager()) scene->GetInventoryManager()->RemoveItem(id, amount);
 }
 
 int32_t CInventory::GetItemCount(const std::string& id) const {
