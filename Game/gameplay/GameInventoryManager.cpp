@@ -10,6 +10,7 @@
 #include "helpers/HideAction.h"
 #include "helpers/MoveToAction.h"
 #include "helpers/ShowAction.h"
+#include "helpers/SleepAction.h"
 #include "ui/ImageWidget.h"
 #include "ui/TextWidget.h"
 
@@ -127,13 +128,17 @@ void CGameInventoryManager::MoveSlot(size_t index, const Vector& target) {
     helpers::CActionQueue* queue = NewQueue();
     if (!queue) return;
     queue->AddAction(new helpers::CMoveToAction(kAnimationSeconds, slot, target, kEasing, 0.0f));
+    // The sleep beside the move holds the end back until the move is over.
+    queue->AddAction(helpers::CSleepAction::Create(kAnimationSeconds));
     std::weak_ptr<CGameInventoryManager*> self = m_self;
-    queue->AddAction(helpers::CCallbackAction::Create([self, index] {
+    queue->AddAction(helpers::CCallbackAction::Create([self, index, queue] {
         const auto alive = self.lock();
-        if (!alive || !*alive || index >= (*alive)->m_items.size()) return;
-        SInventoryItem& item = (*alive)->m_items[index];
-        // A move ending must not forget a leave that started meanwhile.
-        if (!item.leaving) item.animation.Reset();
+        if (alive && *alive && index < (*alive)->m_items.size()) {
+            SInventoryItem& item = (*alive)->m_items[index];
+            // A move ending must not forget a leave that started meanwhile.
+            if (!item.leaving) item.animation.Reset();
+        }
+        queue->Destroy();
     }));
 }
 
@@ -189,6 +194,8 @@ void CGameInventoryManager::AddItem(const std::string& id, int32_t amount) {
         if (helpers::CActionQueue* queue = NewQueue()) {
             queue->AddAction(helpers::CShowAction::Create(slot, kEasing, kAnimationSeconds, 0.0f));
             queue->AddAction(new helpers::CMoveToAction(kAnimationSeconds, slot, target, kEasing, 0.0f));
+            queue->AddAction(helpers::CSleepAction::Create(kAnimationSeconds));
+            queue->AddAction(helpers::CCallbackAction::Create([queue] { queue->Destroy(); }));
         }
     }
     QVX::SEngineServices::PlaySound(kNewSound);
@@ -222,9 +229,10 @@ void CGameInventoryManager::RemoveItem(const std::string& id, int32_t amount) {
             queue->AddAction(helpers::CHideAction::Create(slot, kEasing, kAnimationSeconds, 0.0f));
             queue->AddAction(new helpers::CMoveToAction(kAnimationSeconds, slot, end, kEasing, kAnimationSeconds));
             std::weak_ptr<CGameInventoryManager*> self = m_self;
-            queue->AddAction(helpers::CCallbackAction::Create([self, index, serial] {
+            queue->AddAction(helpers::CCallbackAction::Create([self, index, serial, queue] {
                 const auto alive = self.lock();
                 if (alive && *alive) (*alive)->OnLeaveDone(index, serial);
+                queue->Destroy();
             }));
             item.animation.Set(queue);
         }
