@@ -1,5 +1,7 @@
 #include "gameplay/GameInventoryManager.h"
 
+#include <cmath>
+
 #include "core/EngineServices.h"
 #include "core/Logger.h"
 #include "core/NumberText.h"
@@ -24,6 +26,14 @@ namespace {
 constexpr int32_t kMaxSlots = 64;
 
 void Report(const std::string& message) { QVX::GetLog().WriteError("Inventory bar: " + message); }
+
+// The eased end can miss the target by a rounding; a slot that ended next to its place stands
+// on it, so later heights compare equal. A slot far off is under another move and left to it.
+void Settle(ui::CBaseWidget* slot, const Vector& target) {
+    if (!slot) return;
+    const Vector at = slot->GetPosition();
+    if (std::fabs(at.x - target.x) < 0.01f && std::fabs(at.y - target.y) < 0.01f) slot->SetPosition(target);
+}
 
 }  // namespace
 
@@ -131,10 +141,11 @@ void CGameInventoryManager::MoveSlot(size_t index, const Vector& target) {
     // The sleep beside the move holds the end back until the move is over.
     queue->AddAction(helpers::CSleepAction::Create(kAnimationSeconds));
     std::weak_ptr<CGameInventoryManager*> self = m_self;
-    queue->AddAction(helpers::CCallbackAction::Create([self, index, queue] {
+    queue->AddAction(helpers::CCallbackAction::Create([self, index, target, queue] {
         const auto alive = self.lock();
         if (alive && *alive && index < (*alive)->m_items.size()) {
             SInventoryItem& item = (*alive)->m_items[index];
+            Settle(item.slot.Get(), target);
             // A move ending must not forget a leave that started meanwhile.
             if (!item.leaving) item.animation.Reset();
         }
@@ -195,7 +206,13 @@ void CGameInventoryManager::AddItem(const std::string& id, int32_t amount) {
             queue->AddAction(helpers::CShowAction::Create(slot, kEasing, kAnimationSeconds, 0.0f));
             queue->AddAction(new helpers::CMoveToAction(kAnimationSeconds, slot, target, kEasing, 0.0f));
             queue->AddAction(helpers::CSleepAction::Create(kAnimationSeconds));
-            queue->AddAction(helpers::CCallbackAction::Create([queue] { queue->Destroy(); }));
+            std::weak_ptr<CGameInventoryManager*> self = m_self;
+            queue->AddAction(helpers::CCallbackAction::Create([self, index, target, queue] {
+                const auto alive = self.lock();
+                if (alive && *alive && index < (*alive)->m_items.size())
+                    Settle((*alive)->m_items[index].slot.Get(), target);
+                queue->Destroy();
+            }));
         }
     }
     QVX::SEngineServices::PlaySound(kNewSound);
@@ -229,9 +246,12 @@ void CGameInventoryManager::RemoveItem(const std::string& id, int32_t amount) {
             queue->AddAction(helpers::CHideAction::Create(slot, kEasing, kAnimationSeconds, 0.0f));
             queue->AddAction(new helpers::CMoveToAction(kAnimationSeconds, slot, end, kEasing, kAnimationSeconds));
             std::weak_ptr<CGameInventoryManager*> self = m_self;
-            queue->AddAction(helpers::CCallbackAction::Create([self, index, serial, queue] {
+            queue->AddAction(helpers::CCallbackAction::Create([self, index, serial, end, queue] {
                 const auto alive = self.lock();
-                if (alive && *alive) (*alive)->OnLeaveDone(index, serial);
+                if (alive && *alive && index < (*alive)->m_items.size()) {
+                    Settle((*alive)->m_items[index].slot.Get(), end);
+                    (*alive)->OnLeaveDone(index, serial);
+                }
                 queue->Destroy();
             }));
             item.animation.Set(queue);

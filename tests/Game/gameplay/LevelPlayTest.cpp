@@ -30,6 +30,7 @@
 #include "objects/ObjectTypes.h"
 #include "persons/Person.h"
 #include "ui/ButtonWidget.h"
+#include "ui/ImageWidget.h"
 #include "ui/SliderWidget.h"
 #include "ui/TextWidget.h"
 
