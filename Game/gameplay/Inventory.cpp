@@ -8,6 +8,12 @@
 
 namespace {
 
+// The scene's bar shows the scene's own inventory, not one a script made for itself.
+CGameInventoryManager* BarOf(const CInventory* inventory) {
+    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    return scene && &scene->GetInventory() == inventory ? scene->GetInventoryManager() : nullptr;
+}
+
 // The field's ready marks follow every change of the holdings; the editor has no scene.
 void RefreshReadyMarks() {
     if (CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent()) scene->GetField().RefreshMarks(1);
@@ -30,7 +36,7 @@ void CInventory::AddItem(const std::string& id, int32_t amount) {
     CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
     if (scene && scene->GetTasks()) scene->GetTasks()->CompleteCustom("task_" + id, amount);
     RefreshReadyMarks();
-    if (scene && scene->GetInventoryManager()) scene->GetInventoryManager()->AddItem(id, amount);
+    if (CGameInventoryManager* bar = BarOf(this)) bar->AddItem(id, amount);
 }
 
 void CInventory::ReturnItem(const std::string& id, int32_t amount) {
@@ -40,8 +46,7 @@ void CInventory::ReturnItem(const std::string& id, int32_t amount) {
     else
         m_items.push_back({id, amount});
     // The payment took it off the bar; the bar shows it again.
-    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
-    if (scene && scene->GetInventoryManager()) scene->GetInventoryManager()->AddItem(id, amount);
+    if (CGameInventoryManager* bar = BarOf(this)) bar->AddItem(id, amount);
 }
 
 void CInventory::GetItem(const std::string& id, int32_t amount) {
@@ -52,8 +57,7 @@ void CInventory::GetItem(const std::string& id, int32_t amount) {
     }
     RefreshReadyMarks();
     // The bar reports an item it does not hold itself.
-    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
-    if (scene && scene->GetInventoryManager()) scene->GetInventoryManager()->RemoveItem(id, amount);
+    if (CGameInventoryManager* bar = BarOf(this)) bar->RemoveItem(id, amount);
 }
 
 int32_t CInventory::GetItemCount(const std::string& id) const {

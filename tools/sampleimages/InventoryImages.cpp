@@ -30,6 +30,27 @@ Shader Tile(bool infinite) {
     };
 }
 
+// The small icon of an item the sample levels' scripts hand out: a key (a ring and a bit) or a
+// herb (a leaf), 24 px like the other item icons.
+Shader ItemIcon(bool key) {
+    return [key](int x, int y, int w, int h) -> uint32_t {
+        const float u = (x + 0.5f) / w - 0.5f, v = (y + 0.5f) / h - 0.5f;
+        if (key) {
+            const float ring = std::hypot(u + 0.2f, v);
+            if (std::fabs(ring - 0.15f) < 0.06f) return 0xFFE0B030u;
+            if (u > -0.08f && u < 0.42f && std::fabs(v) < 0.05f) return 0xFFE0B030u;
+            if (u > 0.25f && u < 0.33f && v > 0.0f && v < 0.2f) return 0xFFE0B030u;
+            return 0;
+        }
+        // Two arcs meeting at the tips, along the diagonal.
+        const float a = (u + v) / 1.414f, b = (u - v) / 1.414f;
+        if (std::fabs(a) > 0.42f) return 0;
+        const float half = 0.18f * (1.0f - (a * a) / (0.42f * 0.42f));
+        if (std::fabs(b) < 0.025f) return 0xFF205010u;
+        return std::fabs(b) < half ? 0xFF50B040u : 0;
+    };
+}
+
 }  // namespace
 
 bool WriteInventoryImages(const std::filesystem::path& folder) {
@@ -38,5 +59,8 @@ bool WriteInventoryImages(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder / "craft", made);
     bool ok = WritePng(folder / "inventory" / "slot.png", 48, 48, Tile(false));
     ok &= WritePng(folder / "craft" / "item_infinite.png", 48, 48, Tile(true));
+    std::filesystem::create_directories(folder / "tools", made);
+    ok &= WritePng(folder / "tools" / "key.png", 24, 24, ItemIcon(true));
+    ok &= WritePng(folder / "tools" / "herb.png", 24, 24, ItemIcon(false));
     return ok;
 }

@@ -606,6 +606,10 @@ TEST_F(LevelPlayTest, TheInventoryFillsAndEmptiesTheLevelsBar) {
     EXPECT_EQ(bar->GetItems()[1].id, "berry");
     EXPECT_EQ(SlotCount(*bar, 1), "3");
     EXPECT_EQ(scene->GetInventory().GetItemCount("berry"), 3);
+    // Another inventory (one a script made) is not the scene's bar.
+    CInventory other;
+    other.AddItem("rope", 1);
+    EXPECT_EQ(bar->GetItems()[2].id, "");
 }
 
 TEST_F(LevelPlayTest, DeveloperKeysAddToAndTakeFromTheBar) {
