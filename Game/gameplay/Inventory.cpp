@@ -2,10 +2,17 @@
 
 #include <algorithm>
 
+#include "gameplay/GameInventoryManager.h"
 #include "gameplay/GameTasks.h"
 #include "gameplay/SceneDuskmoor.h"
 
 namespace {
+
+// The scene's bar shows the scene's own inventory, not one a script made for itself.
+CGameInventoryManager* BarOf(const CInventory* inventory) {
+    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    return scene && &scene->GetInventory() == inventory ? scene->GetInventoryManager() : nullptr;
+}
 
 // The field's ready marks follow every change of the holdings; the editor has no scene.
 void RefreshReadyMarks() {
@@ -29,17 +36,17 @@ void CInventory::AddItem(const std::string& id, int32_t amount) {
     CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
     if (scene && scene->GetTasks()) scene->GetTasks()->CompleteCustom("task_" + id, amount);
     RefreshReadyMarks();
-    // The inventory bar shows the new item here once the scene has one.
+    if (CGameInventoryManager* bar = BarOf(this)) bar->AddItem(id, amount);
 }
 
 void CInventory::ReturnItem(const std::string& id, int32_t amount) {
-    for (SItemCount& item : m_items) {
-        if (item.id == id) {
-            item.count += amount;
-            return;
-        }
-    }
-    m_items.push_back({id, amount});
+    const auto it = std::find_if(m_items.begin(), m_items.end(), [&](const SItemCount& item) { return item.id == id; });
+    if (it != m_items.end())
+        it->count += amount;
+    else
+        m_items.push_back({id, amount});
+    // The payment took it off the bar; the bar shows it again.
+    if (CGameInventoryManager* bar = BarOf(this)) bar->AddItem(id, amount);
 }
 
 void CInventory::GetItem(const std::string& id, int32_t amount) {
@@ -49,7 +56,8 @@ void CInventory::GetItem(const std::string& id, int32_t amount) {
         if (it->count <= 0) m_items.erase(it);
     }
     RefreshReadyMarks();
-    // The inventory bar takes the item away here once the scene has one; it reports a missing one itself.
+    // The bar reports an item it does not hold itself.
+    if (CGameInventoryManager* bar = BarOf(this)) bar->RemoveItem(id, amount);
 }
 
 int32_t CInventory::GetItemCount(const std::string& id) const {

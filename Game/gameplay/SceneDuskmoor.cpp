@@ -22,6 +22,7 @@
 #include "gameplay/GameBonusManager.h"
 #include "gameplay/GameBoosterManager.h"
 #include "gameplay/GameConfig.h"
+#include "gameplay/GameInventoryManager.h"
 #include "gameplay/GameProfile.h"
 #include "gameplay/GameTasks.h"
 #include "gameplay/InfoPanel.h"
@@ -145,6 +146,13 @@ CSceneDuskmoor::~CSceneDuskmoor() {
     if (s_current == this && !m_replaced) s_current = nullptr;
     ReleaseBonusPanel();
     delete m_resourcePopups;
+    delete m_inventoryManager;
+}
+
+void CSceneDuskmoor::SetInventoryManager(CGameInventoryManager* manager) {
+    if (manager == m_inventoryManager) return;
+    delete m_inventoryManager;
+    m_inventoryManager = manager;
 }
 
 void CSceneDuskmoor::SetResourcePopups(CResourcePopups* popups) {
@@ -260,6 +268,10 @@ void CSceneDuskmoor::StartLevel(int32_t levelId) {
         return scene && scene->GetBoosterManager() ? scene->GetBoosterManager()->GetUsedBoostersCount() : 0;
     });
     SetResourcePopups(new CResourcePopups());
+    // ---- inventory bar: a new one for each level over the layout's slots ----
+    SetInventoryManager(new CGameInventoryManager());
+    m_inventoryManager->Init(this);
+    // ---- end inventory bar ----
 
     m_levelDone = false;
     m_startPanel = GetChildByTag(kStartPanelTag, true);
@@ -533,6 +545,18 @@ CSceneDuskmoor::ReturnCodes CSceneDuskmoor::OnKeyEvent(ui::CBaseWidget_EventType
             break;
         }
         case kKeyB: ToggleHud(); break;
+        // ---- inventory bar ----
+        case kKeyH:
+        case kKeyJ:
+        case kKeyK:
+            if (m_inventoryManager)
+                m_inventoryManager->RemoveItem(key == kKeyH ? "food" : key == kKeyJ ? "wood" : "stone", 1);
+            break;
+        case kKeyI:
+        case kKeyY:
+            if (m_inventoryManager) m_inventoryManager->AddItem(key == kKeyI ? "stone" : "food", 1);
+            break;
+        // ---- end inventory bar ----
         case kKeyM:
             for (int i = 0; i < CGameResources::kCount; ++i) m_resources.Add(i, 500);
             break;

@@ -20,6 +20,7 @@ class CTextWidget;
 class CGameActionManager;
 class CGameBonusManager;
 class CGameBoosterManager;
+class CGameInventoryManager;
 class CGameTasks;
 class CInfoPanel;
 class CResourcePopups;
@@ -78,6 +79,11 @@ public:
     static constexpr int kKeyPageUp = 33;
     static constexpr int kKeyPageDown = 34;
     static constexpr int kKeyB = 66;
+    static constexpr int kKeyH = 72;
+    static constexpr int kKeyI = 73;
+    static constexpr int kKeyJ = 74;
+    static constexpr int kKeyK = 75;
+    static constexpr int kKeyY = 89;
     static constexpr int kKeyM = 77;
     static constexpr int kKeyP = 80;
     static constexpr int kKeyU = 85;
@@ -190,6 +196,12 @@ public:
     // The level's hover and message panel in child 302, made at each level start; null before.
     CInfoPanel* GetInfoPanel() const { return m_infoPanel; }
     // ---- end info panel ----
+    // ---- inventory bar ----
+    // The level's inventory bar, made at each level start and owned by the scene; null before.
+    CGameInventoryManager* GetInventoryManager() const { return m_inventoryManager; }
+    // Takes the bar over (null: none); the old one is deleted.
+    void SetInventoryManager(CGameInventoryManager* manager);
+    // ---- end inventory bar ----
 
     CField& GetField() { return m_field; }
     const CField& GetField() const { return m_field; }
@@ -281,6 +293,7 @@ private:
     const Widget* m_bonusPanel = nullptr;
     CResourcePopups* m_resourcePopups = nullptr;
     CGameBoosterManager* m_boosterManager = nullptr;
+    CGameInventoryManager* m_inventoryManager = nullptr;
     int32_t m_levelId = -1;
     bool m_luxLevel = false;
     bool m_levelDone = false;

@@ -20,6 +20,8 @@
 //                                      icons and the quest and help marks (InfoPanelImages.h)
 //   sampleimages <folder> bonus        under an images/hud folder: the item icons (tools/) and
 //                                      the bonus bar (bonus/) (BonusImages.h)
+//   sampleimages <folder> inventory    under an images/hud folder: the inventory bar's slot and
+//                                      its infinite look (InventoryImages.h)
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -35,6 +37,7 @@
 #include "FieldImages.h"
 #include "HudImages.h"
 #include "InfoPanelImages.h"
+#include "InventoryImages.h"
 #include "../shadedimage/ShadedImage.h"
 #include "WinImages.h"
 #include "core/ImageCodec.h"
@@ -247,6 +250,13 @@ bool WriteControls(const std::filesystem::path& folder) {
 
 int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[2] : "";
+    // ---- inventory bar ----
+    if (argc == 3 && kind == "inventory") {
+        if (WriteInventoryImages(argv[1])) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the inventory bar images into %s\n", argv[1]);
+        return 1;
+    }
+    // ---- end inventory bar ----
     if (argc != 2 && !(argc == 3 && (kind == "particles" || kind == "animation" || kind == "widgets" ||
                                      kind == "atlas_button" || kind == "controls" || kind == "field" ||
                                      kind == "hud" || kind == "win" || kind == "info_panel" || kind == "bonus" ||

@@ -21,6 +21,7 @@
 #include "core/PlayersManager.h"
 #include "gameplay/FieldPerson.h"
 #include "gameplay/GameBonusManager.h"
+#include "gameplay/GameInventoryManager.h"
 #include "gameplay/GamePoint.h"
 #include "gameplay/GameProfile.h"
 #include "gameplay/GameTasks.h"
@@ -29,7 +30,9 @@
 #include "objects/ObjectTypes.h"
 #include "persons/Person.h"
 #include "ui/ButtonWidget.h"
+#include "ui/ImageWidget.h"
 #include "ui/SliderWidget.h"
+#include "ui/TextWidget.h"
 
 namespace ui = QVX::stratum::ui;
 using QVX::Vector;
@@ -580,5 +583,103 @@ TEST_F(LevelPlayTest, TheLevelClockStandsWhileTheTimeStopBonusRuns) {
     Run(bonuses->GetSlot(2).work);
     EXPECT_GT(scene->GetLevelTimer(), before);
 }
+
+// ---- inventory bar ----
+
+std::string SlotCount(const CGameInventoryManager& bar, size_t slot) {
+    return QVX::Utf16ToUtf8(bar.GetItems().at(slot).countText.Get()->GetText());
+}
+
+TEST_F(LevelPlayTest, TheInventoryFillsAndEmptiesTheLevelsBar) {
+    StartLevelOne();
+    CGameInventoryManager* bar = scene->GetInventoryManager();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetItems().size(), 6u);
+    scene->GetInventory().AddItem("berry", 2);
+    scene->GetInventory().AddItem("berry", 1);
+    EXPECT_EQ(bar->GetItems()[0].id, "berry");
+    EXPECT_EQ(SlotCount(*bar, 0), "3");
+    // A payment takes the item off the bar, a refund puts it back.
+    scene->GetInventory().GetItem("berry", 3);
+    EXPECT_TRUE(bar->GetItems()[0].leaving);
+    scene->GetInventory().ReturnItem("berry", 3);
+    EXPECT_EQ(bar->GetItems()[1].id, "berry");
+    EXPECT_EQ(SlotCount(*bar, 1), "3");
+    EXPECT_EQ(scene->GetInventory().GetItemCount("berry"), 3);
+    // Another inventory (one a script made) is not the scene's bar.
+    CInventory other;
+    other.AddItem("rope", 1);
+    EXPECT_EQ(bar->GetItems()[2].id, "");
+}
+
+TEST_F(LevelPlayTest, DeveloperKeysAddToAndTakeFromTheBar) {
+    StartLevelOne();
+    CGameInventoryManager* bar = scene->GetInventoryManager();
+    ASSERT_NE(bar, nullptr);
+    m_app.GetConfigStore().SetBool("cheats", true);
+    scene->OnKeyUp(CSceneDuskmoor::kKeyI);
+    scene->OnKeyUp(CSceneDuskmoor::kKeyY);
+    scene->OnKeyUp(CSceneDuskmoor::kKeyY);
+    scene->OnKeyUp(CSceneDuskmoor::kKeyH);
+    m_app.GetConfigStore().SetBool("cheats", false);
+    EXPECT_EQ(bar->GetItems()[0].id, "stone");
+    EXPECT_EQ(bar->GetItems()[1].id, "food");
+    EXPECT_EQ(SlotCount(*bar, 1), "1");
+    // The bar only: the inventory holds nothing of it.
+    EXPECT_EQ(scene->GetInventory().GetItemCount("food"), 0);
+}
+
+// The old scene is gone once the next is shown, as the scenes manager has it.
+class InventoryRestartTest : public LevelPlayTest {
+protected:
+    void RestartDuringLeaves() {
+        CInventory& inventory = scene->GetInventory();
+        for (const char* id : {"berry", "rope", "sand"}) inventory.AddItem(id, 1);
+        Run(0.5f);
+        inventory.GetItem("berry", 1);
+        inventory.GetItem("rope", 1);
+        Run(0.1f);
+        switched = nullptr;
+        scene->RestartLevel();
+        for (int frame = 0; frame < 120 && !switched; ++frame) Step();
+        ASSERT_NE(switched, nullptr);
+        scene->Destroy();
+        widget_test::CWidgetRegistry::GetInstance().Flush();
+        scene = dynamic_cast<CSceneDuskmoor*>(switched);
+        ASSERT_NE(scene, nullptr);
+        Run(0.3f);
+        ASSERT_NE(scene->GetInventoryManager(), nullptr);
+    }
+};
+
+TEST_F(InventoryRestartTest, ARestartDuringLeaveAnimationsStartsTheNextLevelWithAnEmptyBar) {
+    StartLevelOne();
+    testing::internal::CaptureStdout();
+    RestartDuringLeaves();
+    for (const auto& item : scene->GetInventoryManager()->GetItems()) {
+        EXPECT_TRUE(item.free);
+        EXPECT_FALSE(item.slot.Get()->IsVisible());
+    }
+    scene->GetInventory().AddItem("feather", 2);
+    Run(0.5f);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(SlotCount(*scene->GetInventoryManager(), 0), "2");
+}
+
+TEST_F(InventoryRestartTest, FiftyLevelStartsKeepTheWidgetCountFlat) {
+    StartLevelOne();
+    auto& registry = widget_test::CWidgetRegistry::GetInstance();
+    testing::internal::CaptureStdout();
+    size_t early = 0;
+    for (int start = 0; start < 50; ++start) {
+        RestartDuringLeaves();
+        Run(1.0f);
+        if (start == 4) early = registry.GetLiveCount();
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(registry.GetLiveCount(), early);
+}
+
+// ---- end inventory bar ----
 
 }  // namespace
