@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gameplay/GameTasks.h"
+#include "gameplay/GameCraftManager.h"
 #include "gameplay/SceneDuskmoor.h"
 
 namespace {
@@ -10,7 +11,8 @@ namespace {
 // The field's ready marks follow every change of the holdings; the editor has no scene.
 void RefreshReadyMarks() {
     if (CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent()) scene->GetField().RefreshMarks(1);
-    // The craft panel refreshes its buttons here once the scene has one.
+    if (CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent(); scene && scene->GetCraftManager())
+        scene->GetCraftManager()->RefreshAll();
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ class CTextWidget;
 class CGameActionManager;
 class CGameBonusManager;
 class CGameBoosterManager;
+class CCraftWindow;
+class CGameCraftManager;
 class CGameTasks;
 class CInfoPanel;
 class CResourcePopups;
@@ -190,6 +192,13 @@ public:
     // The level's hover and message panel in child 302, made at each level start; null before.
     CInfoPanel* GetInfoPanel() const { return m_infoPanel; }
     // ---- end info panel ----
+    // ---- crafting ----
+    // The run's crafting panel and craft window once a level started in this scene; null before.
+    CGameCraftManager* GetCraftManager() const { return m_craftManager; }
+    CCraftWindow* GetCraftWindow() const { return m_craftWindow; }
+    // For tests that build no level: the panel the stock and the inventory refresh.
+    void SetCraftManager(CGameCraftManager* manager) { m_craftManager = manager; }
+    // ---- end crafting ----
 
     CField& GetField() { return m_field; }
     const CField& GetField() const { return m_field; }
@@ -274,6 +283,8 @@ private:
     CGameActionManager* m_actionManager = nullptr;
     CWinWindow* m_winWindow = nullptr;
     CInfoPanel* m_infoPanel = nullptr;
+    CGameCraftManager* m_craftManager = nullptr;
+    CCraftWindow* m_craftWindow = nullptr;
     // The bonus bar drives widgets of this scene's panel; they go with the scene's children.
     void ReleaseBonusPanel();
     CGameBonusManager* m_bonusManager = nullptr;
