@@ -99,6 +99,7 @@ void CCraftWindow::Init() {
             });
         m_craftButtons.push_back(button);
     }
+    m_rowReady.assign(m_craftButtons.size(), false);
     if (auto* close = dynamic_cast<ui::CButtonWidget*>(GetChildByTag(kCloseButtonTag, true)))
         close->SetCallback([this](ui::CBaseWidget*, ui::CButtonWidget_EventType kind) {
             if (kind == ui::ButtonEvent_Clicked) Hide();
@@ -109,6 +110,10 @@ void CCraftWindow::Init() {
 ui::CButtonWidget* CCraftWindow::GetCraftButton(int row) const {
     return row >= 0 && static_cast<size_t>(row) < m_craftButtons.size() ? m_craftButtons[static_cast<size_t>(row)]
                                                                           : nullptr;
+}
+
+bool CCraftWindow::IsRowReady(int row) const {
+    return row >= 0 && static_cast<size_t>(row) < m_rowReady.size() && m_rowReady[static_cast<size_t>(row)];
 }
 
 ui::CBaseWidget* CCraftWindow::GetIngredientSlot(int row, int place) const {
@@ -171,6 +176,7 @@ void CCraftWindow::RefreshReady() {
             if (ui::CBaseWidget* count = slot ? slot->GetChildByTag(kCountTag, false) : nullptr)
                 count->SetColor(QVX::Color(enough ? kEnoughColor : kNotEnoughColor), false);
         }
+        m_rowReady[r] = ready;
         if (m_craftButtons[r]) m_craftButtons[r]->SetDisabled(!ready);
     }
 }

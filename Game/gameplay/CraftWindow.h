@@ -67,6 +67,8 @@ public:
     int GetMaxPlaces() const { return m_maxPlaces; }
     size_t GetRowCount() const { return m_craftButtons.size(); }
     QVX::stratum::ui::CButtonWidget* GetCraftButton(int row) const;
+    // As of the last readiness refresh; the row's button shows it disabled otherwise.
+    bool IsRowReady(int row) const;
     QVX::stratum::ui::CBaseWidget* GetIngredientSlot(int row, int place) const;
     QVX::stratum::ui::CBaseWidget* GetFlightLayer() const { return m_flightLayer; }
 
@@ -85,6 +87,7 @@ private:
     std::vector<QVX::stratum::ui::CTextWidget*> m_nameTexts;
     std::vector<QVX::stratum::ui::CBaseWidget*> m_resultHolders;
     std::vector<QVX::stratum::ui::CButtonWidget*> m_craftButtons;
+    std::vector<bool> m_rowReady;
     std::vector<std::vector<QVX::stratum::ui::CBaseWidget*>> m_ingredientSlots;
     QVX::stratum::ui::CBaseWidget* m_flightLayer = nullptr;
 };

@@ -202,6 +202,7 @@ void CGameCraftManager::RefreshProfession() {
             ready = ready && enough;
         }
         ready = ready && available;
+        view.ready = ready;
         if (view.button) view.button->SetDisabled(!ready);
         if (ready) {
             CCraftRecipes::RunHook(recipe.result + "_ready");
@@ -225,8 +226,7 @@ void CGameCraftManager::RefreshAll() {
         m_openIndex = static_cast<int>(p);
         RefreshProfession();
         bool anyReady = false;
-        for (const SCraftRecipeView& view : m_views[p].recipes)
-            anyReady = anyReady || (view.button && !view.button->IsDisabled());
+        for (const SCraftRecipeView& view : m_views[p].recipes) anyReady = anyReady || (view.button && view.ready);
         CEmmiterWidget* sparkle = m_views[p].sparkle.Get();
         if (!sparkle) continue;
         if (anyReady) {
@@ -238,6 +238,18 @@ void CGameCraftManager::RefreshAll() {
     }
     m_open = open;
     m_openIndex = openIndex;
+}
+
+void CGameCraftManager::Unload() {
+    DestroyChildren();
+    CCraftRecipes::FreePictures(m_professions);
+    m_professions.clear();
+    m_views.clear();
+    m_unlocked.clear();
+    m_panel = nullptr;
+    m_showQueue = nullptr;
+    m_open = nullptr;
+    m_shown = false;
 }
 
 void CGameCraftManager::ClearShowQueue() {

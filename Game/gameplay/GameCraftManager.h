@@ -32,6 +32,9 @@ struct SCraftRecipeView {
     QVX::stratum::particles::CEmmiterWidget* sparkle = nullptr;
     QVX::Vector homePosition;
     bool available = false;
+    // Offered and every ingredient there, as of the last refresh; the button shows it disabled
+    // otherwise.
+    bool ready = false;
 };
 
 // The HUD's buttons (scene tags 110 + p) of one profession and its recipes' views. The HUD
@@ -73,6 +76,9 @@ public:
     void Load();
     // Load, then the HUD buttons of the current scene and their visibility for its level.
     void ResetForLevel();
+    // The panel and the pictures go, while the cache that holds their textures lives; the next
+    // ResetForLevel builds them again.
+    void Unload();
     void RefreshProfession();
     // Every profession in turn, then the open one restored; the HUD buttons' sparkles follow.
     void RefreshAll();

@@ -20,7 +20,7 @@
 namespace {
 
 constexpr const char* kScene =
-    "<screen><object type='container' tag='310'/>"
+    "<screen><object type='container' tag='310' touch='1'/>"
     "<object type='button' tag='110'><object type='particle' tag='0'/></object>"
     "<object type='button' tag='112'/></screen>";
 // Recipe 0 has one slot and no count text on it, recipe 1 nothing, recipe 2 no button at all.

@@ -17,9 +17,9 @@
 
 namespace craft_test {
 
-// Profession 0: rope from wood and feathers, wood from food, and a tonic from gold, iron and
-// berries offered from level 5 (its berries have no slot in a two-slot panel). Profession 1: sand
-// from stone, offered from level 9 only.
+// Profession 0: rope from wood and feathers, wood from food, and a tonic from gold, iron, stone
+// and berries offered from level 5 (a two-slot panel has no slot for its berries). Profession 1:
+// sand from stone and feathers, offered from level 9 only.
 inline const char* const kRecipes = R"(<elements>
   <element id="profession_0_craft_1_result" type="string" value="rope"/>
   <element id="profession_0_craft_1_unlock_level" type="int" value="1"/>
@@ -36,18 +36,22 @@ inline const char* const kRecipes = R"(<elements>
   <element id="profession_0_craft_2_item_1_count" type="int" value="3"/>
   <element id="profession_0_craft_3_result" type="string" value="lightning"/>
   <element id="profession_0_craft_3_unlock_level" type="int" value="5"/>
-  <element id="profession_0_craft_3_items_count" type="int" value="3"/>
+  <element id="profession_0_craft_3_items_count" type="int" value="4"/>
   <element id="profession_0_craft_3_item_1" type="string" value="gold"/>
   <element id="profession_0_craft_3_item_1_count" type="int" value="1"/>
   <element id="profession_0_craft_3_item_2" type="string" value="iron"/>
   <element id="profession_0_craft_3_item_2_count" type="int" value="1"/>
-  <element id="profession_0_craft_3_item_3" type="string" value="berry"/>
+  <element id="profession_0_craft_3_item_3" type="string" value="stone"/>
   <element id="profession_0_craft_3_item_3_count" type="int" value="1"/>
+  <element id="profession_0_craft_3_item_4" type="string" value="berry"/>
+  <element id="profession_0_craft_3_item_4_count" type="int" value="1"/>
   <element id="profession_1_craft_1_result" type="string" value="sand"/>
   <element id="profession_1_craft_1_unlock_level" type="int" value="9"/>
-  <element id="profession_1_craft_1_items_count" type="int" value="1"/>
+  <element id="profession_1_craft_1_items_count" type="int" value="2"/>
   <element id="profession_1_craft_1_item_1" type="string" value="stone"/>
   <element id="profession_1_craft_1_item_1_count" type="int" value="1"/>
+  <element id="profession_1_craft_1_item_2" type="string" value="feather"/>
+  <element id="profession_1_craft_1_item_2_count" type="int" value="1"/>
   <element id="profession_1_craft_2_unlock_level" type="int" value="9"/>
   <element id="profession_1_craft_3_unlock_level" type="int" value="9"/>
   <element id="inventory_items_count" type="int" value="3"/>

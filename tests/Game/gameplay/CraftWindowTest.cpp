@@ -70,13 +70,13 @@ TEST_F(CraftWindowTest, ARowIsReadyWithGreenCountsOnlyWhileEveryIngredientIsTher
     Items().AddItem("feather", 1);
     window->OnShow();
     EXPECT_EQ(window->GetSelectedProfession(), 0);
-    EXPECT_FALSE(window->GetCraftButton(0)->IsDisabled());
+    EXPECT_TRUE(window->IsRowReady(0));
     EXPECT_EQ(CountText(0, 0)->GetColor(), QVX::Color(CCraftWindow::kEnoughColor));
     EXPECT_EQ(QVX::Utf16ToUtf8(CountText(0, 0)->GetText()), "2");
-    EXPECT_TRUE(window->GetCraftButton(1)->IsDisabled());
+    EXPECT_FALSE(window->IsRowReady(1));
     Items().GetItem("feather", 1);
     window->RefreshReady();
-    EXPECT_TRUE(window->GetCraftButton(0)->IsDisabled());
+    EXPECT_FALSE(window->IsRowReady(0));
     EXPECT_EQ(CountText(0, 0)->GetColor(), QVX::Color(CCraftWindow::kEnoughColor));
     EXPECT_EQ(CountText(0, 1)->GetColor(), QVX::Color(CCraftWindow::kNotEnoughColor));
 }
@@ -183,10 +183,10 @@ TEST_F(CraftWindowTest, IngredientsBeyondThePlacesCountWithoutASlot) {
     narrow->OnShow();
     EXPECT_EQ(narrow->GetIngredientSlot(0, 1), nullptr);
     // The feathers have no place, yet the rope waits for them.
-    EXPECT_TRUE(narrow->GetCraftButton(0)->IsDisabled());
+    EXPECT_FALSE(narrow->IsRowReady(0));
     Items().AddItem("feather", 1);
     narrow->RefreshReady();
-    EXPECT_FALSE(narrow->GetCraftButton(0)->IsDisabled());
+    EXPECT_TRUE(narrow->IsRowReady(0));
 }
 
 TEST_F(CraftWindowTest, CompactionStopsAtTheLastSlot) {

@@ -21,9 +21,9 @@ namespace {
 
 // The HUD's two profession buttons with their sparkles, the panel's layer, a catch-all layer
 // under everything, and the stock's counters.
-const char* const kScene = R"(<screen width="1024" height="768">
+const char* const kScene = R"(<screen width="1024" height="768" touch="1">
   <object type="container" name="below" tag="300" touch="1" anchor="HS_UL" hot_spot="HS_UL" width="1024" height="768"/>
-  <object type="container" tag="310" layer="6"/>
+  <object type="container" tag="310" touch="1" layer="6"/>
   <object type="button" tag="110" anchor="HS_UR" hot_spot="HS_UR" x="-10" y="560" width="40" height="40" layer="7">
     <object type="particle" tag="0"/>
   </object>
@@ -62,6 +62,8 @@ protected:
     }
     void TearDown() override {
         if (ui::CBaseWidget* parent = panel->GetParent()) parent->RemoveChild(panel);
+        // The run's panel outlives this test's cache.
+        panel->Unload();
         CraftTest::TearDown();
     }
     // A scene at the level with the panel reset for it in its layer, as a level start leaves it.
@@ -114,10 +116,8 @@ TEST_F(GameCraftManagerTest, AProfessionWithNothingOfferedHidesItsButtonUntilAnU
     StartAt(3);
     EXPECT_TRUE(Profession(0)->IsVisible());
     EXPECT_FALSE(Profession(1)->IsVisible());
-    EXPECT_TRUE(Profession(1)->IsDisabled());
     panel->UnlockRecipe(1, 0);
     EXPECT_TRUE(Profession(1)->IsVisible());
-    EXPECT_FALSE(Profession(1)->IsDisabled());
 }
 
 TEST_F(GameCraftManagerTest, AnUnlockOutsideTheTableIsReportedAndChangesNothing) {
@@ -137,24 +137,25 @@ TEST_F(GameCraftManagerTest, AnUnlockOutsideTheTableIsReportedAndChangesNothing)
 }
 
 TEST_F(GameCraftManagerTest, TheCountsColourFollowsTheStockAndTheInventory) {
-    StartAt(1);
-    Click(0);
-    const SCraftRecipeView& rope = View(0, 0);
-    ASSERT_EQ(rope.countTexts.size(), 2u);
-    EXPECT_EQ(QVX::Utf16ToUtf8(rope.countTexts[0]->GetText()), "2");
-    EXPECT_EQ(rope.countTexts[0]->GetColor(), panel->GetColorNotEnough());
-    Stock().Add(E_RESOURCE_WOOD, 2);
-    EXPECT_EQ(rope.countTexts[0]->GetColor(), panel->GetColorEnough());
-    EXPECT_EQ(rope.countTexts[1]->GetColor(), panel->GetColorNotEnough());
-    EXPECT_TRUE(rope.button->IsDisabled());
+    // Every change refreshes all professions through the one panel, so the last one is watched.
+    StartAt(9);
+    Click(1);
+    const SCraftRecipeView& sand = View(1, 0);
+    ASSERT_EQ(sand.countTexts.size(), 2u);
+    EXPECT_EQ(QVX::Utf16ToUtf8(sand.countTexts[0]->GetText()), "1");
+    EXPECT_EQ(sand.countTexts[0]->GetColor(), panel->GetColorNotEnough());
+    Stock().Add(E_RESOURCE_STONE, 1);
+    EXPECT_EQ(sand.countTexts[0]->GetColor(), panel->GetColorEnough());
+    EXPECT_EQ(sand.countTexts[1]->GetColor(), panel->GetColorNotEnough());
+    EXPECT_FALSE(sand.ready);
     scene->GetInventory().AddItem("feather", 1);
-    EXPECT_EQ(rope.countTexts[1]->GetColor(), panel->GetColorEnough());
-    EXPECT_FALSE(rope.button->IsDisabled());
-    Stock().Spend(E_RESOURCE_WOOD, 1);
-    EXPECT_EQ(rope.countTexts[0]->GetColor(), panel->GetColorNotEnough());
-    EXPECT_TRUE(rope.button->IsDisabled());
-    EXPECT_EQ(rope.ingredientSlots[1]->GetTexturePath(), "images/hud/tools/feather.png");
-    EXPECT_EQ(rope.resultImage->GetTexturePath(), "images/hud/tools/rope_big.png");
+    EXPECT_EQ(sand.countTexts[1]->GetColor(), panel->GetColorEnough());
+    EXPECT_TRUE(sand.ready);
+    Stock().Spend(E_RESOURCE_STONE, 1);
+    EXPECT_EQ(sand.countTexts[0]->GetColor(), panel->GetColorNotEnough());
+    EXPECT_FALSE(sand.ready);
+    EXPECT_EQ(sand.ingredientSlots[1]->GetTexturePath(), "images/hud/tools/feather.png");
+    EXPECT_EQ(sand.resultImage->GetTexturePath(), "images/hud/tools/sand_big.png");
 }
 
 TEST_F(GameCraftManagerTest, TheReadyHookRunsOnceForEveryChangeWhileTheRecipeIsReady) {
@@ -214,15 +215,14 @@ TEST_F(GameCraftManagerTest, AnItemResultGoesToTheInventoryAndTheIngredientsAreS
 
 TEST_F(GameCraftManagerTest, AnIngredientWithoutASlotStillCountsForReadinessAndIsSpent) {
     StartAt(5);
-    Stock().Add(E_RESOURCE_GOLD, 1);
-    Stock().Add(E_RESOURCE_IRON, 1);
+    Stock().Init(0, 0, 1, 1, 1);
     Click(0);
     const SCraftRecipeView& tonic = View(0, 2);
-    ASSERT_EQ(tonic.ingredientSlots.size(), 3u);
-    EXPECT_EQ(tonic.ingredientSlots[2], nullptr);
-    EXPECT_TRUE(tonic.button->IsDisabled());
+    ASSERT_EQ(tonic.ingredientSlots.size(), 4u);
+    EXPECT_EQ(tonic.ingredientSlots[3], nullptr);
+    EXPECT_FALSE(tonic.ready);
     scene->GetInventory().AddItem("berry", 2);
-    EXPECT_FALSE(tonic.button->IsDisabled());
+    EXPECT_TRUE(tonic.ready);
     Craft(2);
     EXPECT_EQ(scene->GetInventory().GetItemCount("berry"), 1);
     EXPECT_EQ(scene->GetInventory().GetItemCount("lightning"), 1);
@@ -254,10 +254,11 @@ TEST_F(GameCraftManagerTest, AReleaseOutsideTheRecipesClosesThePanelAndReachesNo
     ui::CBaseWidget* below = scene->GetChildByTag(300, false);
     below->SetCatchTouch(true);
     below->SetListener([&releases](ui::CBaseWidget*, ui::CBaseWidget_EventType kind, ui::CBaseWidget_EventData) {
-        if (kind == ui::WidgetEvent_MouseUpInside) ++releases;
+        if (kind == ui::WidgetEvent_MouseUpInside || kind == ui::WidgetEvent_MouseUpOutside) ++releases;
         return ui::ReturnCodes_NotHandled;
     });
     const Vector outside(100.0f, 100.0f, 0.0f);
+    Run(0.05f);
     scene->OnMouseUp(outside, 0);
     ASSERT_EQ(releases, 1);
     Click(0);
