@@ -263,6 +263,7 @@ void CGameCraftManager::SetRecipesCatchTouch(const SCraftProfessionView& view, b
 }
 
 void CGameCraftManager::OnProfessionButton(Widget* sender, ButtonEvent kind) {
+    if (!m_panel) return;
     m_panel->SetDisabled(false);
     if (kind != ui::ButtonEvent_Clicked || !sender) return;
     PlaySound(kShowSound);
@@ -311,6 +312,7 @@ void CGameCraftManager::OnShowFinished() {
 }
 
 void CGameCraftManager::HidePanel() {
+    if (!m_panel) return;
     m_shown = false;
     PlaySound(kShowSound);
     m_panel->SetDisabled(true);
