@@ -37,6 +37,14 @@ CCraftWindow* CCraftWindow::GetShared() {
     return s_shared;
 }
 
+void CCraftWindow::ReleaseShared() {
+    if (!s_shared) return;
+    CCraftWindow* window = s_shared;
+    s_shared = nullptr;
+    window->SetPersistent(false);
+    window->Destroy();
+}
+
 CCraftWindow::~CCraftWindow() {
     if (s_shared == this) s_shared = nullptr;
     CCraftRecipes::FreePictures(m_professions);

@@ -48,6 +48,8 @@ public:
     static CCraftWindow* Create();
     // The run's window, made on first use.
     static CCraftWindow* GetShared();
+    // The run's window goes now, when it was made; for runs (tests) whose cache goes before it.
+    static void ReleaseShared();
 
     void Init() override;
     // Disabled, transparent, every strip slot free.

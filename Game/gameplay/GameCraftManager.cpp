@@ -48,8 +48,17 @@ std::u16string Text(const std::string& id) {
 
 }  // namespace
 
+namespace {
+CGameCraftManager* s_instance = nullptr;
+}
+
+void CGameCraftManager::ReleaseShared() {
+    if (!s_instance) return;
+    if (Widget* parent = s_instance->GetParent()) parent->RemoveChild(s_instance);
+    s_instance->Unload();
+}
+
 CGameCraftManager* CGameCraftManager::GetInstance() {
-    static CGameCraftManager* s_instance = nullptr;
     if (!s_instance) {
         s_instance = new CGameCraftManager();
         s_instance->Load();

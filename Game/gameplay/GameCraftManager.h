@@ -69,6 +69,8 @@ public:
 
     // Made, loaded and initialised on first use.
     static CGameCraftManager* GetInstance();
+    // Detached and unloaded when it was made; for runs (tests) whose cache goes before the panel.
+    static void ReleaseShared();
 
     void Init() override;
     // The panel, the recipes of the level's crafting file and the views; the previous load's

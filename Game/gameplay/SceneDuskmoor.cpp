@@ -335,7 +335,8 @@ void CSceneDuskmoor::StartLevel(int32_t levelId) {
     // ---- crafting: the panel in its layer, the window among the windows; button 100 opens it ----
     if (Widget* layer = GetCraftPanelLayer()) layer->AddChild(m_craftManager);
     GetWindowsLayer()->AddChild(m_craftWindow);
-    if (auto* craftButton = dynamic_cast<ui::CButtonWidget*>(GetChildByTag(kCraftButtonTag, true)))
+    // A direct child: the bonus bar inside its panel has tag 100 too.
+    if (auto* craftButton = dynamic_cast<ui::CButtonWidget*>(GetChildByTag(kCraftButtonTag, false)))
         craftButton->SetCallback([this](Widget*, ui::CButtonWidget_EventType kind) {
             if (kind != ui::ButtonEvent_Clicked || !m_craftWindow) return;
             m_craftWindow->Show();

@@ -83,13 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         window->OnShow();
         panel->HidePanel();
         scene->Update(1.0f);
-        scene->RemoveChild(panel);
+        // The run's panel outlives this run's cache: its pictures go now.
+        CGameCraftManager::ReleaseShared();
         scene->Destroy();
         window->SetPersistent(false);
         window->Destroy();
-        QVX::stratum::managers::CWidgetRegistry::GetInstance().Flush();
-        // The next run's reset frees the pictures made here.
-        panel->ResetForLevel();
         QVX::stratum::managers::CWidgetRegistry::GetInstance().Flush();
         resources.cache.ReleaseUnused();
     }
