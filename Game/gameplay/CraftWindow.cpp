@@ -42,6 +42,9 @@ void CCraftWindow::ReleaseShared() {
     CCraftWindow* window = s_shared;
     s_shared = nullptr;
     window->SetPersistent(false);
+    // A scene that went before only detached it, and the registry let it go then; it is handed
+    // back so that this Destroy deletes it.
+    RegisterWidget(window);
     window->Destroy();
 }
 
