@@ -79,7 +79,7 @@ public:
     void ShowNextPendingTrophy();
 
     // Marks a potion of the mode complete and saves; all complete raises "trophy_22".
-    void SetCraftPotionComplete(int index);
+    void SetCraftPotionComplete(int index) override;
 
     // A new find is recorded, raises its trophy, is saved, and while its trophy is not
     // complete tells the player how many of how many are found.

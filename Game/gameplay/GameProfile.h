@@ -25,6 +25,9 @@ public:
     // empty for a free slot.
     virtual std::string GetBoosterSlot(int slot) { (void)slot; return std::string(); }
     virtual void SetBoosterSlot(int slot, const std::string& id) { (void)slot, (void)id; }
+    // A potion of the crafting panel's potion profession was made; an index outside the
+    // profile's potions is ignored.
+    virtual void SetCraftPotionComplete(int index) { (void)index; }
     // Writes the profile to its save file now.
     virtual void SaveProfile() {}
 

@@ -3,6 +3,7 @@
 #include "core/Logger.h"
 #include "core/StringUtils.h"
 #include "gameplay/GameTasks.h"
+#include "gameplay/GameCraftManager.h"
 #include "gameplay/SceneDuskmoor.h"
 #include "scripting/ScriptManager.h"
 #include "ui/TextWidget.h"
@@ -29,7 +30,8 @@ void MoveGoal(int index, int32_t amount) {
 
 void RefreshReadyMarks() {
     if (CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent()) scene->GetField().RefreshMarks(1);
-    // The craft panel refreshes its buttons here once the scene has one.
+    if (CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent(); scene && scene->GetCraftManager())
+        scene->GetCraftManager()->RefreshAll();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "gameplay/GameInventoryManager.h"
 #include "gameplay/GameTasks.h"
+#include "gameplay/GameCraftManager.h"
 #include "gameplay/SceneDuskmoor.h"
 
 namespace {
@@ -17,7 +18,8 @@ CGameInventoryManager* BarOf(const CInventory* inventory) {
 // The field's ready marks follow every change of the holdings; the editor has no scene.
 void RefreshReadyMarks() {
     if (CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent()) scene->GetField().RefreshMarks(1);
-    // The craft panel refreshes its buttons here once the scene has one.
+    if (CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent(); scene && scene->GetCraftManager())
+        scene->GetCraftManager()->RefreshAll();
 }
 
 }  // namespace

@@ -17,12 +17,14 @@
 #include "core/StringUtils.h"
 #include "core/ValuesStore.h"
 #include "gameplay/Ballance.h"
+#include "gameplay/CraftWindow.h"
 #include "gameplay/FieldPerson.h"
 #include "gameplay/GameActionManager.h"
 #include "gameplay/GameBonusManager.h"
 #include "gameplay/GameBoosterManager.h"
 #include "gameplay/GameConfig.h"
 #include "gameplay/GameInventoryManager.h"
+#include "gameplay/GameCraftManager.h"
 #include "gameplay/GameProfile.h"
 #include "gameplay/GameTasks.h"
 #include "gameplay/InfoPanel.h"
@@ -41,6 +43,7 @@
 #include "managers/ScenesManager.h"
 #include "platform/TextEditor.h"
 #include "scripting/ScriptManager.h"
+#include "ui/ButtonWidget.h"
 #include "ui/SliderWidget.h"
 #include "ui/TextWidget.h"
 
@@ -296,8 +299,18 @@ void CSceneDuskmoor::StartLevel(int32_t levelId) {
     updateContainer->AddChild(m_bonusManager);
 
     // The scene's win window, made on its first level start; a restart is a new scene.
+    // ---- crafting: the run's window and panel, taken from the last level and reset ----
+    m_craftWindow = CCraftWindow::GetShared();
+    if (Widget* parent = m_craftWindow->GetParent()) parent->RemoveChild(m_craftWindow);
+    m_craftWindow->ResetForLevel();
+    // ---- end crafting ----
     if (!m_winWindow) m_winWindow = CWinWindow::Create();
     if (Widget* parent = m_winWindow->GetParent()) parent->RemoveChild(m_winWindow);
+    // ---- crafting ----
+    m_craftManager = CGameCraftManager::GetInstance();
+    if (Widget* parent = m_craftManager->GetParent()) parent->RemoveChild(m_craftManager);
+    m_craftManager->ResetForLevel();
+    // ---- end crafting ----
 
     Widget* held = GetHeldContainer();
     held->SetUpdatable(false);
@@ -331,6 +344,17 @@ void CSceneDuskmoor::StartLevel(int32_t levelId) {
     infoHolder->AddChild(m_infoPanel);
     // ---- end info panel ----
 
+    // ---- crafting: the panel in its layer, the window among the windows; button 100 opens it ----
+    if (Widget* layer = GetCraftPanelLayer()) layer->AddChild(m_craftManager);
+    GetWindowsLayer()->AddChild(m_craftWindow);
+    // A direct child: the bonus bar inside its panel has tag 100 too.
+    if (auto* craftButton = dynamic_cast<ui::CButtonWidget*>(GetChildByTag(kCraftButtonTag, false)))
+        craftButton->SetCallback([this](Widget*, ui::CButtonWidget_EventType kind) {
+            if (kind != ui::ButtonEvent_Clicked || !m_craftWindow) return;
+            m_craftWindow->Show();
+            if (Widget* parent = m_craftWindow->GetParent()) parent->BringChildToFront(m_craftWindow);
+        });
+    // ---- end crafting ----
     GetWindowsLayer()->AddChild(m_winWindow);
 
     m_pauseButton = GetChildByTag(kPauseButtonTag, true);

@@ -21,6 +21,8 @@ class CGameActionManager;
 class CGameBonusManager;
 class CGameBoosterManager;
 class CGameInventoryManager;
+class CCraftWindow;
+class CGameCraftManager;
 class CGameTasks;
 class CInfoPanel;
 class CResourcePopups;
@@ -202,6 +204,13 @@ public:
     // Takes the bar over (null: none); the old one is deleted.
     void SetInventoryManager(CGameInventoryManager* manager);
     // ---- end inventory bar ----
+    // ---- crafting ----
+    // The run's crafting panel and craft window once a level started in this scene; null before.
+    CGameCraftManager* GetCraftManager() const { return m_craftManager; }
+    CCraftWindow* GetCraftWindow() const { return m_craftWindow; }
+    // For tests that build no level: the panel the stock and the inventory refresh.
+    void SetCraftManager(CGameCraftManager* manager) { m_craftManager = manager; }
+    // ---- end crafting ----
 
     CField& GetField() { return m_field; }
     const CField& GetField() const { return m_field; }
@@ -286,6 +295,8 @@ private:
     CGameActionManager* m_actionManager = nullptr;
     CWinWindow* m_winWindow = nullptr;
     CInfoPanel* m_infoPanel = nullptr;
+    CGameCraftManager* m_craftManager = nullptr;
+    CCraftWindow* m_craftWindow = nullptr;
     // The bonus bar drives widgets of this scene's panel; they go with the scene's children.
     void ReleaseBonusPanel();
     CGameBonusManager* m_bonusManager = nullptr;

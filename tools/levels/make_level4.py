@@ -45,7 +45,12 @@ LINES = (("lift_east", 4), ("lift_west", 0))
 WAGON_DX = 34
 RIDE = "g_GameHelper:StartFunicular(this)"
 
-BEFORE_INIT = "g_Array['level'] = 4"
+# The workshop's hooks: the crafting panel calls "wood_ready" while food can be turned into wood
+# (told once a level) and "wood" when it is.
+CRAFT_HOOKS = ("g_Array['wood_ready'] = function() if not g_Array['wood_ready_told'] then "
+               "g_Array['wood_ready_told'] = true print('Workshop: food can be turned into wood') end end "
+               "g_Array['wood'] = function() print('Workshop: food was turned into wood') end")
+BEFORE_INIT = "g_Array['level'] = 4 " + CRAFT_HOOKS
 # The market's trades: stone for food and wood, food for gold, then whatever it picks.
 MARKET_QUEUE = (2, 0, 2, 0, 1, 0, 2, 0)
 GOALS = (("E_TASK_FOOD", 50), ("E_TASK_WOOD", 52), ("E_TASK_STONE", 19), ("E_TASK_IRON", 8), ("E_TASK_GOLD", 6))

@@ -18,6 +18,8 @@
 //                                      in-game fade cover (WinImages.h)
 //   sampleimages <folder> info_panel   under an images folder: the info panel's backdrop and item
 //                                      icons and the quest and help marks (InfoPanelImages.h)
+//   sampleimages <folder> craft        under an images/hud folder: the crafting panel's and craft
+//                                      window's frames and buttons (CraftImages.h)
 //   sampleimages <folder> bonus        under an images/hud folder: the item icons (tools/) and
 //                                      the bonus bar (bonus/) (BonusImages.h)
 //   sampleimages <folder> inventory    under an images/hud folder: the inventory bar's slot and
@@ -34,6 +36,7 @@
 
 #include "BonusImages.h"
 #include "BoosterImages.h"
+#include "CraftImages.h"
 #include "FieldImages.h"
 #include "HudImages.h"
 #include "InfoPanelImages.h"
@@ -260,10 +263,10 @@ int main(int argc, char** argv) {
     if (argc != 2 && !(argc == 3 && (kind == "particles" || kind == "animation" || kind == "widgets" ||
                                      kind == "atlas_button" || kind == "controls" || kind == "field" ||
                                      kind == "hud" || kind == "win" || kind == "info_panel" || kind == "bonus" ||
-                                     kind == "boosters"))) {
+                                     kind == "boosters" || kind == "craft"))) {
         std::fprintf(stderr,
                      "usage: sampleimages <folder> [particles | animation | widgets | atlas_button | controls | field | hud | win |"
-                     " info_panel | bonus | boosters]\n");
+                     " info_panel | bonus | boosters | craft]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -298,6 +301,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ERROR: cannot write the booster images into %s\n", folder.string().c_str());
         return 1;
     }
+    // ---- crafting ----
+    if (kind == "craft") {
+        if (WriteCraftImages(folder)) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the crafting images into %s\n", folder.string().c_str());
+        return 1;
+    }
+    // ---- end crafting ----
     if (kind == "win") {
         if (WriteWinImages(folder)) return 0;
         std::fprintf(stderr, "ERROR: cannot write the win window images into %s\n", folder.string().c_str());

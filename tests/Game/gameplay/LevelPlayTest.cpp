@@ -19,6 +19,8 @@
 #include "core/TextureManager.h"
 #include "core/BasePlayer.h"
 #include "core/PlayersManager.h"
+#include "gameplay/CraftWindow.h"
+#include "gameplay/GameCraftManager.h"
 #include "gameplay/FieldPerson.h"
 #include "gameplay/GameBonusManager.h"
 #include "gameplay/GameInventoryManager.h"
@@ -131,6 +133,9 @@ protected:
         made.push_back(scene);
     }
     void TearDown() override {
+        // The run's crafting panel and window hold pictures of this test's cache.
+        CGameCraftManager::ReleaseShared();
+        CCraftWindow::ReleaseShared();
         CSceneDuskmoor::SetSceneSwitch(nullptr);
         WidgetTest::TearDown();
         QVX::g_pApplication = nullptr;

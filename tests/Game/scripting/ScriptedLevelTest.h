@@ -13,6 +13,8 @@
 #include "core/ResourceManager.h"
 #include "core/TextureManager.h"
 #include "gameplay/Ballance.h"
+#include "gameplay/CraftWindow.h"
+#include "gameplay/GameCraftManager.h"
 #include "gameplay/ObjectsConfig.h"
 #include "gameplay/SceneDuskmoor.h"
 #include "OutputLines.h"
@@ -62,6 +64,9 @@ protected:
         scene->SetLevelId(1);
     }
     void TearDown() override {
+        // The run's crafting panel and window hold pictures of this test's cache.
+        CGameCraftManager::ReleaseShared();
+        CCraftWindow::ReleaseShared();
         WidgetTest::TearDown();
         m_cache->ReleaseUnused();
         QVX::g_pApplication = nullptr;
