@@ -17,6 +17,7 @@
 #include "core/StringUtils.h"
 #include "core/ValuesStore.h"
 #include "gameplay/Ballance.h"
+#include "gameplay/DialogWindow.h"
 #include "gameplay/FieldPerson.h"
 #include "gameplay/GameActionManager.h"
 #include "gameplay/GameBonusManager.h"
@@ -93,6 +94,10 @@ void CSceneDuskmoor::Init() {
     s_current = this;
 
     ReleaseBonusPanel();
+    // ---- dialogue window ----
+    CDialogWindow::Free(m_dialogWindow);
+    m_dialogWindow = nullptr;
+    // ---- end dialogue window ----
     DestroyChildren();
     m_winWindow = nullptr;
     m_infoPanel = nullptr;
@@ -144,6 +149,7 @@ void CSceneDuskmoor::ForgetCachedChildren() {
 CSceneDuskmoor::~CSceneDuskmoor() {
     if (s_current == this && !m_replaced) s_current = nullptr;
     ReleaseBonusPanel();
+    CDialogWindow::Free(m_dialogWindow);
     delete m_resourcePopups;
 }
 
@@ -288,6 +294,11 @@ void CSceneDuskmoor::StartLevel(int32_t levelId) {
     if (Widget* parent = m_winWindow->GetParent()) parent->RemoveChild(m_winWindow);
 
     Widget* held = GetHeldContainer();
+    // ---- dialogue window: made anew for each level; the one of an earlier start is freed ----
+    CDialogWindow::Free(m_dialogWindow);
+    m_dialogWindow = CDialogWindow::Create();
+    held->AddChild(m_dialogWindow);
+    // ---- end dialogue window ----
     held->SetUpdatable(false);
 
     m_field.LoadLevel(levelId, m_luxLevel);

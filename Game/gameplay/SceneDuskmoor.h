@@ -20,6 +20,7 @@ class CTextWidget;
 class CGameActionManager;
 class CGameBonusManager;
 class CGameBoosterManager;
+class CDialogWindow;
 class CGameTasks;
 class CInfoPanel;
 class CResourcePopups;
@@ -190,6 +191,10 @@ public:
     // The level's hover and message panel in child 302, made at each level start; null before.
     CInfoPanel* GetInfoPanel() const { return m_infoPanel; }
     // ---- end info panel ----
+    // ---- dialogue window ----
+    // The level's story dialogue in child 309, made at each level start; null before.
+    CDialogWindow* GetDialogWindow() const { return m_dialogWindow; }
+    // ---- end dialogue window ----
 
     CField& GetField() { return m_field; }
     const CField& GetField() const { return m_field; }
@@ -274,6 +279,8 @@ private:
     CGameActionManager* m_actionManager = nullptr;
     CWinWindow* m_winWindow = nullptr;
     CInfoPanel* m_infoPanel = nullptr;
+    // Persistent, so the scene frees it: going with child 309 would only detach it.
+    CDialogWindow* m_dialogWindow = nullptr;
     // The bonus bar drives widgets of this scene's panel; they go with the scene's children.
     void ReleaseBonusPanel();
     CGameBonusManager* m_bonusManager = nullptr;
