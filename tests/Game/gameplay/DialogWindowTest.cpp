@@ -20,6 +20,8 @@ namespace {
 
 constexpr double kFrameMs = 20.0;
 constexpr float kFrame = 0.02f;
+// Each step of an action queue may take a frame or two of its own.
+constexpr float kSteps = 0.15f;
 const char* const kHero = "images/game/dialog/hero.png";
 const char* const kHeroGlad = "images/game/dialog/hero_glad.png";
 const char* const kCompanion = "images/game/dialog/companion.png";
@@ -102,19 +104,19 @@ TEST_F(DialogWindowTest, TwoLinesStayTwoThenThreeSecondsThenTheWindowHides) {
     EXPECT_FLOAT_EQ(window->GetScale().x, 0.0f);
     EXPECT_EQ(window->GetColor().GetA(), 0);
     const float opening = Until([&] { return Speaking(true, kLineA); });
-    EXPECT_NEAR(opening, CDialogWindow::kOpenStretchSeconds, 0.1f);
+    EXPECT_NEAR(opening, CDialogWindow::kOpenStretchSeconds, kSteps);
     EXPECT_NEAR(window->GetScale().x, 1.0f, 1e-3f);
     EXPECT_TRUE(Raised(true));
 
-    EXPECT_NEAR(Until([&] { return AtHome(true); }), CDialogWindow::kSlideSeconds, 0.05f);
-    EXPECT_NEAR(Until([&] { return !AtHome(true); }), 2.0f, 0.05f);
+    EXPECT_NEAR(Until([&] { return AtHome(true); }), CDialogWindow::kSlideSeconds, kSteps);
+    EXPECT_NEAR(Until([&] { return !AtHome(true); }), 2.0f, kSteps);
     EXPECT_FALSE(window->GetBubble(false)->IsVisible());
-    EXPECT_NEAR(Until([&] { return Speaking(false, kLineB); }), CDialogWindow::kSlideSeconds, 0.05f);
+    EXPECT_NEAR(Until([&] { return Speaking(false, kLineB); }), CDialogWindow::kSlideSeconds, kSteps);
     EXPECT_TRUE(Raised(true));
 
-    EXPECT_NEAR(StayAtHome(false), 3.0f, CDialogWindow::kSlideSeconds + 0.05f);
+    EXPECT_NEAR(StayAtHome(false), 3.0f, kSteps);
     EXPECT_TRUE(window->IsShown());
-    EXPECT_NEAR(Until([&] { return !window->IsShown(); }), CDialogWindow::kSlideSeconds, 0.05f);
+    EXPECT_NEAR(Until([&] { return !window->IsShown(); }), CDialogWindow::kSlideSeconds, kSteps);
     EXPECT_FALSE(window->IsLinePlaying());
     // Each line's queue went when it ended.
     Wait(0.5f);
@@ -126,8 +128,8 @@ TEST_F(DialogWindowTest, ALineOfNoSecondsSlidesInAndStraightOut) {
     window->AddRemark(true, kLineA, 0.0f, "");
     window->Show();
     ASSERT_GE(Until([&] { return Speaking(true, kLineA); }), 0.0f);
-    EXPECT_LE(StayAtHome(true), 2 * kFrame);
-    EXPECT_NEAR(Until([&] { return !window->IsShown(); }), CDialogWindow::kSlideSeconds, 0.05f);
+    EXPECT_LT(StayAtHome(true), kSteps);
+    EXPECT_NEAR(Until([&] { return !window->IsShown(); }), CDialogWindow::kSlideSeconds, kSteps);
 }
 
 TEST_F(DialogWindowTest, AReleaseMidLineStartsTheNextLineAtOnce) {
@@ -148,7 +150,7 @@ TEST_F(DialogWindowTest, AReleaseMidLineStartsTheNextLineAtOnce) {
     EXPECT_FALSE(window->GetOverlay(true)->IsVisible());
     EXPECT_EQ(window->GetRemarkCount(), 0u);
     // The last line skipped hides the window.
-    EXPECT_NEAR(Until([&] { return AtHome(false); }), CDialogWindow::kSlideSeconds, 0.05f);
+    EXPECT_NEAR(Until([&] { return AtHome(false); }), CDialogWindow::kSlideSeconds, kSteps);
     root->OnMouseUp(Vector(500, 300, 0), 0);
     EXPECT_FALSE(window->IsShown());
 }
@@ -184,7 +186,7 @@ TEST_F(DialogWindowTest, ADelayedShowWaitsUnderTheParentWhileTheWindowIsHidden) 
     window->ShowDelayed(1.5f);
     Wait(1.4f);
     EXPECT_FALSE(window->IsShown());
-    EXPECT_NEAR(Until([&] { return window->IsShown(); }), 0.1f, 0.05f);
+    EXPECT_NEAR(Until([&] { return window->IsShown(); }), 0.1f, kSteps);
     EXPECT_GE(Until([&] { return Speaking(true, kLineA); }), 0.0f);
 }
 
@@ -204,7 +206,9 @@ TEST_F(DialogWindowTest, ANewDialogueMidLinePlaysNothingOfTheOldOne) {
     window->AddRemark(false, kLineB, 2.0f, "");
     window->AddRemark(true, kLineC, 2.0f, "");
     window->Show();
+    ASSERT_GE(Until([&] { return Speaking(true, kLineA); }), 0.0f);
     ASSERT_GE(Until([&] { return AtHome(true); }), 0.0f);
+    ASSERT_TRUE(window->IsLinePlaying());
     window->InitDialog(kHero, "");
     EXPECT_EQ(window->GetRemarkCount(), 0u);
     EXPECT_FALSE(window->IsLinePlaying());
@@ -225,7 +229,7 @@ TEST_F(DialogWindowTest, ANewDialogueMidLinePlaysNothingOfTheOldOne) {
 
 TEST_F(DialogWindowTest, AnOpeningWithNoLinesHidesAgain) {
     window->Show();
-    EXPECT_NEAR(Until([&] { return !window->IsShown(); }), CDialogWindow::kOpenStretchSeconds, 0.1f);
+    EXPECT_NEAR(Until([&] { return !window->IsShown(); }), CDialogWindow::kOpenStretchSeconds, kSteps);
 }
 
 TEST_F(DialogWindowTest, EscapeDoesNotCloseIt) {

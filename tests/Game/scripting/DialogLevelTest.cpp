@@ -9,6 +9,8 @@
 
 namespace {
 
+using QVX::stratum::ui::CBaseWidget;
+
 class DialogLevelTest : public scripted_level::SampleLevelTest {};
 
 TEST_F(DialogLevelTest, EachLevelStartPutsANewDialogueInTheHeldContainer) {
@@ -38,7 +40,13 @@ TEST_F(DialogLevelTest, FiftyLevelStartsKeepTheWidgetCountFlat) {
             window->AddRemark(true, "dialog_level5_hero_1", 1.0f, "images/game/dialog/hero_glad.png");
             window->ShowDelayed(0.0f);
             level->GetHeldContainer()->SetUpdatable(true);
-            for (int f = 0; f < 50; ++f) Frame(level, 0.02f);
+            // Only the held container runs: the pooled persons may hold pictures of an earlier
+            // test's cache when one binary runs every test.
+            CBaseWidget* held = level->GetHeldContainer();
+            for (int f = 0; f < 50; ++f) {
+                held->Update(0.02f);
+                held->ApplyPendingChanges();
+            }
             EXPECT_TRUE(window->IsLinePlaying());
         }
         level->Destroy();
