@@ -18,6 +18,7 @@
 #include "core/ValuesStore.h"
 #include "gameplay/Ballance.h"
 #include "gameplay/CraftWindow.h"
+#include "gameplay/DialogWindow.h"
 #include "gameplay/FieldPerson.h"
 #include "gameplay/GameActionManager.h"
 #include "gameplay/GameBonusManager.h"
@@ -97,6 +98,10 @@ void CSceneDuskmoor::Init() {
     s_current = this;
 
     ReleaseBonusPanel();
+    // ---- dialogue window ----
+    CDialogWindow::Free(m_dialogWindow);
+    m_dialogWindow = nullptr;
+    // ---- end dialogue window ----
     DestroyChildren();
     m_winWindow = nullptr;
     m_infoPanel = nullptr;
@@ -148,6 +153,7 @@ void CSceneDuskmoor::ForgetCachedChildren() {
 CSceneDuskmoor::~CSceneDuskmoor() {
     if (s_current == this && !m_replaced) s_current = nullptr;
     ReleaseBonusPanel();
+    CDialogWindow::Free(m_dialogWindow);
     delete m_resourcePopups;
     delete m_inventoryManager;
 }
@@ -313,6 +319,11 @@ void CSceneDuskmoor::StartLevel(int32_t levelId) {
     // ---- end crafting ----
 
     Widget* held = GetHeldContainer();
+    // ---- dialogue window: made anew for each level; the one of an earlier start is freed ----
+    CDialogWindow::Free(m_dialogWindow);
+    m_dialogWindow = CDialogWindow::Create();
+    held->AddChild(m_dialogWindow);
+    // ---- end dialogue window ----
     held->SetUpdatable(false);
 
     m_field.LoadLevel(levelId, m_luxLevel);

@@ -23,6 +23,7 @@ class CGameBoosterManager;
 class CGameInventoryManager;
 class CCraftWindow;
 class CGameCraftManager;
+class CDialogWindow;
 class CGameTasks;
 class CInfoPanel;
 class CResourcePopups;
@@ -211,6 +212,10 @@ public:
     // For tests that build no level: the panel the stock and the inventory refresh.
     void SetCraftManager(CGameCraftManager* manager) { m_craftManager = manager; }
     // ---- end crafting ----
+    // ---- dialogue window ----
+    // The level's story dialogue in child 309, made at each level start; null before.
+    CDialogWindow* GetDialogWindow() const { return m_dialogWindow; }
+    // ---- end dialogue window ----
 
     CField& GetField() { return m_field; }
     const CField& GetField() const { return m_field; }
@@ -297,6 +302,8 @@ private:
     CInfoPanel* m_infoPanel = nullptr;
     CGameCraftManager* m_craftManager = nullptr;
     CCraftWindow* m_craftWindow = nullptr;
+    // Persistent, so the scene frees it: going with child 309 would only detach it.
+    CDialogWindow* m_dialogWindow = nullptr;
     // The bonus bar drives widgets of this scene's panel; they go with the scene's children.
     void ReleaseBonusPanel();
     CGameBonusManager* m_bonusManager = nullptr;

@@ -150,7 +150,18 @@ def after_init():
     persons.append(patrol("Mummy", MUMMY[0], MUMMY[1]))
     persons.append(patrol("WalkingNPC", NPC[0], NPC[2], f"p:SetSkin('{NPC[1]}') "))
     # Goals, the funicular and the companion first: a script error ends the chunk where it happens.
-    return " ".join([goals, lift, ifrit] + persons)
+    return " ".join([goals, lift, ifrit] + persons + [dialogue()])
+
+
+# The hero and the companion speak once the start click lets the held container run; the
+# companion's line cheers the hero up. Skipped while scripts cannot reach the window.
+def dialogue():
+    art = "images/game/dialog/"
+    return ("if g_DialogWindow then local d = g_DialogWindow "
+            f"d:InitDialog('{art}hero.png', '{art}companion.png') "
+            "d:AddRemark(true, 'dialog_level5_hero_1', 2.5, '') "
+            f"d:AddRemarkWithOppositeChange(false, 'dialog_level5_companion_1', 2.5, '', '{art}hero_glad.png') "
+            "d:ShowDelayed(1.0) end")
 
 
 # The replay: the start overlay, then round after round every waiting product and the piles and

@@ -14,6 +14,8 @@
 //                                      selectors and progress bar (FieldImages.h)
 //   sampleimages <folder> hud          the in-game HUD's goal separator and bar (task/) and the
 //                                      stock counters' icons (resources/)
+//   sampleimages <folder> dialog       under an images folder: the story dialogue's band, bubble
+//                                      and portraits (DialogImages.h)
 //   sampleimages <folder> win          under an images folder: the win window's stars and the
 //                                      in-game fade cover (WinImages.h)
 //   sampleimages <folder> info_panel   under an images folder: the info panel's backdrop and item
@@ -43,6 +45,7 @@
 #include "InventoryImages.h"
 #include "../shadedimage/ShadedImage.h"
 #include "WinImages.h"
+#include "DialogImages.h"
 #include "core/ImageCodec.h"
 
 namespace {
@@ -263,10 +266,10 @@ int main(int argc, char** argv) {
     if (argc != 2 && !(argc == 3 && (kind == "particles" || kind == "animation" || kind == "widgets" ||
                                      kind == "atlas_button" || kind == "controls" || kind == "field" ||
                                      kind == "hud" || kind == "win" || kind == "info_panel" || kind == "bonus" ||
-                                     kind == "boosters" || kind == "craft"))) {
+                                     kind == "boosters" || kind == "craft" || kind == "dialog"))) {
         std::fprintf(stderr,
                      "usage: sampleimages <folder> [particles | animation | widgets | atlas_button | controls | field | hud | win |"
-                     " info_panel | bonus | boosters | craft]\n");
+                     " info_panel | bonus | boosters | craft | dialog]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -308,6 +311,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     // ---- end crafting ----
+    // ---- dialogue ----
+    if (kind == "dialog") {
+        if (WriteDialogImages(folder)) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the dialogue images into %s\n", folder.string().c_str());
+        return 1;
+    }
+    // ---- end dialogue ----
     if (kind == "win") {
         if (WriteWinImages(folder)) return 0;
         std::fprintf(stderr, "ERROR: cannot write the win window images into %s\n", folder.string().c_str());
