@@ -23,22 +23,6 @@ constexpr SLook kLooks[11] = {{0xFF6A8FC0u, 0}, {0xFFD8B040u, 1}, {0xFFC070D0u, 
                               {0xFFE09070u, 0}, {0xFF70C0B0u, 1}, {0xFFF0D060u, 2}, {0xFFD06050u, 3},
                               {0xFF8070C0u, 0}, {0xFF708050u, 1}, {0xFFB05030u, 2}};
 
-// The over face lighter, the clicked one darker.
-uint32_t Shift(uint32_t argb, int step) {
-    uint32_t out = argb & 0xFF000000u;
-    for (int shift : {16, 8, 0}) {
-        const int v = std::min(255, std::max(0, int((argb >> shift) & 0xFF) + step));
-        out |= uint32_t(v) << shift;
-    }
-    return out;
-}
-
-uint32_t Grey(uint32_t argb) {
-    const uint32_t r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
-    const uint32_t v = (r * 3 + g * 6 + b) / 10;
-    return (argb & 0xFF000000u) | v << 16 | v << 8 | v;
-}
-
 // A disc of the colour with a dark rim and a light mark in its middle: a dot, a ring, a cross or
 // a diamond.
 Shader Icon(const SLook& look, bool grey, int step = 0) {
@@ -55,7 +39,7 @@ Shader Icon(const SLook& look, bool grey, int step = 0) {
             default: mark = std::fabs(dx) + std::fabs(dy) < inner * 1.3f; break;
         }
         if (mark) c = 0xFFFFF4E0u;
-        return grey ? Grey(c) : Shift(c, step);
+        return grey ? GreyColour(c) : ShiftColour(c, step);
     };
 }
 

@@ -13,21 +13,6 @@ namespace {
 const char* const kFaces[4] = {"normal", "over", "clicked", "disabled"};
 constexpr int kFaceStep[4] = {0, 28, -28, 0};
 
-uint32_t Shift(uint32_t argb, int step) {
-    uint32_t out = argb & 0xFF000000u;
-    for (int shift : {16, 8, 0}) {
-        const int v = std::min(255, std::max(0, int((argb >> shift) & 0xFF) + step));
-        out |= uint32_t(v) << shift;
-    }
-    return out;
-}
-
-uint32_t Grey(uint32_t argb) {
-    const uint32_t r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
-    const uint32_t v = (r * 3 + g * 6 + b) / 10;
-    return (argb & 0xFF000000u) | v << 16 | v << 8 | v;
-}
-
 // A box with rounded corners of the radius, a rim of the rim colour and a fill that darkens
 // a little towards the bottom.
 Shader Box(uint32_t fill, uint32_t rim, float radius, int rimWidth) {
@@ -37,7 +22,7 @@ Shader Box(uint32_t fill, uint32_t rim, float radius, int rimWidth) {
         if (d > radius) return 0;
         const bool edge = d > radius - rimWidth || x < rimWidth || y < rimWidth || x >= w - rimWidth || y >= h - rimWidth;
         if (edge) return rim;
-        return Shift(fill, -int(24.0f * y / h));
+        return ShiftColour(fill, -int(24.0f * y / h));
     };
 }
 
@@ -57,7 +42,7 @@ Shader Profession(int p, int step, bool grey) {
             default: mark = std::fabs(dx + dy) < 3 && r < w / 3.0f; break;
         }
         if (mark) c = 0xFFFFF4E0u;
-        return grey ? Grey(c) : Shift(c, step);
+        return grey ? GreyColour(c) : ShiftColour(c, step);
     };
 }
 
@@ -71,7 +56,7 @@ bool WriteCraftImages(const std::filesystem::path& folder) {
     ok &= WritePng(craft / "slot.png", 40, 40, Box(0xFF4A3A2Au, 0xFF907050u, 6.0f, 2));
     ok &= WritePng(craft / "place.png", 64, 64, Box(0xFF3A3024u, 0xFFA08060u, 8.0f, 2));
     for (int f = 0; f < 4; ++f) {
-        const uint32_t fill = f == 3 ? Grey(0xFF7A5A38u) : Shift(0xFF7A5A38u, kFaceStep[f]);
+        const uint32_t fill = f == 3 ? GreyColour(0xFF7A5A38u) : ShiftColour(0xFF7A5A38u, kFaceStep[f]);
         ok &= WritePng(craft / "recipe" / (std::string(kFaces[f]) + ".png"), 290, 104, Box(fill, 0xFF2A1E12u, 10.0f, 2));
     }
     for (int p = 0; p < 3; ++p) {

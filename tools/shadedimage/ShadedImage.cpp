@@ -1,5 +1,7 @@
 #include "ShadedImage.h"
 
+#include <algorithm>
+
 #include "core/ImageCodec.h"
 
 std::vector<uint8_t> Shade(int w, int h, const Shader& shade, int channels) {
@@ -27,4 +29,19 @@ bool WriteCentredPng(const std::filesystem::path& path, int w, int h, const Cent
     return WritePng(path, w, h, [&](int x, int y, int width, int height) {
         return shade(float(x) + 0.5f, float(y) + 0.5f, float(width), float(height));
     });
+}
+
+uint32_t ShiftColour(uint32_t argb, int step) {
+    uint32_t out = argb & 0xFF000000u;
+    for (int shift : {16, 8, 0}) {
+        const int v = std::min(255, std::max(0, int((argb >> shift) & 0xFF) + step));
+        out |= uint32_t(v) << shift;
+    }
+    return out;
+}
+
+uint32_t GreyColour(uint32_t argb) {
+    const uint32_t r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    const uint32_t v = (r * 3 + g * 6 + b) / 10;
+    return (argb & 0xFF000000u) | v << 16 | v << 8 | v;
 }

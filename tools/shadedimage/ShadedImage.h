@@ -16,3 +16,9 @@ bool WritePng(const std::filesystem::path& path, int w, int h, const Shader& sha
 using CentreShader = std::function<uint32_t(float x, float y, float w, float h)>;
 // As WritePng, shading pixel centres, and making the file's folder first.
 bool WriteCentredPng(const std::filesystem::path& path, int w, int h, const CentreShader& shade);
+
+// The colour with each of red, green and blue moved by step, kept in 0..255 (a button's over face
+// lighter, its clicked face darker); alpha kept.
+uint32_t ShiftColour(uint32_t argb, int step);
+// The colour's grey of the same lightness; alpha kept.
+uint32_t GreyColour(uint32_t argb);

@@ -6,11 +6,8 @@
 
 #include <string>
 
-#include "FieldTestSupport.h"
-#include "GLDrawFixture.h"
+#include "HudDrawGLTestSupport.h"
 #include "ReferencePicture.h"
-#include "core/FontManager.h"
-#include "core/Localization.h"
 #include "core/Random.h"
 #include "gameplay/GameCraftManager.h"
 #include "gameplay/SceneDuskmoor.h"
@@ -23,29 +20,20 @@ namespace {
 constexpr int kW = 400, kH = 640;
 const char* const kFrameFile = "gl_craft_panel.png";
 
-class CraftPanelDrawGL : public GLDrawFixture<field_test::FieldTest> {
+class CraftPanelDrawGL : public HudDrawGL {
 protected:
-    CraftPanelDrawGL() : GLDrawFixture(kW, kH, kFrameFile) {}
-    void SetUp() override {
-        GLDrawFixture::SetUp();
-        if (IsSkipped()) return;
+    CraftPanelDrawGL() : HudDrawGL(kW, kH, kFrameFile) {}
+    void BeforeTexts() override {
         auto& scripts = QVX::stratum::scripting::CScriptManager::GetInstance();
         if (!scripts.GetState()) scripts.Init();
         scripts.RunScript(nullptr, "g_Array = {}");
         m_app.GetConfigStore().Parse(ConfigElements());
-        strings.Init(&gl.cache, &gl.fs, &m_app.GetConfigStore());
-        strings.Load("xml/strings.xml");
-        fonts.Init(&gl.cache);
-        fonts.LoadFonts("xml/fonts.xml");
-        services.strings = &strings;
-        services.fonts = &fonts;
     }
     void TearDown() override {
         CGameCraftManager* panel = CGameCraftManager::GetInstance();
         if (panel->GetParent()) panel->GetParent()->RemoveChild(panel);
         panel->Unload();
-        GLDrawFixture::TearDown();
-        gl.cache.ReleaseUnused();
+        HudDrawGL::TearDown();
     }
     // The sample game's configuration values.
     pugi::xml_node ConfigElements() {
@@ -53,8 +41,6 @@ protected:
         config.load_buffer(file.bytes.get(), size_t(file.size));
         return config.child("elements");
     }
-    QVX::CLocalization strings;
-    QVX::CFontManager fonts;
     pugi::xml_document config;
 };
 

@@ -4,11 +4,8 @@
 
 #include <string>
 
-#include "FieldTestSupport.h"
-#include "GLDrawFixture.h"
+#include "HudDrawGLTestSupport.h"
 #include "ReferencePicture.h"
-#include "core/FontManager.h"
-#include "core/Localization.h"
 #include "gameplay/InfoPanel.h"
 #include "gameplay/SceneDuskmoor.h"
 
@@ -20,25 +17,9 @@ namespace {
 constexpr int kW = 320, kH = 200;
 const char* const kFrameFile = "gl_info_panel.png";
 
-class InfoPanelDrawGL : public GLDrawFixture<field_test::FieldTest> {
+class InfoPanelDrawGL : public HudDrawGL {
 protected:
-    InfoPanelDrawGL() : GLDrawFixture(kW, kH, kFrameFile) {}
-    void SetUp() override {
-        GLDrawFixture::SetUp();
-        if (IsSkipped()) return;
-        strings.Init(&gl.cache, &gl.fs, &m_app.GetConfigStore());
-        strings.Load("xml/strings.xml");
-        fonts.Init(&gl.cache);
-        fonts.LoadFonts("xml/fonts.xml");
-        services.strings = &strings;
-        services.fonts = &fonts;
-    }
-    void TearDown() override {
-        GLDrawFixture::TearDown();
-        gl.cache.ReleaseUnused();
-    }
-    QVX::CLocalization strings;
-    QVX::CFontManager fonts;
+    InfoPanelDrawGL() : HudDrawGL(kW, kH, kFrameFile) {}
 };
 
 TEST_F(InfoPanelDrawGL, ATitleOverTwoLinesOfIconsMatchesTheReference) {
