@@ -15,7 +15,7 @@
 #include "core/StringUtils.h"
 #include "core/ValuesStore.h"
 #include "core/XMLResource.h"
-#include "frontend/ConfirmWindow.h"
+#include "gameplay/ConfirmWindow.h"
 #include "frontend/TrophyDisplay.h"
 
 int CRunnerPlayer::s_potionCount = 3;

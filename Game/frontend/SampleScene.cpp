@@ -7,7 +7,7 @@
 #include "core/GameApplication.h"
 #include "core/Logger.h"
 #include "frontend/AnimationScene.h"
-#include "frontend/ConfirmWindow.h"
+#include "gameplay/ConfirmWindow.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/RateMyAppHelper.h"
 #include "helpers/RotateByAction.h"

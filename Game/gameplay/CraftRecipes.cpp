@@ -1,5 +1,7 @@
 #include "gameplay/CraftRecipes.h"
 
+#include "gameplay/ArrayCallbacks.h"
+
 #include <algorithm>
 
 #include "core/EngineServices.h"
@@ -141,8 +143,4 @@ void CCraftRecipes::AddResult(const SCraftRecipe& recipe) {
         scene->GetInventory().AddItem(recipe.result, recipe.resultCount);
 }
 
-void CCraftRecipes::RunHook(const std::string& entry) {
-    const std::string name = "g_Array['" + entry + "']";
-    QVX::stratum::scripting::CScriptManager::GetInstance().RunScript(
-        nullptr, "if " + name + " ~= nil then \n" + name + "() \nend");
-}
+void CCraftRecipes::RunHook(const std::string& entry) { CArrayCallbacks::RunKeyed(entry); }

@@ -1,5 +1,7 @@
 #include "gameplay/GameResources.h"
 
+#include "gameplay/ArrayCallbacks.h"
+
 #include "core/Logger.h"
 #include "core/StringUtils.h"
 #include "gameplay/GameTasks.h"
@@ -56,8 +58,7 @@ int CGameResources::GetTaskType(int index) {
 }
 
 std::string CGameResources::CollectedHookText(const std::string& name, int32_t total) {
-    const std::string entry = "g_Array['" + name + "_collected']";
-    return "if " + entry + " ~= nil then \n" + entry + "(" + std::to_string(total) + ") \nend";
+    return CArrayCallbacks::KeyedText(name + "_collected", std::to_string(total));
 }
 
 void CGameResources::FindWidgets(QVX::stratum::ui::CBaseWidget* scene) {
@@ -108,7 +109,7 @@ void CGameResources::Add(int index, int32_t amount) {
     RefreshReadyMarks();
     ScaleText(index);
     ShowCount(index);
-    QVX::stratum::scripting::CScriptManager::GetInstance().RunScript(nullptr, CollectedHookText(GetName(index), counter));
+    CArrayCallbacks::RunKeyed(GetName(index) + "_collected", std::to_string(counter));
 }
 
 void CGameResources::Spend(int index, int32_t amount) {

@@ -3,6 +3,9 @@
 
 struct SGamePoint;
 class IFieldObject;
+namespace QVX::stratum::ui {
+class CBaseWidget;
+}
 
 // How the level loader runs a level's Lua: the game's script layer implements it and installs
 // itself (the field lives below the bindings). Errors are printed by the script runner and
@@ -17,6 +20,11 @@ public:
     virtual void RunPointScript(SGamePoint* point, const std::string& text) = 0;
     // `this` the field object; an empty text does nothing.
     virtual void RunObjectScript(IFieldObject* object, const std::string& text) = 0;
+    // The widget a level script registered under the name (RegisterObject), or null.
+    virtual QVX::stratum::ui::CBaseWidget* FindRegisteredWidget(const std::string& name) {
+        (void)name;
+        return nullptr;
+    }
 
     // The one installed runner, or null (the loader then reports once and runs no script).
     static ILevelScripts* GetInstalled() { return s_installed; }

@@ -1,5 +1,7 @@
 #include "gameplay/SceneDuskmoor.h"
 
+#include "gameplay/ArrayCallbacks.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -705,7 +707,7 @@ void CSceneDuskmoor::Win(bool fromScript) {
         ShowWinWindow();
     else
         After(kWinWindowDelaySeconds, [this] { ShowWinWindow(); });
-    RunSceneHook("before_win");
+    CArrayCallbacks::RunHook("before_win", nullptr);
 }
 
 void CSceneDuskmoor::ShowWinWindow() {
@@ -717,12 +719,6 @@ void CSceneDuskmoor::ShowWinWindow() {
     m_winWindow->Show();
     m_winWindow->BringToFront();
     m_winWindow->SetStars(GetStars());
-}
-
-void CSceneDuskmoor::RunSceneHook(const char* hook) {
-    const std::string name = std::string("g_Array[\"") + hook + "\"]";
-    QVX::stratum::scripting::CScriptManager::GetInstance().RunScript(
-        this, "if " + name + " ~= nil then " + name + "() end");
 }
 
 void CSceneDuskmoor::FadeOutThen(bool& request) {
@@ -740,7 +736,7 @@ void CSceneDuskmoor::LeaveLevel() { FadeOutThen(m_mapRequested); }
 
 void CSceneDuskmoor::GoToNextLevel() {
     ++m_levelId;
-    RunSceneHook("before_next_level");
+    CArrayCallbacks::RunHook("before_next_level", this);
     RestartLevel();
 }
 

@@ -267,7 +267,6 @@ private:
     // The fade cover comes up, then the flag is set for the next update.
     void FadeOutThen(bool& request);
     void ToggleHud();
-    void RunSceneHook(const char* hook);
     // F5: an empty debug script in the user's editor, run with this scene once the editor ends.
     void EditDebugScript();
 

@@ -1,7 +1,7 @@
 // The shared dialog on the sample game's layout, headless: the program's scenes manager holds
 // it over everything, the pointer and Escape close it, and the callback of the way it closed
 // runs once it has finished hiding.
-#include "frontend/ConfirmWindow.h"
+#include "gameplay/ConfirmWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "frontend/ConfirmWindow.h"
+#include "gameplay/ConfirmWindow.h"
 
 #include <utility>
 
