@@ -10,6 +10,7 @@
 #include "frontend/SampleScene.h"
 #include "frontend/SetupPlayers.h"
 #include "gameplay/SceneDuskmoor.h"
+#include "gameplay/TutorialArrow.h"
 #include "managers/EngineWidgetTypes.h"
 #include "managers/SceneMutex.h"
 #include "managers/ScenesManager.h"
@@ -18,6 +19,7 @@
 #include "persons/PersonTypes.h"
 #include "platform/Signals.h"
 #include "platform/SingleInstance.h"
+#include "ui/WidgetTypeFactory.h"
 #include "scripting/GameLuaHelper.h"
 #include "scripting/ScriptManager.h"
 #include "ui/CursorWidget.h"
@@ -73,6 +75,10 @@ void RegisterTypes() {
     QVX::stratum::managers::RegisterEngineWidgetTypes();
     RegisterPersonTypes();
     RegisterObjectTypes();
+    // ---- tutorial: its layouts' arrows ----
+    QVX::stratum::ui::CWidgetTypeFactory::GetInstance().Register(CTutorialArrow::kTypeName,
+                                                                 [] { return CTutorialArrow::Create(); });
+    // ---- end tutorial ----
 }
 
 bool RunApplication() {

@@ -35,6 +35,7 @@
 #include "gameplay/LevelScripts.h"
 #include "gameplay/ObjectsConfig.h"
 #include "gameplay/ResourcePopups.h"
+#include "gameplay/TutorialWindow.h"
 #include "gameplay/WinWindow.h"
 #include "helpers/ActionQueue.h"
 #include "helpers/CallbackAction.h"
@@ -314,6 +315,12 @@ void CSceneDuskmoor::StartLevel(int32_t levelId) {
     // ---- end crafting ----
     if (!m_winWindow) m_winWindow = CWinWindow::Create();
     if (Widget* parent = m_winWindow->GetParent()) parent->RemoveChild(m_winWindow);
+    // ---- tutorial: the run's window, made on its first step, taken from the last level and reset ----
+    if (CTutorialWindow* tutorial = CTutorialWindow::GetExisting()) {
+        if (Widget* parent = tutorial->GetParent()) parent->RemoveChild(tutorial);
+        tutorial->ResetForLevel();
+    }
+    // ---- end tutorial ----
     // ---- crafting ----
     m_craftManager = CGameCraftManager::GetInstance();
     if (Widget* parent = m_craftManager->GetParent()) parent->RemoveChild(m_craftManager);
@@ -391,6 +398,16 @@ void CSceneDuskmoor::StartLevel(int32_t levelId) {
     OnRenderChange(QVX::RENDER_CHANGE_AFTER);
 }
 
+// ---- tutorial ----
+void CSceneDuskmoor::AttachTutorialWindow() {
+    CTutorialWindow* tutorial = CTutorialWindow::GetInstance();
+    Widget* layer = GetWindowsLayer();
+    if (!layer || tutorial->GetParent() == layer) return;
+    if (Widget* parent = tutorial->GetParent()) parent->RemoveChild(tutorial);
+    layer->AddChild(tutorial);
+}
+// ---- end tutorial ----
+
 void CSceneDuskmoor::StopAmbience() {
     QVX::CSoundManager* sounds = SEngineServices::Get().sounds;
     if (!sounds) return;
@@ -448,7 +465,11 @@ CSceneDuskmoor::ReturnCodes CSceneDuskmoor::Update(float seconds) {
     const ReturnCodes children = CBaseWidget::Update(seconds);
     if (children > ui::ReturnCodes_Ignored) return children;
 
-    if (!m_waitingForStart) UpdatePlayTimers(seconds, version);
+    // ---- tutorial: a shown step holds the level's clocks ----
+    const CTutorialWindow* tutorial = CTutorialWindow::GetExisting();
+    const bool tutorialShown = tutorial && tutorial->IsStepShown();
+    // ---- end tutorial ----
+    if (!m_waitingForStart && !tutorialShown) UpdatePlayTimers(seconds, version);
     if (m_actionManager) m_actionManager->Update(seconds);
     return ui::ReturnCodes_NotHandled;
 }

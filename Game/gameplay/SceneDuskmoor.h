@@ -216,6 +216,15 @@ public:
     // The level's story dialogue in child 309, made at each level start; null before.
     CDialogWindow* GetDialogWindow() const { return m_dialogWindow; }
     // ---- end dialogue window ----
+    // ---- tutorial ----
+    // The HUD's pause button (child 101), looked up on first use; null when the layout lacks it.
+    Widget* GetPauseButton() {
+        if (!m_pauseButton) m_pauseButton = GetChildByTag(kPauseButtonTag, true);
+        return m_pauseButton;
+    }
+    // Moves the tutorial window into the windows layer (child 305) when it is elsewhere.
+    void AttachTutorialWindow();
+    // ---- end tutorial ----
 
     CField& GetField() { return m_field; }
     const CField& GetField() const { return m_field; }

@@ -18,6 +18,7 @@
 #include "scripting/IfritBindings.h"
 #include "scripting/GuardBindings.h"
 #include "scripting/MarketBindings.h"
+#include "scripting/TutorialBindings.h"
 #include "scripting/MainBuildingBindings.h"
 #include "scripting/ScriptManager.h"
 #include "scripting/TaskBindings.h"
@@ -104,6 +105,7 @@ void CGameLuaHelper::RegisterClasses() {
     RegisterCompanionBindings();
     RegisterGuardBindings();
     RegisterBoosterBindings();
+    RegisterTutorialBindings();
 
     CScriptManager& scripts = CScriptManager::GetInstance();
     if (!scripts.GetState()) {

@@ -13,7 +13,8 @@
 // a move, a press or a release of the left button through the front end's handlers, as the
 // window's would come; "product:<index>" is the product waiting beside that building (no
 // click when none waits); "post:<x>,<y>" is the guard's or mummy's post nearest to that point
-// of the canvas. A level's report also counts the producers that never finished a cycle, the
+// of the canvas; "tutorial" is the shown tutorial step's target, or its hint (no click without a
+// step). A level's report also counts the producers that never finished a cycle, the
 // persons a funicular carried, the goals left and the stock, and what the guards, the companion,
 // the master, the guard towers and the ifrits did (each such event is also written to the error stream with
 // its turn). --frames writes one line a turn: a digest of the draw calls the turn made.
@@ -43,6 +44,7 @@
 #include "gameplay/FieldObject.h"
 #include "gameplay/FieldPerson.h"
 #include "gameplay/GameTasks.h"
+#include "gameplay/TutorialWindow.h"
 #include "gameplay/WinWindow.h"
 #include "objects/BaseBuilding.h"
 #include "objects/IfritPathObject.h"
@@ -205,8 +207,20 @@ CBaseWidget* NearestPost(const CField& field, const std::string& where) {
     return best;
 }
 
+// ---- tutorial: the shown step's target, or the hint of a step without one ----
+CBaseWidget* TutorialTarget() {
+    CTutorialWindow* tutorial = CTutorialWindow::GetExisting();
+    if (!tutorial || tutorial->GetCurrentStep() == -1 || !tutorial->IsStepShown()) return nullptr;
+    if (CBaseWidget* target = tutorial->GetTarget()) return target;
+    CBaseWidget* step = tutorial->GetStepWidget();
+    CBaseWidget* hint = step ? step->GetChildByName("hint", false) : nullptr;
+    return hint ? hint : step;
+}
+// ---- end tutorial ----
+
 CBaseWidget* Target(const std::string& name) {
     CSceneDuskmoor* level = CSceneDuskmoor::GetCurrent();
+    if (name == "tutorial") return TutorialTarget();
     if (level && name == "overlay") return level->GetStartOverlay();
     if (level && name.rfind("product:", 0) == 0)
         return WaitingProduct(level->GetField(), std::strtoul(name.c_str() + 8, nullptr, 10));
@@ -235,7 +249,7 @@ void Pointer(QVX::CGameApplication& app, const SAction& a) {
     Vector at;
     if (!WidgetCentre(a.widget, at)) {
         // Products and posts come and go: a click on one that is not there is simply not made.
-        if (a.widget.rfind("product:", 0) == 0 || a.widget.rfind("post:", 0) == 0) return;
+        if (a.widget.rfind("product:", 0) == 0 || a.widget.rfind("post:", 0) == 0 || a.widget == "tutorial") return;
         std::fprintf(stderr, "turn %d: no widget named '%s'\n", a.turn, a.widget.c_str());
         return;
     }

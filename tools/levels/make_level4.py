@@ -113,10 +113,18 @@ def after_init():
     links = " ".join(f"g_GameHelper:GetFunicularPoint('{name}').building = g_Array['funicular']" for name, _ in LINES)
     queue = " ".join(f"market:AddItemToQueue({i})" for i in MARKET_QUEUE)
     goals = " ".join(f"g_Tasks:Add({task}, {count})" for task, count in GOALS)
-    # Goals first: a script error ends the chunk where it happens.
+    # Goals first: a script error ends the chunk where it happens. The workshop's tutorial last.
     return (f"{goals} local market = g_GameHelper:ToMarket(g_Array['market']) {queue} "
-            f"{links} g_GameHelper:InitFuniculars(g_Array['funicular'])")
+            f"{links} g_GameHelper:InitFuniculars(g_Array['funicular']) {TUTORIAL}")
 
+
+# The first crafting level's tutorial: step 9 (skippable) opens with the level and chains to 11;
+# the configuration points 11 at the toolmaker's button and 12 at its wood recipe, then 13 ends it.
+TUTORIAL = "g_GameHelper:ShowTutorialWithNext(9, nil, 11)"
+# The replay's clicks through it before the first round: 9's hint, the toolmaker, the recipe
+# once the panel is in, 13's hint (each step fades in over 0.3 s after the last one's 0.3 s out).
+TUTORIAL_TURNS = (40, 70, 110, 150)
+FIRST_ROUND_TURN = 200
 
 # The order of the build clicks in a round: wood first, the third worker early.
 BUILD_ORDER = ("building_wood", "building_main", "building_food", "building_master", "building_warrior",
@@ -136,8 +144,11 @@ def script(level, missing=()):
              f"# and, in the first {BUILD_ROUNDS} rounds, the piles and (after {PILE_ROUNDS} rounds) every building",
              "# (a build order for a free worker while it can be paid). Written by",
              "# tools/levels/make_level4.py --script.",
+             "# The tutorial's steps are clicked through after the overlay.",
              "20 move overlay", "22 down overlay", "24 up overlay"]
-    turn = 100
+    for at in TUTORIAL_TURNS:
+        lines += [f"{at} move tutorial", f"{at + 1} down tutorial", f"{at + 2} up tutorial"]
+    turn = FIRST_ROUND_TURN
     for r in range(ROUNDS):
         start = turn
         targets = [f"product:{i}" for i in producers]

@@ -45,6 +45,7 @@
 #include "InventoryImages.h"
 #include "../shadedimage/ShadedImage.h"
 #include "WinImages.h"
+#include "TutorialImages.h"
 #include "DialogImages.h"
 #include "core/ImageCodec.h"
 
@@ -266,7 +267,8 @@ int main(int argc, char** argv) {
     if (argc != 2 && !(argc == 3 && (kind == "particles" || kind == "animation" || kind == "widgets" ||
                                      kind == "atlas_button" || kind == "controls" || kind == "field" ||
                                      kind == "hud" || kind == "win" || kind == "info_panel" || kind == "bonus" ||
-                                     kind == "boosters" || kind == "craft" || kind == "dialog"))) {
+                                     kind == "boosters" || kind == "craft" || kind == "dialog" ||
+                                     kind == "tutorial"))) {
         std::fprintf(stderr,
                      "usage: sampleimages <folder> [particles | animation | widgets | atlas_button | controls | field | hud | win |"
                      " info_panel | bonus | boosters | craft | dialog]\n");
@@ -318,6 +320,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     // ---- end dialogue ----
+    // ---- tutorial ----
+    if (kind == "tutorial") {
+        if (WriteTutorialImages(folder)) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the tutorial images into %s\n", folder.string().c_str());
+        return 1;
+    }
+    // ---- end tutorial ----
     if (kind == "win") {
         if (WriteWinImages(folder)) return 0;
         std::fprintf(stderr, "ERROR: cannot write the win window images into %s\n", folder.string().c_str());

@@ -1,0 +1,4 @@
+#pragma once
+
+// The helper's tutorial calls: ShowTutorial, ShowTutorialWithNext, HideTutorial, HideCurrentTutorial.
+void RegisterTutorialBindings();
