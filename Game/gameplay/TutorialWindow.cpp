@@ -1,6 +1,7 @@
 #include "gameplay/TutorialWindow.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 #include "core/EngineServices.h"

@@ -28,6 +28,7 @@
 #include "gameplay/GameProfile.h"
 #include "gameplay/GameTasks.h"
 #include "gameplay/StarLimits.h"
+#include "gameplay/TutorialWindow.h"
 #include "gameplay/WinWindow.h"
 #include "objects/ObjectTypes.h"
 #include "persons/Person.h"
@@ -136,6 +137,7 @@ protected:
         // The run's crafting panel and window hold pictures of this test's cache.
         CGameCraftManager::ReleaseShared();
         CCraftWindow::ReleaseShared();
+        CTutorialWindow::ReleaseShared();
         CSceneDuskmoor::SetSceneSwitch(nullptr);
         WidgetTest::TearDown();
         QVX::g_pApplication = nullptr;

@@ -3,6 +3,7 @@
 // fade a step without target waits for, skipping, and a target that goes mid-step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -62,8 +63,8 @@ Vector Centre(ui::CBaseWidget* widget) {
     return Vector(c.x / 4.0f, c.y / 4.0f, 0.0f);
 }
 
-// What the canvas shows at a point nothing of the HUD covers.
-const Vector kEmpty(500.0f, 300.0f, 0.0f);
+// A point (world units, from the canvas centre) that nothing of the HUD covers.
+const Vector kEmpty(-200.0f, -250.0f, 0.0f);
 
 class TutorialWindowTest : public craft_test::CraftTest {
 protected:

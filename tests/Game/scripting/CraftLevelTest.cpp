@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "SampleLevelTest.h"
 #include "gameplay/CraftWindow.h"
 #include "gameplay/GameCraftManager.h"
+#include "gameplay/TutorialWindow.h"
 #include "ui/ButtonWidget.h"
 
 using scripted_level::ErrorLines;
@@ -64,6 +66,28 @@ TEST_F(CraftLevelTest, TheWorkshopsHooksPrintWhenWoodIsReadyAndWhenItIsMade) {
     const std::string made = testing::internal::GetCapturedStdout();
     EXPECT_NE(made.find("Workshop: food was turned into wood"), std::string::npos) << made;
     EXPECT_EQ(scene->GetResources().GetCount(E_RESOURCE_WOOD), wood + 5);
+}
+
+// Step 9 (skippable) opens with the level and leads to 11; the configuration points 11 at the
+// toolmaker's button and 12 at its recipe that turns food into wood.
+TEST_F(CraftLevelTest, TheBuildingsLevelOpensTheWorkshopsTutorialOnTheCraftingButtons) {
+    const std::string output = StartLevel(4);
+    EXPECT_EQ(ErrorLines(output), std::vector<std::string>{}) << output;
+    CTutorialWindow* tutorial = CTutorialWindow::GetExisting();
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_EQ(tutorial->GetParent(), scene->GetWindowsLayer());
+    EXPECT_EQ(tutorial->GetCurrentStep(), 9);
+    EXPECT_EQ(tutorial->GetNextStep(), 11);
+    EXPECT_EQ(tutorial->GetTarget(), nullptr);
+    EXPECT_NE(tutorial->GetSkipButton(), nullptr);
+    for (int step : {9, 11, 12, 13}) EXPECT_NE(tutorial->GetChildByTag(step, false), nullptr) << step;
+
+    tutorial->ShowStep(11, nullptr, -1);
+    EXPECT_EQ(tutorial->GetTarget(), Button(111));
+    EXPECT_EQ(tutorial->GetNextStep(), 12);
+    tutorial->ShowStep(12, nullptr, -1);
+    EXPECT_EQ(tutorial->GetTarget(), scene->GetCraftManager()->GetViews()[1].recipes[2].button);
+    EXPECT_EQ(tutorial->GetNextStep(), 13);
 }
 
 }  // namespace

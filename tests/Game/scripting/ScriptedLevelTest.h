@@ -17,6 +17,7 @@
 #include "gameplay/GameCraftManager.h"
 #include "gameplay/ObjectsConfig.h"
 #include "gameplay/SceneDuskmoor.h"
+#include "gameplay/TutorialWindow.h"
 #include "OutputLines.h"
 #include "managers/EngineWidgetTypes.h"
 #include "persons/PersonTypes.h"
@@ -67,6 +68,7 @@ protected:
         // The run's crafting panel and window hold pictures of this test's cache.
         CGameCraftManager::ReleaseShared();
         CCraftWindow::ReleaseShared();
+        CTutorialWindow::ReleaseShared();
         WidgetTest::TearDown();
         m_cache->ReleaseUnused();
         QVX::g_pApplication = nullptr;
