@@ -19,7 +19,6 @@
 #include "persons/PersonTypes.h"
 #include "platform/Signals.h"
 #include "platform/SingleInstance.h"
-#include "ui/WidgetTypeFactory.h"
 #include "scripting/GameLuaHelper.h"
 #include "scripting/ScriptManager.h"
 #include "ui/CursorWidget.h"
@@ -76,8 +75,7 @@ void RegisterTypes() {
     RegisterPersonTypes();
     RegisterObjectTypes();
     // ---- tutorial: its layouts' arrows ----
-    QVX::stratum::ui::CWidgetTypeFactory::GetInstance().Register(CTutorialArrow::kTypeName,
-                                                                 [] { return CTutorialArrow::Create(); });
+    CTutorialArrow::RegisterType();
     // ---- end tutorial ----
 }
 

@@ -3,11 +3,16 @@
 #include "helpers/ActionQueue.h"
 #include "helpers/MoveByAction.h"
 #include "ui/ImageWidget.h"
+#include "ui/WidgetTypeFactory.h"
 
 namespace helpers = QVX::stratum::helpers;
 using QVX::Vector;
 
 CTutorialArrow* CTutorialArrow::Create() { return CreateWidget<CTutorialArrow>(); }
+
+void CTutorialArrow::RegisterType() {
+    QVX::stratum::ui::CWidgetTypeFactory::GetInstance().Register(kTypeName, [] { return Create(); });
+}
 
 void CTutorialArrow::Init() {
     DestroyChildren();

@@ -17,6 +17,8 @@ public:
     static constexpr int kBobModifier = 18;
 
     static CTutorialArrow* Create();
+    // Enters "tutorial_arrow" in the layout factory; once at start-up.
+    static void RegisterType();
 
     void Init() override;
 

@@ -413,12 +413,21 @@ TEST_F(TutorialWindowTest, TheArrowBobsTwentyUnitsUpAndBack) {
     scene->AddChild(arrow);
     ASSERT_NE(arrow->GetImage(), nullptr);
     const float home = arrow->GetImage()->GetPosition().y;
-    Run(0.6f);
-    EXPECT_NEAR(arrow->GetImage()->GetPosition().y, home - 20.0f, 0.5f);
-    Run(0.6f);
-    EXPECT_NEAR(arrow->GetImage()->GetPosition().y, home, 0.5f);
-    Run(0.6f);
-    EXPECT_NEAR(arrow->GetImage()->GetPosition().y, home - 20.0f, 0.5f);
+    // Over two rounds of 1.2 s: down to 20 above home and back, again and again.
+    float low = home, high = home;
+    int turns = 0;
+    for (int frame = 0; frame < 48; ++frame) {
+        const float was = arrow->GetImage()->GetPosition().y;
+        Run(0.05f);
+        const float y = arrow->GetImage()->GetPosition().y;
+        low = std::min(low, y);
+        high = std::max(high, y);
+        if (frame >= 24 && y > was) ++turns;
+    }
+    EXPECT_NEAR(low, home - 20.0f, 0.01f);
+    EXPECT_NEAR(high, home, 0.01f);
+    // Still bobbing in the second round.
+    EXPECT_GT(turns, 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "gameplay/Ballance.h"
 #include "gameplay/GameTasks.h"
 #include "gameplay/ObjectsConfig.h"
+#include "gameplay/TutorialArrow.h"
 #include "objects/ObjectTypes.h"
 
 namespace scripted_level {
@@ -27,6 +28,8 @@ protected:
         // The sample configuration, as the program reads it at start ("bridge_types_count", "lux").
         m_app.GetConfigStore().LoadFromFile("xml/config.xml", *m_cache);
         RegisterObjectTypes();
+        // The tutorial layout's arrows, as the program's start-up registers them.
+        CTutorialArrow::RegisterType();
         // The tables are made once per run, maybe from another test's files.
         CBallance::GetInstance()->Reload();
         CObjectsConfig::GetInstance()->Reload();
