@@ -59,10 +59,12 @@ void CPlayersWindow::Init() {
     RebuildList();
 }
 
-ui::CBaseWidget* CPlayersWindow::Host() const {
-    if (GetParent()) return GetParent();
-    if (CScenesManager* scenes = CScenesManager::GetExisting()) return scenes->GetScene();
-    return nullptr;
+ui::CBaseWidget* CPlayersWindow::Host() const { return GetParent(); }
+
+void CPlayersWindow::OnShow() {
+    // Made before the profiles were read and before it had a scene: the list is read anew,
+    // and a forced add opens in front of this window.
+    RebuildList();
 }
 
 void CPlayersWindow::SetButtonEnabled(int tag, bool enabled) {
@@ -87,9 +89,10 @@ void CPlayersWindow::RebuildList() {
             row->SetVisible(false);
             continue;
         }
-        QVX::Color color = row->GetColor();
+        // The row's own colour: the window's fading recascades from it and keeps the mark.
+        QVX::Color color = row->GetOwnColor();
         color.SetA(i == players->GetCurrentIndex() ? kCurrentAlpha : kOtherAlpha);
-        row->SetColor(color, false);
+        row->SetColor(color, true);
         if (auto* name = dynamic_cast<ui::CTextWidget*>(row->GetChildByTag(kNameTag, false)))
             name->SetText(player->GetName());
         row->SetVisible(true);
@@ -118,7 +121,7 @@ void CPlayersWindow::ApplyCursor() {
     const bool any = players && players->GetCreatedCount() > 0;
     const QVX::CBasePlayer* current = players ? players->GetCurrentPlayer() : nullptr;
     const bool custom = !any || (current && current->IsCustomCursor());
-    CScenesManager* scenes = CScenesManager::GetExisting();
+    CScenesManager* scenes = m_scenes ? m_scenes : CScenesManager::GetExisting();
     if (!scenes) return;
     scenes->SetSystemCursorHidden(custom);
     if (ui::CBaseWidget* cursor = scenes->GetCursor()) cursor->SetVisible(custom);
@@ -126,15 +129,14 @@ void CPlayersWindow::ApplyCursor() {
 
 void CPlayersWindow::OpenAddPlayer(bool rename) {
     ui::CBaseWidget* host = Host();
-    if (!host) {
-        QVX::GetLog().WriteError("Players window: no scene to open the add-player window in");
-        return;
-    }
+    // Not on a scene yet (made at start-up): the showing rebuilds and opens it then.
+    if (!host) return;
     CAddPlayerWindow* add = CAddPlayerWindow::GetShared();
     if (add->GetParent() != host) {
         if (add->GetParent()) add->GetParent()->RemoveChild(add);
         host->AddChild(add);
     }
+    add->BringToFront();
     add->SetDoneCallback([this] { RebuildList(); });
     if (rename)
         add->ShowRename();

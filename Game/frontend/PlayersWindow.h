@@ -4,6 +4,10 @@
 
 #include "helpers/WindowWidget.h"
 
+namespace QVX::stratum::managers {
+class CScenesManager;
+}
+
 // The list of profile slots: a row a profile, the current one opaque; a click on a row makes
 // its profile current. Adds, renames (through the add-player window) and deletes (after the
 // shared dialog's question). Without any profile it opens the add-player window at once and
@@ -27,6 +31,8 @@ public:
     static CPlayersWindow* Create();
 
     void Init() override;
+    // Rebuilds the list.
+    void OnShow() override;
     void OnHide() override;
     void OnHidden() override;
 
@@ -34,6 +40,8 @@ public:
     // the add-player window opens.
     void RebuildList();
     void SetNameShownHook(NameShownHook hook) { m_nameShown = std::move(hook); }
+    // Whose cursor follows the profile; the program's manager when none is set.
+    void SetScenesManager(QVX::stratum::managers::CScenesManager* scenes) { m_scenes = scenes; }
 
 protected:
     friend class QVX::stratum::ui::CBaseWidget;
@@ -49,10 +57,11 @@ private:
                                              QVX::stratum::ui::CBaseWidget_EventType kind);
     // The add-player window in the scene showing this one, set to rebuild this list when done.
     void OpenAddPlayer(bool rename);
-    // The scene the windows and dialogs go to: this window's parent, else the current scene.
+    // The scene the add-player window and the dialog go to: this window's parent.
     QVX::stratum::ui::CBaseWidget* Host() const;
     void ApplyCursor();
     void SetButtonEnabled(int tag, bool enabled);
 
     NameShownHook m_nameShown;
+    QVX::stratum::managers::CScenesManager* m_scenes = nullptr;
 };

@@ -36,7 +36,7 @@ protected:
     // Which of the three buttons are disabled, as "ddd" / "-d-".
     std::string Marks() {
         std::string marks;
-        for (int mode = 0; mode < CGameModeWindow::kModeCount; ++mode) marks += ModeButton(mode)->IsDisabled() ? 'd' : '-';
+        for (int mode = 0; mode < CGameModeWindow::kModeCount; ++mode) marks += Disabled(ModeButton(mode)) ? 'd' : '-';
         return marks;
     }
     // The current profile as the disk has it.

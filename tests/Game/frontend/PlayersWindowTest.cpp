@@ -32,6 +32,7 @@ protected:
     // Made (its Init rebuilds the list), placed on the scene and shown.
     void Open() {
         window = CPlayersWindow::Create();
+        window->SetScenesManager(scenes);
         scene->AddChild(window);
         window->Show();
         Run(0.4f);
@@ -72,8 +73,8 @@ protected:
 TEST_F(PlayersWindowTest, WithoutAProfileOnlyTheAddIsOpenAndItOpensAtOnce) {
     Open();
     for (int tag : {CPlayersWindow::kCloseTag, CPlayersWindow::kRenameTag, CPlayersWindow::kDeleteTag})
-        EXPECT_TRUE(Part(tag)->IsDisabled()) << tag;
-    EXPECT_FALSE(Part(CPlayersWindow::kAddTag)->IsDisabled());
+        EXPECT_TRUE(Disabled(Part(tag))) << tag;
+    EXPECT_FALSE(Disabled(Part(CPlayersWindow::kAddTag)));
     EXPECT_TRUE(ShownNames().empty());
     EXPECT_EQ(Add()->GetParent(), scene);
     EXPECT_TRUE(Add()->IsShown());
@@ -93,7 +94,7 @@ TEST_F(PlayersWindowTest, WithoutAProfileOnlyTheAddIsOpenAndItOpensAtOnce) {
     EXPECT_EQ(ShownNames(), std::vector<std::u16string>{u"Anna"});
     for (int tag : {CPlayersWindow::kCloseTag, CPlayersWindow::kAddTag, CPlayersWindow::kRenameTag,
                     CPlayersWindow::kDeleteTag})
-        EXPECT_FALSE(Part(tag)->IsDisabled()) << tag;
+        EXPECT_FALSE(Disabled(Part(tag))) << tag;
     Escape();
     EXPECT_FALSE(window->IsShown());
 }
@@ -116,7 +117,7 @@ TEST_F(PlayersWindowTest, TheEntryTakesTheLayoutsMaskAndLength) {
 TEST_F(PlayersWindowTest, AFullListDisablesAdd) {
     for (int i = 0; i < 8; ++i) Make(u"P" + std::u16string(1, char16_t(u'0' + i)));
     Open();
-    EXPECT_TRUE(Part(CPlayersWindow::kAddTag)->IsDisabled());
+    EXPECT_TRUE(Disabled(Part(CPlayersWindow::kAddTag)));
     EXPECT_EQ(ShownNames().size(), 8u);
     EXPECT_FALSE(Add()->IsShown());
 }
@@ -188,8 +189,8 @@ TEST_F(PlayersWindowTest, DeletingTheCurrentProfileMovesTheIndex) {
     EXPECT_EQ(Players().GetCurrentIndex(), 1);
     EXPECT_EQ(Current()->GetName(), u"Boris");
     EXPECT_EQ(ShownNames(), (std::vector<std::u16string>{u"Anna", u"Boris"}));
-    EXPECT_EQ(Row(1)->GetColor().GetA(), CPlayersWindow::kCurrentAlpha);
-    EXPECT_EQ(Row(0)->GetColor().GetA(), CPlayersWindow::kOtherAlpha);
+    EXPECT_EQ(Row(1)->GetOwnColor().GetA(), CPlayersWindow::kCurrentAlpha);
+    EXPECT_EQ(Row(0)->GetOwnColor().GetA(), CPlayersWindow::kOtherAlpha);
 }
 
 TEST_F(PlayersWindowTest, DeletingWhileNoProfileIsCurrentDeletesNothing) {
@@ -198,7 +199,7 @@ TEST_F(PlayersWindowTest, DeletingWhileNoProfileIsCurrentDeletesNothing) {
     // As after a lost "players.dat".
     Players().SetCurrentIndex(-1);
     Open();
-    EXPECT_FALSE(Part(CPlayersWindow::kDeleteTag)->IsDisabled());
+    EXPECT_FALSE(Disabled(Part(CPlayersWindow::kDeleteTag)));
     testing::internal::CaptureStdout();
     ConfirmDelete();
     const std::string out = testing::internal::GetCapturedStdout();
@@ -217,7 +218,7 @@ TEST_F(PlayersWindowTest, WithoutAnySlotTheAddIsNotForcedAndItIsLogged) {
     EXPECT_NE(out.find("there are no profile slots"), std::string::npos) << out;
     EXPECT_FALSE(Add()->IsShown());
     EXPECT_EQ(Add()->GetParent(), nullptr);
-    EXPECT_TRUE(Part(CPlayersWindow::kAddTag)->IsDisabled());
+    EXPECT_TRUE(Disabled(Part(CPlayersWindow::kAddTag)));
 }
 
 TEST_F(PlayersWindowTest, ChoosingAnotherAndClosingAppliesItsVolumesAndWindowMode) {
@@ -235,13 +236,13 @@ TEST_F(PlayersWindowTest, ChoosingAnotherAndClosingAppliesItsVolumesAndWindowMod
     ASSERT_FALSE(app.IsFullscreen());
     Open();
     EXPECT_EQ(systemCursorHidden, 1);
-    EXPECT_EQ(Row(0)->GetColor().GetA(), CPlayersWindow::kCurrentAlpha);
-    EXPECT_EQ(Row(1)->GetColor().GetA(), CPlayersWindow::kOtherAlpha);
+    EXPECT_EQ(Row(0)->GetOwnColor().GetA(), CPlayersWindow::kCurrentAlpha);
+    EXPECT_EQ(Row(1)->GetOwnColor().GetA(), CPlayersWindow::kOtherAlpha);
 
     Click(Row(1));
     EXPECT_EQ(Players().GetCurrentIndex(), 1);
-    EXPECT_EQ(Row(1)->GetColor().GetA(), CPlayersWindow::kCurrentAlpha);
-    EXPECT_EQ(Row(0)->GetColor().GetA(), CPlayersWindow::kOtherAlpha);
+    EXPECT_EQ(Row(1)->GetOwnColor().GetA(), CPlayersWindow::kCurrentAlpha);
+    EXPECT_EQ(Row(0)->GetOwnColor().GetA(), CPlayersWindow::kOtherAlpha);
     EXPECT_EQ(systemCursorHidden, 0);
     pugi::xml_document file;
     ASSERT_TRUE(file.load_string(PlayersFile().c_str()));

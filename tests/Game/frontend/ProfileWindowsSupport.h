@@ -26,6 +26,7 @@
 #include "managers/ScenesManager.h"
 #include "managers/WidgetRegistry.h"
 #include "platform/RecordingRenderDevice.h"
+#include "ui/ButtonWidget.h"
 #include "ui/TextWidget.h"
 
 class ProfileWindowsTest : public ::testing::Test {
@@ -33,17 +34,35 @@ protected:
     static constexpr const char* kCompany = "MorvaneTest";
     static constexpr const char* kProduct = "Profiles";
 
+    // Files, textures, fonts and strings for the whole run: the shared windows (the dialog, the
+    // add-player window) outlive a test and keep what they drew with.
+    struct SEnvironment {
+        SEnvironment() {
+            pugi::xml_document doc;
+            if (!doc.load_file((std::string(MORVANE_SOURCE_DIR) + "/Resources/xml/strings.xml").c_str()))
+                ADD_FAILURE() << "the sample string table does not load";
+            strings.SetLanguage("en");
+            strings.LoadDocument(doc.document_element());
+            gl.textures.LoadAtlases(gl.fs, gl.cache, "atlases");
+            fonts.Init(&gl.cache);
+            fonts.LoadFonts("xml/fonts.xml");
+            device = std::make_shared<QVX::platform::CRecordingRenderDevice>(false);
+            render.Create(device, QVX::SRenderViewport{});
+        }
+        GLDrawing<> gl;
+        std::shared_ptr<QVX::platform::CRecordingRenderDevice> device;
+        QVX::CRender render;
+        QVX::CEditionMap editions;
+        QVX::CLocalization strings;
+        QVX::CFontManager fonts;
+    };
+    static SEnvironment& Environment() {
+        static SEnvironment* environment = new SEnvironment();
+        return *environment;
+    }
+
     void SetUp() override {
-        pugi::xml_document doc;
-        ASSERT_TRUE(doc.load_file((std::string(MORVANE_SOURCE_DIR) + "/Resources/xml/strings.xml").c_str()));
-        strings.SetLanguage("en");
-        strings.LoadDocument(doc.document_element());
-        gl.textures.LoadAtlases(gl.fs, gl.cache, "atlases");
-        fonts.Init(&gl.cache);
-        fonts.LoadFonts("xml/fonts.xml");
-        gl.Fill(services);
-        device = std::make_shared<QVX::platform::CRecordingRenderDevice>(false);
-        render.Create(device, QVX::SRenderViewport{});
+        Environment().gl.Fill(services);
         services.render = &render;
         services.editions = &editions;
         services.fonts = &fonts;
@@ -57,23 +76,36 @@ protected:
         QVX::g_pApplication = &app;
         SetupSlots(8);
 
-        QVX::stratum::managers::CScenesManager& manager = QVX::stratum::managers::CScenesManager::GetInstance();
-        manager.SetSystemCursorOutput([this](bool hidden) { systemCursorHidden = hidden ? 1 : 0; });
-        manager.Init();
-        scenes = &manager;
+        // A manager of the test's own: the program's one stays untouched for the tests after.
+        manager = std::make_unique<QVX::stratum::managers::CScenesManager>();
+        manager->SetSystemCursorOutput([this](bool hidden) { systemCursorHidden = hidden ? 1 : 0; });
+        manager->Init();
+        scenes = manager.get();
         scene = QVX::stratum::ui::CBaseWidget::Create();
         scene->SetSizeF(1024, 768, 0);
         scene->SetCatchTouch(true);
         scenes->SetScene(scene);
     }
     void TearDown() override {
+        // The shared windows outlive the test: closed, so the next test finds them idle.
+        CConfirmWindow* dialog = CConfirmWindow::GetShared();
+        for (int i = 0; i < 4 && dialog->IsBusy(); ++i) {
+            if (dialog->IsShown()) dialog->Hide();
+            Run(0.4f);
+        }
+        if (CAddPlayerWindow::GetShared()->IsShown()) {
+            CAddPlayerWindow::GetShared()->Hide();
+            Run(0.4f);
+        }
         using QVX::stratum::ui::CBaseWidget;
         for (CBaseWidget* shared : {static_cast<CBaseWidget*>(CConfirmWindow::GetShared()),
                                     static_cast<CBaseWidget*>(CAddPlayerWindow::GetShared())})
             if (shared->GetParent()) shared->GetParent()->RemoveChild(shared);
         scenes->SetScene(nullptr);
         Run(0.1f);
-        gl.cache.ReleaseUnused();
+        manager.reset();
+        QVX::stratum::managers::CWidgetRegistry::GetInstance().Flush();
+        Environment().gl.cache.ReleaseUnused();
         QVX::SEngineServices::Install(nullptr);
         QVX::g_pApplication = nullptr;
     }
@@ -120,6 +152,11 @@ protected:
         Run(0.4f);
     }
     std::u16string Text(const std::string& id) { return strings.GetText(id); }
+    // A button shows its disabled face (it still takes clicks, to report them as such).
+    static bool Disabled(QVX::stratum::ui::CBaseWidget* widget) {
+        auto* button = dynamic_cast<QVX::stratum::ui::CButtonWidget*>(widget);
+        return button && button->GetCurrentImage() && button->GetCurrentImage() == button->GetDisabledImage();
+    }
     // The shared dialog's title while it is on screen, else empty.
     std::u16string DialogTitle() {
         CConfirmWindow* dialog = CConfirmWindow::GetShared();
@@ -130,16 +167,15 @@ protected:
 
     TempDir home;
     ScopedEnv dataHome{"XDG_DATA_HOME", home.Path().string()};
-    GLDrawing<> gl;
-    std::shared_ptr<QVX::platform::CRecordingRenderDevice> device;
-    QVX::CRender render;
-    QVX::CEditionMap editions;
-    QVX::CLocalization strings;
-    QVX::CFontManager fonts;
+    QVX::CRender& render = Environment().render;
+    QVX::CEditionMap& editions = Environment().editions;
+    QVX::CLocalization& strings = Environment().strings;
+    QVX::CFontManager& fonts = Environment().fonts;
     RecordingSounds sounds;
     QVX::Vector canvas{1024.0f, 768.0f, 0.0f};
     QVX::SEngineServices services;
     QVX::CGameApplication app;
+    std::unique_ptr<QVX::stratum::managers::CScenesManager> manager;
     QVX::stratum::managers::CScenesManager* scenes = nullptr;
     QVX::stratum::ui::CBaseWidget* scene = nullptr;
     // -1 until the system cursor was set, then 1 hidden, 0 the arrow.
