@@ -81,6 +81,17 @@ void CInputTextWidget::UpdateCursor() {
     ShowCaret(true);
 }
 
+void CInputTextWidget::SetCaretIndex(int32_t index) {
+    const int32_t length = int32_t(m_text.size());
+    m_caretIndex = index < 0 ? 0 : (index > length ? length : index);
+}
+
+void CInputTextWidget::Focus() {
+    m_focused = true;
+    SetHovered(true);
+    RestartBlink();
+}
+
 void CInputTextWidget::ShowCaret(bool shown) {
     m_caretShown = shown;
     if (m_caret) m_caret->SetVisible(shown);

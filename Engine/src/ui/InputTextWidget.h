@@ -58,6 +58,10 @@ public:
     const std::u16string& GetText() const { return m_text; }
     // Places the caret after the caret index's characters and shows it; only while focused.
     void UpdateCursor();
+    // Kept within 0 .. the text's length; the caret moves at the next UpdateCursor.
+    void SetCaretIndex(int32_t index);
+    // Takes the keys as a click would: focused, hovered, the caret placed and shown.
+    void Focus();
 
     void SetChangeFunction(ChangeFunction function) { m_change = std::move(function); }
     int32_t GetCaretIndex() const { return m_caretIndex; }
