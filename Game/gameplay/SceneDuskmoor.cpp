@@ -1,5 +1,7 @@
 #include "gameplay/SceneDuskmoor.h"
 
+#include "gameplay/FrontEndWindows.h"
+
 #include "gameplay/ArrayCallbacks.h"
 
 #include <cstdio>
@@ -391,6 +393,19 @@ void CSceneDuskmoor::StartLevel(int32_t levelId) {
     OnRenderChange(QVX::RENDER_CHANGE_AFTER);
 }
 
+// ---- music ----
+void CSceneDuskmoor::KeepMusicGoing() {
+    const SFrontEndWindows& frontEnd = SFrontEndWindows::Get();
+    if (frontEnd.keepMusic) {
+        frontEnd.keepMusic();
+        return;
+    }
+    static bool reported = false;
+    if (!reported) QVX::GetLog().WriteInfo("In-game scene: no music playlist here; the level stays silent");
+    reported = true;
+}
+// ---- end music ----
+
 void CSceneDuskmoor::StopAmbience() {
     QVX::CSoundManager* sounds = SEngineServices::Get().sounds;
     if (!sounds) return;
@@ -438,6 +453,9 @@ CSceneDuskmoor::ReturnCodes CSceneDuskmoor::OnStartOverlayEvent(Widget* overlay,
 
 CSceneDuskmoor::ReturnCodes CSceneDuskmoor::Update(float seconds) {
     const int32_t version = ConfigInt("morvane_version", 1);
+    // ---- music: a track that has ended is followed by another ----
+    KeepMusicGoing();
+    // ---- end music ----
     if (m_restartRequested) {
         RunLevelSequence();
         return ui::ReturnCodes_NotHandled;
