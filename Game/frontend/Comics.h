@@ -24,6 +24,7 @@ class CActionQueue;
 class CComics : public QVX::stratum::ui::CBaseWidget {
 public:
     using EndCallback = std::function<void()>;
+    using ReturnCodes = QVX::stratum::ui::ReturnCodes;
 
     static constexpr const char* kLayout = "xml/screens/comics/comics.xml";
     static constexpr int kFrameHolderTag = 300;

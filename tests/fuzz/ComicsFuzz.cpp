@@ -89,6 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         // An end callback runs at most once.
         if (ends > 1) __builtin_trap();
+        // A question left open closes here, so the next run finds the shared dialog idle.
+        if (dialog->IsBusy()) {
+            if (dialog->IsShown()) dialog->Hide();
+            for (int i = 0; i < 20 && dialog->IsBusy(); ++i) dialog->Update(0.1f);
+        }
         if (dialog->GetParent()) dialog->GetParent()->RemoveChild(dialog);
         dialog->DestroyChildren();
         parent->Destroy();

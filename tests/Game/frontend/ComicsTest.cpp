@@ -312,6 +312,7 @@ TEST_F(ComicsTest, TheLastFrameWaitsForTheQuestionAndEndsOnce) {
 TEST_F(ComicsTest, NothingBehindTheComicGetsInputOrUpdates) {
     const Vector middle(512.0f, 300.0f, 0.0f);
     Frame(scene, 0.02f);
+    behind->UpdateBounds();
     scene->OnMouseDown(middle, 0);
     ASSERT_GT(Updates(), 0) << "the probe must see the walks without a comic";
     ASSERT_GT(behindEvents, 0);
