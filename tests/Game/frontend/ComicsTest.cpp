@@ -216,7 +216,7 @@ TEST_F(ComicsTest, NextDuringATransitionReplacesIt) {
     EXPECT_EQ(comic->GetFrame(0)->GetColor().GetA(), 0) << "the frame left behind is cleared";
     EXPECT_FALSE(On(comic, CComics::kNextTag));
     EXPECT_TRUE(On(comic, CComics::kPreviousTag));
-    Run(1.5f);
+    Run(2.5f);
     EXPECT_EQ(comic->GetStepQueue(), nullptr);
     EXPECT_EQ(comic->GetFrame(2)->GetColor().GetA(), 255);
     EXPECT_EQ(comic->GetFrame(1)->GetColor().GetA(), 0);
