@@ -6,7 +6,9 @@
 
 #include "core/Logger.h"
 #include "frontend/AnimationScene.h"
+#include "frontend/Comics.h"
 #include "frontend/ControlsScene.h"
+#include "frontend/MusicPlaylist.h"
 #include "frontend/SampleScene.h"
 #include "frontend/SetupPlayers.h"
 #include "gameplay/SceneDuskmoor.h"
@@ -166,6 +168,10 @@ void OnApplicationInit() {
     QVX::stratum::scripting::CScriptManager::GetInstance().Init();
     // Binds the game's classes and becomes the level script runner.
     CGameLuaHelper::GetInstance();
+    // ---- comics and the music playlist ----
+    CComics::InstallFrontEndSlot();
+    CMusicPlaylist::InstallFrontEndSlots();
+    // ---- end comics and the music playlist ----
     CScenesManager& scenes = CScenesManager::GetInstance();
     scenes.SetSceneChangedHook([](QVX::stratum::ui::CBaseWidget* scene) {
         QVX::stratum::scripting::CScriptManager::GetInstance().SetGlobal("g_Scene", scene);

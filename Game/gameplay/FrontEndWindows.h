@@ -22,6 +22,8 @@ struct SFrontEndWindows {
     // The in-game music: a random track other than `avoid` (-1: any), and silence.
     std::function<void(int32_t avoid)> playMusic;
     std::function<void()> stopMusic;
+    // The frame check: when the current track has ended, another one (nothing after stopMusic).
+    std::function<void()> keepMusic;
     // The credits after the last level of a set; `onClose` runs once when they are closed.
     std::function<void(bool finalMessage, std::function<void()> onClose)> showCredits;
 

@@ -1,5 +1,7 @@
 #include "gameplay/SceneDuskmoor.h"
 
+#include "gameplay/FrontEndWindows.h"
+
 #include "gameplay/ArrayCallbacks.h"
 
 #include <cstdio>
@@ -407,6 +409,18 @@ void CSceneDuskmoor::AttachTutorialWindow() {
     layer->AddChild(tutorial);
 }
 // ---- end tutorial ----
+// ---- music ----
+void CSceneDuskmoor::KeepMusicGoing() {
+    const SFrontEndWindows& frontEnd = SFrontEndWindows::Get();
+    if (frontEnd.keepMusic) {
+        frontEnd.keepMusic();
+        return;
+    }
+    static bool reported = false;
+    if (!reported) QVX::GetLog().WriteInfo("In-game scene: no music playlist here; the level stays silent");
+    reported = true;
+}
+// ---- end music ----
 
 void CSceneDuskmoor::StopAmbience() {
     QVX::CSoundManager* sounds = SEngineServices::Get().sounds;
@@ -455,6 +469,9 @@ CSceneDuskmoor::ReturnCodes CSceneDuskmoor::OnStartOverlayEvent(Widget* overlay,
 
 CSceneDuskmoor::ReturnCodes CSceneDuskmoor::Update(float seconds) {
     const int32_t version = ConfigInt("morvane_version", 1);
+    // ---- music: a track that has ended is followed by another ----
+    KeepMusicGoing();
+    // ---- end music ----
     if (m_restartRequested) {
         RunLevelSequence();
         return ui::ReturnCodes_NotHandled;

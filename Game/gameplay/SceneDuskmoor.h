@@ -270,6 +270,8 @@ private:
     void RunLevelSequence();
     void OpenMap();
     void StopAmbience();
+    // The playlist's frame check, through the front end's slot.
+    void KeepMusicGoing();
     void StoreStars(int stars);
     // Adds a queue to the scene: a sleep, then the callback.
     void After(float seconds, std::function<void()> callback);

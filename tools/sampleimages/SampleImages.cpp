@@ -26,6 +26,8 @@
 //                                      the bonus bar (bonus/) (BonusImages.h)
 //   sampleimages <folder> inventory    under an images/hud folder: the inventory bar's slot and
 //                                      its infinite look (InventoryImages.h)
+//   sampleimages <folder> comics       under an images folder: the comics player's backdrop and
+//                                      the opening comics' frames (ComicsImages.h)
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -38,6 +40,7 @@
 
 #include "BonusImages.h"
 #include "BoosterImages.h"
+#include "ComicsImages.h"
 #include "CraftImages.h"
 #include "FieldImages.h"
 #include "HudImages.h"
@@ -264,6 +267,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     // ---- end inventory bar ----
+    // ---- comics ----
+    if (argc == 3 && kind == "comics") {
+        if (WriteComicsImages(argv[1])) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the comics images into %s\n", argv[1]);
+        return 1;
+    }
+    // ---- end comics ----
     if (argc != 2 && !(argc == 3 && (kind == "particles" || kind == "animation" || kind == "widgets" ||
                                      kind == "atlas_button" || kind == "controls" || kind == "field" ||
                                      kind == "hud" || kind == "win" || kind == "info_panel" || kind == "bonus" ||
