@@ -14,6 +14,8 @@
 #include "core/TextureManager.h"
 #include "gameplay/Ballance.h"
 #include "gameplay/CraftWindow.h"
+#include "gameplay/PauseWindow.h"
+#include "gameplay/WinWindow.h"
 #include "gameplay/GameCraftManager.h"
 #include "gameplay/ObjectsConfig.h"
 #include "gameplay/SceneDuskmoor.h"
@@ -67,6 +69,8 @@ protected:
         // The run's crafting panel and window hold pictures of this test's cache.
         CGameCraftManager::ReleaseShared();
         CCraftWindow::ReleaseShared();
+        CWinWindow::ReleaseShared();
+        CPauseWindow::ReleaseShared();
         WidgetTest::TearDown();
         m_cache->ReleaseUnused();
         QVX::g_pApplication = nullptr;
