@@ -567,12 +567,13 @@ void CSceneDuskmoor::OnFocusChange(QVX::FocusChangeType type) {
 }
 
 // ---- pause window ----
-void CSceneDuskmoor::ShowPauseWindow() {
-    if (!m_pauseWindow || m_pauseWindow->IsShown()) return;
-    if (m_winWindow && m_winWindow->IsShown()) return;
+bool CSceneDuskmoor::ShowPauseWindow() {
+    if (!m_pauseWindow || m_pauseWindow->IsShown()) return false;
+    if (m_winWindow && m_winWindow->IsShown()) return false;
     if (m_infoPanel) m_infoPanel->Hide();
     m_pauseWindow->Show();
     m_pauseWindow->BringToFront();
+    return true;
 }
 // ---- end pause window ----
 
@@ -592,10 +593,8 @@ void CSceneDuskmoor::Reload() {
 CSceneDuskmoor::ReturnCodes CSceneDuskmoor::OnKeyEvent(ui::CBaseWidget_EventType kind, int key) {
     if (kind != ui::WidgetEvent_KeyUp) return ui::ReturnCodes_NotHandled;
     if (key == kKeyEscape) {
-        // ---- pause window: a shown one took the key itself and hid ----
-        const bool opens = m_pauseWindow && !m_pauseWindow->IsShown() && !(m_winWindow && m_winWindow->IsShown());
-        ShowPauseWindow();
-        return opens ? ui::ReturnCodes_Handled : ui::ReturnCodes_NotHandled;
+        // ---- pause window: a shown one takes the key itself and hides ----
+        return ShowPauseWindow() ? ui::ReturnCodes_Handled : ui::ReturnCodes_NotHandled;
         // ---- end pause window ----
     }
     if (!ConfigBool("cheats")) return ui::ReturnCodes_NotHandled;

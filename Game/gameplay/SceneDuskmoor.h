@@ -199,9 +199,9 @@ public:
     // ---- pause window ----
     // The run's pause window once a level has started in this scene, else null.
     CPauseWindow* GetPauseWindow() const { return m_pauseWindow; }
-    // Hides the info panel, shows the pause window in front; nothing while it or the win
-    // window is shown, or before a level start.
-    void ShowPauseWindow();
+    // Hides the info panel, shows the pause window in front; nothing (false) while it or the
+    // win window is shown, or before a level start.
+    bool ShowPauseWindow();
     // ---- end pause window ----
     // ---- info panel ----
     // The level's hover and message panel in child 302, made at each level start; null before.
