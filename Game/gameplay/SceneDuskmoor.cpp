@@ -36,6 +36,7 @@
 #include "gameplay/LayoutValues.h"
 #include "gameplay/LevelScripts.h"
 #include "gameplay/ObjectsConfig.h"
+#include "gameplay/PauseWindow.h"
 #include "gameplay/ResourcePopups.h"
 #include "gameplay/TutorialWindow.h"
 #include "gameplay/WinWindow.h"
@@ -109,6 +110,9 @@ void CSceneDuskmoor::Init() {
     // ---- end dialogue window ----
     DestroyChildren();
     m_winWindow = nullptr;
+    // ---- pause window ----
+    m_pauseWindow = nullptr;
+    // ---- end pause window ----
     m_infoPanel = nullptr;
     ForgetCachedChildren();
     m_tasks = nullptr;
@@ -309,13 +313,13 @@ void CSceneDuskmoor::StartLevel(int32_t levelId) {
     if (Widget* parent = m_bonusManager->GetParent()) parent->RemoveChild(m_bonusManager);
     updateContainer->AddChild(m_bonusManager);
 
-    // The scene's win window, made on its first level start; a restart is a new scene.
+    // The run's win window, made on the first level start and taken from the last level.
     // ---- crafting: the run's window and panel, taken from the last level and reset ----
     m_craftWindow = CCraftWindow::GetShared();
     if (Widget* parent = m_craftWindow->GetParent()) parent->RemoveChild(m_craftWindow);
     m_craftWindow->ResetForLevel();
     // ---- end crafting ----
-    if (!m_winWindow) m_winWindow = CWinWindow::Create();
+    if (!m_winWindow) m_winWindow = CWinWindow::GetShared();
     if (Widget* parent = m_winWindow->GetParent()) parent->RemoveChild(m_winWindow);
     // ---- tutorial: the run's window, made on its first step, taken from the last level and reset ----
     if (CTutorialWindow* tutorial = CTutorialWindow::GetExisting()) {
@@ -378,8 +382,20 @@ void CSceneDuskmoor::StartLevel(int32_t levelId) {
         });
     // ---- end crafting ----
     GetWindowsLayer()->AddChild(m_winWindow);
+    // ---- pause window: the run's window among the windows; the HUD's pause button opens it ----
+    if (!m_pauseWindow) m_pauseWindow = CPauseWindow::GetShared();
+    if (Widget* parent = m_pauseWindow->GetParent()) parent->RemoveChild(m_pauseWindow);
+    GetWindowsLayer()->AddChild(m_pauseWindow);
+    // ---- end pause window ----
 
     m_pauseButton = GetChildByTag(kPauseButtonTag, true);
+    // ---- pause window ----
+    // A direct child: the level's widgets and the windows hold tags 101 of their own.
+    if (auto* pauseButton = dynamic_cast<ui::CButtonWidget*>(GetChildByTag(kPauseButtonTag, false)))
+        pauseButton->SetCallback([this](Widget*, ui::CButtonWidget_EventType kind) {
+            if (kind == ui::ButtonEvent_Clicked) ShowPauseWindow();
+        });
+    // ---- end pause window ----
     if (Widget* overlay = GetStartOverlay())
         overlay->SetListener([this](Widget* widget, ui::CBaseWidget_EventType kind, ui::CBaseWidget_EventData) {
             return OnStartOverlayEvent(widget, kind);
@@ -582,10 +598,22 @@ void CSceneDuskmoor::OnRenderChange(QVX::RenderChangeType type) {
 }
 
 void CSceneDuskmoor::OnFocusChange(QVX::FocusChangeType type) {
-    // Losing the focus pauses the level once the pause window is there; the win window's
-    // shown state already rules it out then.
     CBaseWidget::OnFocusChange(type);
+    // ---- pause window: losing the focus pauses the level, unless a window is up already ----
+    if (type == QVX::FOCUS_LOST) ShowPauseWindow();
+    // ---- end pause window ----
 }
+
+// ---- pause window ----
+bool CSceneDuskmoor::ShowPauseWindow() {
+    if (!m_pauseWindow || m_pauseWindow->IsShown()) return false;
+    if (m_winWindow && m_winWindow->IsShown()) return false;
+    if (m_infoPanel) m_infoPanel->Hide();
+    m_pauseWindow->Show();
+    m_pauseWindow->BringToFront();
+    return true;
+}
+// ---- end pause window ----
 
 void CSceneDuskmoor::Reload() {
     if (QVX::CResourceManager* cache = SEngineServices::Get().cache) cache->ReleaseUnused();
@@ -603,8 +631,9 @@ void CSceneDuskmoor::Reload() {
 CSceneDuskmoor::ReturnCodes CSceneDuskmoor::OnKeyEvent(ui::CBaseWidget_EventType kind, int key) {
     if (kind != ui::WidgetEvent_KeyUp) return ui::ReturnCodes_NotHandled;
     if (key == kKeyEscape) {
-        // The pause window opens here once it exists.
-        return ui::ReturnCodes_NotHandled;
+        // ---- pause window: a shown one takes the key itself and hides ----
+        return ShowPauseWindow() ? ui::ReturnCodes_Handled : ui::ReturnCodes_NotHandled;
+        // ---- end pause window ----
     }
     if (!ConfigBool("cheats")) return ui::ReturnCodes_NotHandled;
     switch (key) {

@@ -26,6 +26,7 @@ class CGameCraftManager;
 class CDialogWindow;
 class CGameTasks;
 class CInfoPanel;
+class CPauseWindow;
 class CResourcePopups;
 class CWinWindow;
 
@@ -195,6 +196,13 @@ public:
     // ---- end of bonus bar and resource pop-ups ----
     // The win window once a level has started, else null.
     CWinWindow* GetWinWindow() const { return m_winWindow; }
+    // ---- pause window ----
+    // The run's pause window once a level has started in this scene, else null.
+    CPauseWindow* GetPauseWindow() const { return m_pauseWindow; }
+    // Hides the info panel, shows the pause window in front; nothing (false) while it or the
+    // win window is shown, or before a level start.
+    bool ShowPauseWindow();
+    // ---- end pause window ----
     // ---- info panel ----
     // The level's hover and message panel in child 302, made at each level start; null before.
     CInfoPanel* GetInfoPanel() const { return m_infoPanel; }
@@ -309,6 +317,9 @@ private:
     CGameTasks* m_tasks = nullptr;
     CGameActionManager* m_actionManager = nullptr;
     CWinWindow* m_winWindow = nullptr;
+    // ---- pause window ----
+    CPauseWindow* m_pauseWindow = nullptr;
+    // ---- end pause window ----
     CInfoPanel* m_infoPanel = nullptr;
     CGameCraftManager* m_craftManager = nullptr;
     CCraftWindow* m_craftWindow = nullptr;

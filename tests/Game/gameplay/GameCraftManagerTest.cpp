@@ -276,6 +276,8 @@ TEST_F(GameCraftManagerTest, EveryLoadFreesThePicturesOfThePreviousOne) {
     StartAt(1);
     auto& registry = QVX::stratum::managers::CWidgetRegistry::GetInstance();
     const ui::CImageWidget* icon = panel->GetProfessions()[0].recipes[0].ingredientIcons[0];
+    // By serial: a later widget may take the freed icon's address.
+    const uint64_t iconSerial = registry.GetSerial(icon);
     registry.Flush();
     const size_t live = registry.GetLiveCount();
     for (int i = 0; i < 20; ++i) {
@@ -283,7 +285,7 @@ TEST_F(GameCraftManagerTest, EveryLoadFreesThePicturesOfThePreviousOne) {
         registry.Flush();
     }
     EXPECT_EQ(registry.GetLiveCount(), live);
-    EXPECT_FALSE(registry.IsLive(icon));
+    EXPECT_NE(registry.GetSerial(icon), iconSerial);
 }
 
 TEST_F(GameCraftManagerTest, ALevelStartDuringTheOpeningLeavesAClosedPanel) {

@@ -1,5 +1,6 @@
 // The in-game scene on the sample level 1: its start, the start click, the clock and the time
-// bar, the end of the level, the win window and the level sequence.
+// bar, the end of the level, the win window with its stars' flight, the pause window and the
+// level sequence.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,13 +14,16 @@
 #include "../scripting/ScriptedLevelTest.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
+#include "core/Random.h"
 #include "core/StringUtils.h"
 #include "core/FileSystem.h"
 #include "core/ResourceManager.h"
 #include "core/TextureManager.h"
 #include "core/BasePlayer.h"
 #include "core/PlayersManager.h"
+#include "gameplay/ConfirmWindow.h"
 #include "gameplay/CraftWindow.h"
+#include "gameplay/FrontEndWindows.h"
 #include "gameplay/GameCraftManager.h"
 #include "gameplay/FieldPerson.h"
 #include "gameplay/GameBonusManager.h"
@@ -29,8 +33,10 @@
 #include "gameplay/GameTasks.h"
 #include "gameplay/StarLimits.h"
 #include "gameplay/TutorialWindow.h"
+#include "gameplay/PauseWindow.h"
 #include "gameplay/WinWindow.h"
 #include "objects/ObjectTypes.h"
+#include "particles/EmmiterWidget.h"
 #include "persons/Person.h"
 #include "ui/ButtonWidget.h"
 #include "ui/ImageWidget.h"
@@ -138,6 +144,8 @@ protected:
         CGameCraftManager::ReleaseShared();
         CCraftWindow::ReleaseShared();
         CTutorialWindow::ReleaseShared();
+        CWinWindow::ReleaseShared();
+        CPauseWindow::ReleaseShared();
         CSceneDuskmoor::SetSceneSwitch(nullptr);
         WidgetTest::TearDown();
         QVX::g_pApplication = nullptr;
@@ -447,6 +455,291 @@ TEST_P(WinButtonsTest, StartTheLevelOrTheNextOneInANewSceneOnceTheWindowHasGone)
 INSTANTIATE_TEST_SUITE_P(Buttons, WinButtonsTest,
                          ::testing::Values(ButtonCase{CWinWindow::kReplayButtonTag, 1, false},
                                            ButtonCase{CWinWindow::kNextButtonTag, 2, true}));
+
+// ---- win window: the stars' flight ----
+
+// A win window of its own on a plain root, shown, with frames of the fake clock.
+class WinStarsTest : public LevelPlayTest {
+protected:
+    void SetUp() override {
+        LevelPlayTest::SetUp();
+        root = Make("root");
+        root->SetSizeF(1024, 768, 0);
+        window = CWinWindow::Create();
+        made.push_back(window);
+        root->AddChild(window);
+        root->ApplyPendingChanges();
+        window->Show();
+    }
+    void Turn() { Frame(root, kFrame); }
+    static bool At(const Vector& a, const Vector& b) { return (a - b).GetLength() < 0.01f; }
+
+    ui::CBaseWidget* root = nullptr;
+    CWinWindow* window = nullptr;
+};
+
+TEST_F(WinStarsTest, NoStarEarnedHidesEveryStarAndTrail) {
+    window->SetStars(3);
+    for (int i = 0; i < 20; ++i) Turn();
+    window->SetStars(0);
+    for (int i = 0; i < 120; ++i) Turn();
+    for (int i = 0; i < CWinWindow::kStarCount; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(window->GetTrail(i), nullptr);
+        EXPECT_FALSE(window->GetStar(i)->IsVisible());
+        EXPECT_FALSE(window->GetTrail(i)->IsVisible());
+        EXPECT_TRUE(window->GetTrail(i)->IsStopped());
+    }
+}
+
+TEST_F(WinStarsTest, ThreeStarsLandAtTheirHomesSixTenthsOfASecondApart) {
+    sounds.played.clear();
+    window->SetStars(3);
+    float landed[CWinWindow::kStarCount] = {-1, -1, -1};
+    float started[CWinWindow::kStarCount] = {-1, -1, -1};
+    const Vector start0 = window->GetStar(0)->GetPosition();
+    for (float t = kFrame; t < 3.0f; t += kFrame) {
+        Turn();
+        for (int i = 0; i < CWinWindow::kStarCount; ++i) {
+            ui::CBaseWidget* star = window->GetStar(i);
+            if (started[i] < 0 && star->GetColor().GetA() > 0) started[i] = t;
+            if (landed[i] < 0 && At(star->GetPosition(), window->GetStarHome(i))) landed[i] = t;
+        }
+    }
+    EXPECT_FALSE(At(start0, window->GetStarHome(0)));
+    for (int i = 0; i < CWinWindow::kStarCount; ++i) {
+        SCOPED_TRACE(i);
+        ui::CBaseWidget* star = window->GetStar(i);
+        EXPECT_NEAR(started[i], 0.6f * i + kFrame, 0.03f);
+        EXPECT_NEAR(landed[i], 0.6f * i + 0.5f, 0.03f);
+        EXPECT_TRUE(star->IsVisible());
+        EXPECT_EQ(star->GetColor().GetA(), 255);
+        EXPECT_NEAR(star->GetScale().x, 1.0f, 1e-4f);
+        EXPECT_NEAR(star->GetScale().y, 1.0f, 1e-4f);
+        EXPECT_TRUE(window->GetTrail(i)->IsVisible());
+        EXPECT_TRUE(window->GetTrail(i)->IsStopped());
+    }
+    EXPECT_EQ(std::count(sounds.played.begin(), sounds.played.end(), "game_win_star"), 3);
+}
+
+TEST_F(WinStarsTest, EveryStartLiesToOneSideAndAboveItsHomeWithinTheRanges) {
+    int left = 0, right = 0;
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        QVX::SeedRand15(seed);
+        window->SetStars(3);
+        for (int i = 0; i < CWinWindow::kStarCount; ++i) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " star " << i);
+            const Vector home = window->GetStarHome(i);
+            const Vector start = window->GetStar(i)->GetPosition();
+            const float side = start.x - home.x;
+            const float rise = home.y - start.y;
+            EXPECT_GE(std::fabs(side), 200.0f);
+            EXPECT_LE(std::fabs(side), 350.0f);
+            EXPECT_GE(rise, 250.0f);
+            EXPECT_LE(rise, 350.0f);
+            (side < 0 ? left : right) += 1;
+            // The trail sets out from the star's lower edge.
+            const Vector lift(0, window->GetStar(i)->GetSize().y / 2.0f, 0);
+            EXPECT_TRUE(At(window->GetTrail(i)->GetEmissionOffset(), start + lift));
+        }
+    }
+    EXPECT_GT(left, 300);
+    EXPECT_GT(right, 300);
+}
+
+// ---- end win window ----
+
+// ---- pause window ----
+
+// What opens the pause window, with or without the win window up.
+enum class EOpener { Escape, FocusLoss, PauseButton };
+
+struct OpenerCase {
+    EOpener opener;
+    bool winShown;
+};
+
+void PrintTo(const OpenerCase& c, std::ostream* out) {
+    static const char* const names[] = {"escape", "focus_loss", "pause_button"};
+    *out << names[int(c.opener)] << (c.winShown ? "_over_win" : "");
+}
+
+class PauseWindowTest : public LevelPlayTest {
+protected:
+    void StartPlaying() {
+        StartLevelOne();
+        ClickStart();
+        Run(1.2f);
+        ASSERT_NE(scene->GetPauseWindow(), nullptr);
+        ASSERT_EQ(scene->GetPauseWindow()->GetParent(), scene->GetWindowsLayer());
+    }
+    void Open(EOpener opener) {
+        switch (opener) {
+            case EOpener::Escape: scene->OnKeyUp(CSceneDuskmoor::kKeyEscape); break;
+            case EOpener::FocusLoss: scene->OnFocusChange(QVX::FOCUS_LOST); break;
+            case EOpener::PauseButton: Press(scene->GetChildByTag(CSceneDuskmoor::kPauseButtonTag, false)); break;
+        }
+    }
+    static void Press(ui::CBaseWidget* widget) {
+        auto* button = dynamic_cast<ui::CButtonWidget*>(widget);
+        ASSERT_NE(button, nullptr);
+        button->GetCallback()(button, ui::ButtonEvent_Clicked);
+    }
+    void PressPause(int tag) { Press(scene->GetPauseWindow()->GetChildByTag(tag, true)); }
+    void PressDialog(int tag) { Press(CConfirmWindow::GetShared()->GetChildByTag(tag, true)); }
+    // The fade that leads out of the level has begun.
+    bool CoverShown() { return scene->GetChildByTag(CSceneDuskmoor::kFadeCoverTag, false)->GetColor().GetA() > 0; }
+    bool OptionsDisabled() {
+        auto* button =
+            dynamic_cast<ui::CButtonWidget*>(scene->GetPauseWindow()->GetChildByTag(CPauseWindow::kOptionsButtonTag, true));
+        return button && button->GetCurrentImage() == button->GetDisabledImage();
+    }
+};
+
+class PauseOpenersTest : public PauseWindowTest, public ::testing::WithParamInterface<OpenerCase> {};
+
+TEST_P(PauseOpenersTest, OpenThePauseWindowUnlessTheWinWindowIsShown) {
+    const OpenerCase c = GetParam();
+    StartPlaying();
+    if (c.winShown) {
+        scene->OnAllGoalsDone();
+        scene->ShowWinWindow();
+        Run(0.3f);
+    }
+    Open(c.opener);
+    Run(0.3f);
+    EXPECT_EQ(scene->GetPauseWindow()->IsShown(), !c.winShown);
+    // A second time changes nothing: the shown window stays.
+    if (c.opener != EOpener::Escape) {
+        Open(c.opener);
+        Run(0.3f);
+        EXPECT_EQ(scene->GetPauseWindow()->IsShown(), !c.winShown);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Openers, PauseOpenersTest,
+                         ::testing::Values(OpenerCase{EOpener::Escape, false}, OpenerCase{EOpener::FocusLoss, false},
+                                           OpenerCase{EOpener::PauseButton, false}, OpenerCase{EOpener::Escape, true},
+                                           OpenerCase{EOpener::FocusLoss, true},
+                                           OpenerCase{EOpener::PauseButton, true}));
+
+struct ResumeCase {
+    const char* name;
+    bool byEscape;
+};
+
+void PrintTo(const ResumeCase& c, std::ostream* out) { *out << c.name; }
+
+class PauseResumeTest : public PauseWindowTest, public ::testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(PauseResumeTest, HoldsTheLevelWhileShownAndLetsItGoOnAfter) {
+    StartPlaying();
+    scene->OnKeyUp(CSceneDuskmoor::kKeyEscape);
+    Run(0.3f);
+    ASSERT_TRUE(scene->GetPauseWindow()->IsShown());
+    const float held = scene->GetLevelTimer();
+    Run(1.0f);
+    EXPECT_EQ(scene->GetLevelTimer(), held);
+
+    if (GetParam().byEscape)
+        scene->OnKeyUp(CSceneDuskmoor::kKeyEscape);
+    else
+        PressPause(CPauseWindow::kResumeButtonTag);
+    Run(1.0f);
+    EXPECT_FALSE(scene->GetPauseWindow()->IsShown());
+    EXPECT_GT(scene->GetLevelTimer(), held + 0.5f);
+    EXPECT_FALSE(CoverShown());
+    EXPECT_EQ(switched, nullptr);
+    EXPECT_EQ(CSceneDuskmoor::GetCurrent(), scene);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PauseResumeTest,
+                         ::testing::Values(ResumeCase{"resume_button", false}, ResumeCase{"escape", true}));
+
+TEST_F(PauseWindowTest, AnAcceptedLeaveLeavesOnlyOnceThePauseWindowHasHidden) {
+    StartPlaying();
+    scene->OnKeyUp(CSceneDuskmoor::kKeyEscape);
+    Run(0.3f);
+    PressPause(CPauseWindow::kLeaveButtonTag);
+    Run(0.3f);
+    CConfirmWindow* dialog = CConfirmWindow::GetShared();
+    ASSERT_TRUE(dialog->IsShown());
+    EXPECT_EQ(dialog->GetParent(), scene->GetPauseWindow());
+    ASSERT_FALSE(CoverShown());
+    PressDialog(CConfirmWindow::kYesTag);
+    // The dialog and then the pause window hide, 0.2 s each; the fade starts after.
+    Run(0.3f);
+    EXPECT_FALSE(scene->GetPauseWindow()->IsShown());
+    EXPECT_FALSE(CoverShown());
+    Run(0.15f);
+    EXPECT_TRUE(CoverShown());
+    EXPECT_NE(Output([&] { Run(0.5f); }).find("the map scene is not there yet"), std::string::npos);
+    EXPECT_EQ(switched, nullptr);
+}
+
+TEST_F(PauseWindowTest, AnAcceptedRestartStartsTheLevelInANewSceneAfterTheHide) {
+    StartPlaying();
+    scene->OnKeyUp(CSceneDuskmoor::kKeyEscape);
+    Run(0.3f);
+    PressPause(CPauseWindow::kRestartButtonTag);
+    Run(0.3f);
+    PressDialog(CConfirmWindow::kYesTag);
+    Run(0.3f);
+    EXPECT_FALSE(CoverShown());
+    for (int frame = 0; frame < 120 && !switched; ++frame) Step();
+    auto* next = dynamic_cast<CSceneDuskmoor*>(switched);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetLevelId(), 1);
+}
+
+TEST_F(PauseWindowTest, ADeclinedQuestionChangesNothing) {
+    StartPlaying();
+    scene->OnKeyUp(CSceneDuskmoor::kKeyEscape);
+    Run(0.3f);
+    for (int tag : {CPauseWindow::kLeaveButtonTag, CPauseWindow::kRestartButtonTag}) {
+        SCOPED_TRACE(tag);
+        PressPause(tag);
+        Run(0.3f);
+        PressDialog(CConfirmWindow::kNoTag);
+        const std::string output = Output([&] { Run(1.0f); });
+        EXPECT_FALSE(CConfirmWindow::GetShared()->IsShown());
+        EXPECT_TRUE(scene->GetPauseWindow()->IsShown());
+        EXPECT_EQ(scene->GetPauseWindow()->GetChoice(), CPauseWindow::Choice_Resume);
+        EXPECT_FALSE(CoverShown());
+        EXPECT_EQ(output.find("map scene"), std::string::npos);
+        EXPECT_EQ(switched, nullptr);
+    }
+}
+
+TEST_F(PauseWindowTest, WithoutTheFrontEndTheOptionsAreDisabledAndTheGuideLeftOut) {
+    SFrontEndWindows::Clear();
+    StartPlaying();
+    scene->OnKeyUp(CSceneDuskmoor::kKeyEscape);
+    Run(0.3f);
+    CPauseWindow* pause = scene->GetPauseWindow();
+    EXPECT_TRUE(OptionsDisabled());
+    EXPECT_FALSE(pause->GetChildByTag(CPauseWindow::kGuideButtonTag, true)->IsVisible());
+    PressPause(CPauseWindow::kResumeButtonTag);
+    Run(0.3f);
+
+    std::vector<std::string> opened;
+    SFrontEndWindows::Get().openOptions = [&](ui::CBaseWidget* parent) {
+        opened.push_back(parent == pause ? "options" : "options elsewhere");
+    };
+    SFrontEndWindows::Get().openGuide = [&](ui::CBaseWidget* parent, int32_t level, bool lux) {
+        opened.push_back((parent == pause ? "guide " : "guide elsewhere ") + std::to_string(level) + (lux ? " lux" : ""));
+    };
+    scene->OnKeyUp(CSceneDuskmoor::kKeyEscape);
+    Run(0.3f);
+    EXPECT_FALSE(OptionsDisabled());
+    EXPECT_TRUE(pause->GetChildByTag(CPauseWindow::kGuideButtonTag, true)->IsVisible());
+    PressPause(CPauseWindow::kOptionsButtonTag);
+    PressPause(CPauseWindow::kGuideButtonTag);
+    SFrontEndWindows::Clear();
+    EXPECT_EQ(opened, (std::vector<std::string>{"options", "guide 1"}));
+}
+
+// ---- end pause window ----
 
 TEST_F(LevelPlayTest, PastTheLastLevelNoSceneIsMade) {
     StartLevelOne();

@@ -14,6 +14,8 @@
 #include "core/TextureManager.h"
 #include "gameplay/Ballance.h"
 #include "gameplay/CraftWindow.h"
+#include "gameplay/PauseWindow.h"
+#include "gameplay/WinWindow.h"
 #include "gameplay/GameCraftManager.h"
 #include "gameplay/ObjectsConfig.h"
 #include "gameplay/SceneDuskmoor.h"
@@ -69,6 +71,8 @@ protected:
         CGameCraftManager::ReleaseShared();
         CCraftWindow::ReleaseShared();
         CTutorialWindow::ReleaseShared();
+        CWinWindow::ReleaseShared();
+        CPauseWindow::ReleaseShared();
         WidgetTest::TearDown();
         m_cache->ReleaseUnused();
         QVX::g_pApplication = nullptr;
