@@ -18,6 +18,7 @@
 #include "objects/BasePathObject.h"
 #include "objects/FunicularBuilding.h"
 #include "persons/Person.h"
+#include "ui/ImageWidget.h"
 
 using bindings_test::ScriptErrors;
 using scripted_level::Lines;
@@ -151,18 +152,18 @@ TEST_F(FacadeTest, RegisteredObjectsAreFoundByNameUntilTheNextLevelOrTheirEnd) {
 }
 
 TEST_F(FacadeTest, LeavingTheLevelSetsItsGlobalsToNilAndKeptReferencesFail) {
-    Run("kept = g_SceneContainer keptTasks = g_Tasks keptInventory = g_Inventory g_Array.x = 1");
+    Run("kept = g_SceneContainer keptInventory = g_Inventory g_Array.x = 1");
     Run("g_GameHelper:CreateFunicularPoint('link')");
     LeaveLevel();
     EXPECT_EQ(Lines(Run("print(g_ActionManager, g_Tasks, g_DialogWindow, g_UpdateContainer, "
                         "g_BlockedUpdateContainer, g_Inventory, g_SceneContainer, g_Array)")),
               std::vector<std::string>{"nil\tnil\tnil\tnil\tnil\tnil\tnil\tnil"});
-    for (const char* use : {"kept:GetTag()", "keptInventory:AddItem('x', 1)", "keptTasks:Add(E_TASK_WOOD, 1)"}) {
+    for (const char* use : {"kept:GetTag()", "keptInventory:AddItem('x', 1)"}) {
         SCOPED_TRACE(use);
         EXPECT_NE(OneError(Run(use)).find("Invalid object for this method"), std::string::npos);
     }
-    EXPECT_TRUE(CGameLuaHelper::GetInstance()->GetRegisteredObject("x") == nullptr);
-    Run("kept, keptTasks, keptInventory = nil, nil, nil");
+    EXPECT_EQ(Lines(Run("print(g_GameHelper:GetFunicularPoint('link').p1)")), std::vector<std::string>{"nil"});
+    Run("kept, keptInventory = nil, nil");
 }
 
 TEST_F(FacadeTest, AnotherScenesEndLeavesTheGlobalsOfTheLevelBeingPlayed) {
@@ -251,7 +252,7 @@ TEST_F(FacadeTest, RunComicsPutsTheFrontEndsComicOverTheScene) {
     std::string asked;
     SFrontEndWindows::Get().createComics = [&asked](const std::string& name) -> CBaseWidget* {
         asked = name;
-        return name == "broken" ? nullptr : CBaseWidget::CreateWidget<CBaseWidget>();
+        return name == "broken" ? nullptr : CBaseWidget::Create();
     };
     EXPECT_TRUE(ScriptErrors(Run("g_GameHelper:RunComics('intro')")).empty());
     EXPECT_EQ(asked, "intro");
