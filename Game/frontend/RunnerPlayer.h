@@ -83,9 +83,9 @@ public:
 
     // A new find is recorded, raises its trophy, is saved, and while its trophy is not
     // complete tells the player how many of how many are found.
-    void AddFoundCat(const std::string& id);
-    void AddFoundPrincessPicture(const std::string& id);
-    void AddFoundShoe(const std::string& id);
+    void AddFoundCat(const std::string& id) override;
+    void AddFoundPrincessPicture(const std::string& id) override;
+    void AddFoundShoe(const std::string& id) override;
     // A new sticker or collection item is recorded and saved.
     void AddFoundSticker(const std::string& id) override;
     void AddFoundCollectionItem(const std::string& id) override;

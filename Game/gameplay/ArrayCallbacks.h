@@ -11,12 +11,14 @@ class CBaseWidget;
 class CArrayCallbacks {
 public:
     // g_Array[key](args) with `this` nil, for the keyed callbacks ("<res>_collected", "<id>_ready",
-    // "<id>"). `args` is Lua source for the argument list (a decimal number or empty).
+    // "<id>"). The key reaches the script as a value, never as source; `args` is empty or one
+    // argument, passed as a number when it is a decimal number, else as a string.
     static void RunKeyed(const std::string& key, const std::string& args = {});
     // The fixed hooks "before_start_level", "before_next_level" and "before_win", with `this`
     // the given widget (nil for null).
     static void RunHook(const char* hook, QVX::stratum::ui::CBaseWidget* self);
-    // The texts the two forms run.
+    // The written forms: HookText is what RunHook runs; KeyedText is the keyed form as text,
+    // which RunKeyed matches in effect for plain ids without pasting the key.
     static std::string KeyedText(const std::string& key, const std::string& args);
     static std::string HookText(const char* hook);
 };

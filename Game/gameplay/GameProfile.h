@@ -28,14 +28,18 @@ public:
     // A potion of the crafting panel's potion profession was made; an index outside the
     // profile's potions is ignored.
     virtual void SetCraftPotionComplete(int index) { (void)index; }
+    // A collectible found in the level (a cat, a princess picture, a shoe) by its id.
+    virtual void AddFoundCat(const std::string& id) { (void)id; }
+    virtual void AddFoundPrincessPicture(const std::string& id) { (void)id; }
+    virtual void AddFoundShoe(const std::string& id) { (void)id; }
     // Writes the profile to its save file now.
     virtual void SaveProfile() {}
 
     static constexpr int kNormalMode = 0;
     static constexpr int kRelaxedMode = 2;
 
-    // The players manager's current player when it is a game profile; null when there is none
-    // or it is some other kind of player.
+    // The profile in use: the players manager's current player, or its default profile while no
+    // player is current; null when that is no game profile.
     static IGameProfile* GetCurrent();
 
 protected:

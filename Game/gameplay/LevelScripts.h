@@ -20,6 +20,8 @@ public:
     virtual void RunPointScript(SGamePoint* point, const std::string& text) = 0;
     // `this` the field object; an empty text does nothing.
     virtual void RunObjectScript(IFieldObject* object, const std::string& text) = 0;
+    // The in-game scene is being deleted: what the scripts were given of it must not outlive it.
+    virtual void LevelSceneGone(const QVX::stratum::ui::CBaseWidget* scene) { (void)scene; }
     // The widget a level script registered under the name (RegisterObject), or null.
     virtual QVX::stratum::ui::CBaseWidget* FindRegisteredWidget(const std::string& name) {
         (void)name;

@@ -161,6 +161,9 @@ void CSceneDuskmoor::ForgetCachedChildren() {
 
 CSceneDuskmoor::~CSceneDuskmoor() {
     if (s_current == this && !m_replaced) s_current = nullptr;
+    // ---- level scripts ----
+    if (ILevelScripts* scripts = ILevelScripts::GetInstalled()) scripts->LevelSceneGone(this);
+    // ---- end level scripts ----
     ReleaseBonusPanel();
     CDialogWindow::Free(m_dialogWindow);
     delete m_resourcePopups;

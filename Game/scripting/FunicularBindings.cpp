@@ -1,9 +1,13 @@
 #include "scripting/FunicularBindings.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
+#include "gameplay/Field.h"
 #include "gameplay/GamePoint.h"
+#include "gameplay/SceneDuskmoor.h"
+#include "managers/WidgetRegistry.h"
 #include "objects/BasePathObject.h"
 #include "objects/FunicularBuilding.h"
 #include "persons/Person.h"
@@ -25,6 +29,26 @@ CFunicularBuilding& FunicularOf(CBasePathObject* object, const char* method) {
     return *funicular;
 }
 
+// Scripts write the record's pointers freely: an end counts only while it is a road point of
+// the level being played, found by its address, so a point of a closed level is never read.
+bool IsRoadPoint(const SGamePoint* point) {
+    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    if (!point || !scene) return false;
+    const auto& points = scene->GetField().GetPoints();
+    return std::find(points.begin(), points.end(), point) != points.end();
+}
+
+// The building may have been released since a script stored it: only a live widget that is
+// a path object at that address is used.
+bool IsLiveObject(const CBasePathObject* building) {
+    if (!building) return false;
+    // By address only: the pointer is not used as an object until the registry vouches for it
+    // (the widget is the path object's first base).
+    const auto* widget = reinterpret_cast<const QVX::stratum::ui::CBaseWidget*>(building);
+    if (!QVX::stratum::managers::CWidgetRegistry::GetInstance().IsLive(widget)) return false;
+    return dynamic_cast<const CBasePathObject*>(widget) == building;
+}
+
 }  // namespace
 
 void CGameLuaHelper::CreateFunicularPoint(const std::string& name) {
@@ -40,16 +64,20 @@ void CGameLuaHelper::StartFunicular(CPerson* person) {
     if (!person) throw std::runtime_error("StartFunicular: no person");
     const int here = person->GetCurrentPointId();
     for (const auto& [name, link] : m_funicularPoints) {
-        const bool atFirst = link.p1 && link.p1->id == here;
-        const bool atSecond = !atFirst && link.p2 && link.p2->id == here;
+        const bool firstSet = IsRoadPoint(link.p1);
+        const bool secondSet = IsRoadPoint(link.p2);
+        const bool atFirst = firstSet && link.p1->id == here;
+        const bool atSecond = !atFirst && secondSet && link.p2->id == here;
         if (!atFirst && !atSecond) continue;
         if (!link.building) return;
+        if (!IsLiveObject(link.building))
+            throw std::runtime_error("StartFunicular: the building of link '" + name + "' is gone");
         CFunicularBuilding& funicular = FunicularOf(link.building, "StartFunicular");
         if (atFirst) {
-            if (!link.p2) throw std::runtime_error("StartFunicular: link '" + name + "' has no second point");
+            if (!secondSet) throw std::runtime_error("StartFunicular: link '" + name + "' has no second point");
             funicular.CarryPerson(link.p1Pos, link.p2Pos, link.p2->id, person);
         } else {
-            if (!link.p1) throw std::runtime_error("StartFunicular: link '" + name + "' has no first point");
+            if (!firstSet) throw std::runtime_error("StartFunicular: link '" + name + "' has no first point");
             funicular.CarryPerson(link.p2Pos, link.p1Pos, link.p1->id, person);
         }
         return;
@@ -71,10 +99,4 @@ void RegisterFunicularBindings() {
         .Property("p2", &CFunicularPoint::p2)
         .Property("p1Pos", &CFunicularPoint::p1Pos)
         .Property("p2Pos", &CFunicularPoint::p2Pos);
-
-    CClassBuilder<CGameLuaHelper>("CGameLuaHelper")
-        .Method("CreateFunicularPoint", &CGameLuaHelper::CreateFunicularPoint)
-        .Method("GetFunicularPoint", &CGameLuaHelper::GetFunicularPoint)
-        .Method("InitFuniculars", &CGameLuaHelper::InitFuniculars)
-        .Method("StartFunicular", &CGameLuaHelper::StartFunicular);
 }

@@ -2,23 +2,25 @@
 
 #include <stdexcept>
 
+#include <lua.hpp>
+
 #include "core/Logger.h"
+#include "gameplay/DialogWindow.h"
 #include "gameplay/Field.h"
+#include "gameplay/GameActionManager.h"
 #include "gameplay/GamePoint.h"
 #include "gameplay/GameTasks.h"
 #include "gameplay/SceneDuskmoor.h"
 #include "objects/BasePathObject.h"
 #include "persons/Person.h"
 #include "scripting/ActionManagerBindings.h"
-#include "scripting/BoosterBindings.h"
 #include "scripting/Binder.h"
 #include "scripting/ClassBuilder.h"
-#include "scripting/CompanionBindings.h"
+#include "scripting/FacadeBindings.h"
 #include "scripting/FunicularBindings.h"
 #include "scripting/IfritBindings.h"
 #include "scripting/GuardBindings.h"
 #include "scripting/MarketBindings.h"
-#include "scripting/TutorialBindings.h"
 #include "scripting/MainBuildingBindings.h"
 #include "scripting/ScriptManager.h"
 #include "scripting/TaskBindings.h"
@@ -30,7 +32,17 @@ using QVX::stratum::scripting::CClassBuilder;
 using QVX::stratum::scripting::CScriptManager;
 using QVX::stratum::ui::CBaseWidget;
 
-CGameLuaHelper* MakeHelper() { return CGameLuaHelper::GetInstance(); }
+// A per-level global: nil for a null part, and nil while its class has no binding in this
+// build (the value could not be pushed and every level load would print the failure).
+template <class T>
+void SetLevelGlobal(const char* name, T* object) {
+    CScriptManager& scripts = CScriptManager::GetInstance();
+    if (!QVX::stratum::scripting::ClassOf<T>()) object = nullptr;
+    scripts.SetGlobal<T>(name, object);
+}
+
+constexpr const char* kLevelGlobals[] = {"g_ActionManager",  "g_Tasks",     "g_DialogWindow", "g_UpdateContainer",
+                                         "g_BlockedUpdateContainer", "g_Inventory", "g_SceneContainer", "g_Array"};
 
 // Throws, which the binder turns into a script error, unless the point is one of the current
 // level's road points: a script-made point would be collected under the field.
@@ -85,27 +97,16 @@ void CGameLuaHelper::RegisterClasses() {
         .Method("GetJob", &CPerson::GetJob)
         .Method("SetJob", &CPerson::SetJob);
 
-    CClassBuilder<CGameLuaHelper>("CGameLuaHelper")
-        .CreatorIgnoringArguments(&MakeHelper)
-        .Method("SetHousePoint", &CGameLuaHelper::SetHousePoint)
-        .Method("SetMorvanePoint", &CGameLuaHelper::SetMorvanePoint)
-        .Method("SetFinishPoint", &CGameLuaHelper::SetFinishPoint)
-        .Method("SetJumpPoint", &CGameLuaHelper::SetJumpPoint)
-        .Method("SetLadderPoint", &CGameLuaHelper::SetLadderPoint)
-        .Method("InitResources", &CGameLuaHelper::InitResources);
+    RegisterFacadeBindings();
 
     RegisterActionManagerBindings();
     RegisterTaskBindings();
-    RegisterLevelEndBindings();
     RegisterObjectBindings();
     RegisterIfritBindings();
     RegisterMarketBindings();
     RegisterFunicularBindings();
     RegisterMainBuildingBindings();
-    RegisterCompanionBindings();
     RegisterGuardBindings();
-    RegisterBoosterBindings();
-    RegisterTutorialBindings();
 
     CScriptManager& scripts = CScriptManager::GetInstance();
     if (!scripts.GetState()) {
@@ -118,16 +119,53 @@ void CGameLuaHelper::RegisterClasses() {
 void CGameLuaHelper::ResetLevel() {
     CScriptManager& scripts = CScriptManager::GetInstance();
     CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
-    scripts.SetGlobal<CGameTasks>("g_Tasks", scene ? scene->GetTasks() : nullptr);
-    scripts.SetGlobal<CBaseWidget>("g_UpdateContainer", scene ? scene->GetUpdateContainer() : nullptr);
-    scripts.SetGlobal<CBaseWidget>("g_BlockedUpdateContainer", scene ? scene->GetHeldContainer() : nullptr);
-    scripts.SetGlobal<CInventory>("g_Inventory", scene ? &scene->GetInventory() : nullptr);
-    scripts.SetGlobal<CBaseWidget>("g_SceneContainer", scene ? scene->GetSceneContainer() : nullptr);
-    SetActionManagerGlobal();
+    m_levelScene = scene;
+    SetLevelGlobal<CGameActionManager>("g_ActionManager", CGameActionManager::GetInstance());
+    SetLevelGlobal<CGameTasks>("g_Tasks", scene ? scene->GetTasks() : nullptr);
+    SetLevelGlobal<CDialogWindow>("g_DialogWindow", scene ? scene->GetDialogWindow() : nullptr);
+    SetLevelGlobal<CBaseWidget>("g_UpdateContainer", scene ? scene->GetUpdateContainer() : nullptr);
+    SetLevelGlobal<CBaseWidget>("g_BlockedUpdateContainer", scene ? scene->GetHeldContainer() : nullptr);
+    SetLevelGlobal<CInventory>("g_Inventory", scene ? &scene->GetInventory() : nullptr);
+    SetLevelGlobal<CBaseWidget>("g_SceneContainer", scene ? scene->GetSceneContainer() : nullptr);
     scripts.RunScript(nullptr, "g_Array = {}");
-    ClearFunicularPoints();
-    ClearScriptPersons();
+    ForgetLevelNames();
 }
+
+void CGameLuaHelper::LevelSceneGone(const CBaseWidget* scene) {
+    if (!scene || scene != m_levelScene) return;
+    m_levelScene = nullptr;
+    ClearLevelGlobals();
+    ForgetLevelNames();
+}
+
+void CGameLuaHelper::ClearLevelGlobals() {
+    CScriptManager& scripts = CScriptManager::GetInstance();
+    if (!scripts.GetState()) return;
+    scripts.Protected([](lua_State* L) {
+        for (const char* name : kLevelGlobals) {
+            lua_pushnil(L);
+            lua_setglobal(L, name);
+        }
+    });
+}
+
+void CGameLuaHelper::ForgetLevelNames() {
+    ClearScriptPersons();
+    ClearFunicularPoints();
+    m_registeredObjects.clear();
+}
+
+void CGameLuaHelper::RegisterObject(const std::string& name, CBasePathObject* object) {
+    if (!object) throw std::runtime_error("RegisterObject: no object for '" + name + "'");
+    m_registeredObjects[name].Set(object);
+}
+
+CBasePathObject* CGameLuaHelper::GetRegisteredObject(const std::string& name) const {
+    const auto it = m_registeredObjects.find(name);
+    return it == m_registeredObjects.end() ? nullptr : it->second.Get();
+}
+
+CBaseWidget* CGameLuaHelper::FindRegisteredWidget(const std::string& name) { return GetRegisteredObject(name); }
 
 void CGameLuaHelper::RunLevelScript(const std::string& text) { CScriptManager::GetInstance().RunScript(nullptr, text); }
 

@@ -28,19 +28,27 @@ public:
     CGameLuaHelper(const CGameLuaHelper&) = delete;
     CGameLuaHelper& operator=(const CGameLuaHelper&) = delete;
 
-    // The game classes scripts see: SGamePoint, CBasePathObject, CPerson, CGameLuaHelper, CGameTasks,
-    // CInventory; and the goal and resource constants.
+    // The game classes scripts see, the goal and resource constants, then g_GameHelper.
     void RegisterClasses();
 
-    // g_Tasks, g_UpdateContainer, g_BlockedUpdateContainer, g_Inventory and g_SceneContainer
-    // from the current in-game scene (nil without one), then "g_Array = {}".
+    // g_ActionManager, g_Tasks, g_DialogWindow, g_UpdateContainer, g_BlockedUpdateContainer,
+    // g_Inventory and g_SceneContainer from the current in-game scene (nil without one), then
+    // "g_Array = {}"; the names and funicular records of the last level are forgotten.
     void ResetLevel() override;
+    // The scene the globals point at is going: they turn nil and the names are forgotten.
+    void LevelSceneGone(const QVX::stratum::ui::CBaseWidget* scene) override;
+    // The object a script registered under the name, or null; never adds an entry.
+    CBasePathObject* GetRegisteredObject(const std::string& name) const;
+    QVX::stratum::ui::CBaseWidget* FindRegisteredWidget(const std::string& name) override;
     void RunLevelScript(const std::string& text) override;
     void RunPointScript(SGamePoint* point, const std::string& text) override;
     void RunObjectScript(IFieldObject* object, const std::string& text) override;
     void RunStepScript(QVX::stratum::ui::CBaseWidget* person, bool asPerson, const std::string& text) override;
 
-    // ---- script methods; a point that is not a road point of the level is a script error ----
+    // ---- script methods (FacadeBindings.cpp binds them); a nil or wrong-kind argument, or a
+    // method that needs a level called without one, is a script error ----
+    // Replaces an entry of the name; a nil object is a script error.
+    void RegisterObject(const std::string& name, CBasePathObject* object);
     void SetHousePoint(SGamePoint* point);
     void SetMorvanePoint(SGamePoint* point);
     // The field's finish point, then the point's type 5.
@@ -55,8 +63,8 @@ public:
     // ---- the level's end (LevelEndBindings.cpp); without a level being played a script error ----
     // Ends the level as a script decides: the win window follows.
     void Finish();
-    // With it set the level ends with Finish, not with the hero's arrival.
-    void SetManualFinish(bool manual);
+    // From now on the level ends with Finish, not with the hero's arrival.
+    void SetManualFinish();
 
     // ---- casts and the hero (ObjectBindings.cpp) ----
     // The object as that class, nil when it is not one.
@@ -94,11 +102,14 @@ private:
     CGameLuaHelper() = default;
     // Forgets the names of guards, mummies and walking NPCs; the persons stay with their field.
     void ClearScriptPersons();
-    static void RegisterLevelEndBindings();
     // CScriptedObject, CSearchPlaceObject, CMorvane and the casts above.
     static void RegisterObjectBindings();
     // Empties the funicular table; scripts that kept a record find it gone.
     void ClearFunicularPoints();
+    // The five tables emptied.
+    void ForgetLevelNames();
+    // Each per-level global set to nil.
+    void ClearLevelGlobals();
     // Never destroyed: scripts hold it for the whole run.
     ~CGameLuaHelper() = default;
 
@@ -106,4 +117,7 @@ private:
     std::map<std::string, CWidgetRef<CGuard>> m_guards;
     std::map<std::string, CWidgetRef<CMummy>> m_mummies;
     std::map<std::string, CWidgetRef<CWalkingNPC>> m_walkingNPCs;
+    std::map<std::string, CWidgetRef<CBasePathObject>> m_registeredObjects;
+    // The scene the per-level globals were last set from; compared only, never read.
+    const void* m_levelScene = nullptr;
 };

@@ -95,12 +95,4 @@ void RegisterGuardBindings() {
         .Method("SetSkin", &CWalkingNPC::SetSkin)
         .Method("Deactivate", &CWalkingNPC::Deactivate)
         .Method("SetLayerOffset", &CWalkingNPC::SetLayerOffset);
-
-    CClassBuilder<CGameLuaHelper>("CGameLuaHelper")
-        .Method("CreateGuardian", &CGameLuaHelper::CreateGuardian)
-        .Method("GetGuardian", &CGameLuaHelper::GetGuardian)
-        .Method("CreateMummy", &CGameLuaHelper::CreateMummy)
-        .Method("GetMummy", &CGameLuaHelper::GetMummy)
-        .Method("CreateWalkingNPC", &CGameLuaHelper::CreateWalkingNPC)
-        .Method("GetWalkingNPC", &CGameLuaHelper::GetWalkingNPC);
 }

@@ -1,9 +1,8 @@
-// The script calls that end a level: Finish and SetManualFinish on g_GameHelper.
+// The facade calls that end a level: Finish and SetManualFinish.
 #include <stdexcept>
 #include <string>
 
 #include "gameplay/SceneDuskmoor.h"
-#include "scripting/ClassBuilder.h"
 #include "scripting/GameLuaHelper.h"
 
 namespace {
@@ -18,10 +17,4 @@ CSceneDuskmoor& PlayedScene(const char* method) {
 
 void CGameLuaHelper::Finish() { PlayedScene("Finish").Win(true); }
 
-void CGameLuaHelper::SetManualFinish(bool manual) { PlayedScene("SetManualFinish").SetManualFinish(manual); }
-
-void CGameLuaHelper::RegisterLevelEndBindings() {
-    QVX::stratum::scripting::CClassBuilder<CGameLuaHelper>("CGameLuaHelper")
-        .Method("Finish", &CGameLuaHelper::Finish)
-        .Method("SetManualFinish", &CGameLuaHelper::SetManualFinish);
-}
+void CGameLuaHelper::SetManualFinish() { PlayedScene("SetManualFinish").SetManualFinish(true); }

@@ -3,17 +3,6 @@
 #include "objects/BasePathObject.h"
 #include "objects/MainBuilding.h"
 #include "scripting/ClassBuilder.h"
-#include "scripting/GameLuaHelper.h"
-
-namespace {
-
-// The object as the home building; nil for any other object.
-CMainBuilding* ToMainBuilding(CGameLuaHelper* helper, CBasePathObject* object) {
-    (void)helper;
-    return dynamic_cast<CMainBuilding*>(object);
-}
-
-}  // namespace
 
 void RegisterMainBuildingBindings() {
     using QVX::stratum::scripting::CClassBuilder;
@@ -23,6 +12,4 @@ void RegisterMainBuildingBindings() {
         .Creator(&CMainBuilding::Create)
         .Method("AddItemToQueue", &CMainBuilding::AddItemToQueue)
         .Method("SetParachutePos", &CMainBuilding::SetParachutePos);
-
-    CClassBuilder<CGameLuaHelper>("CGameLuaHelper").Method("ToMainBuilding", &ToMainBuilding);
 }

@@ -3,26 +3,12 @@
 #include "objects/BasePathObject.h"
 #include "objects/Market.h"
 #include "scripting/ClassBuilder.h"
-#include "scripting/GameLuaHelper.h"
-
-namespace {
-
-using QVX::stratum::scripting::CClassBuilder;
-
-// Nil for anything that is not a market.
-CMarket* ToMarket(CGameLuaHelper* helper, CBasePathObject* object) {
-    (void)helper;
-    return dynamic_cast<CMarket*>(object);
-}
-
-}  // namespace
 
 void RegisterMarketBindings() {
+    using QVX::stratum::scripting::CClassBuilder;
     CClassBuilder<CMarket>("CMarket")
         .Tracked()
         .Base<CBasePathObject>()
         .Creator(&CMarket::Create)
         .Method("AddItemToQueue", &CMarket::AddItemToQueue);
-
-    CClassBuilder<CGameLuaHelper>("CGameLuaHelper").Method("ToMarket", &ToMarket);
 }

@@ -68,11 +68,4 @@ void CGameLuaHelper::RegisterObjectBindings() {
         .Creator(&CMorvane::Create)
         .Method("ConvertToBat", &CMorvane::ConvertToBat)
         .Method("ChangeSkin", &CMorvane::ChangeSkin);
-
-    CClassBuilder<CGameLuaHelper>("CGameLuaHelper")
-        .Method("ToMorvane", &CGameLuaHelper::ToMorvane)
-        .Method("ToScripted", &CGameLuaHelper::ToScripted)
-        .Method("ToSearchPlace", &CGameLuaHelper::ToSearchPlace)
-        .Method("GetMorvane", &CGameLuaHelper::GetMorvane)
-        .Method("ChangeMorvaneSkin", &CGameLuaHelper::ChangeMorvaneSkin);
 }

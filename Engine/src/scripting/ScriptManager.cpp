@@ -25,6 +25,7 @@ struct SRun {
     void (*push)(lua_State*, void*);
     const std::string* text;
     int* depth;
+    const std::vector<CScriptManager::SValue>* values;
 };
 
 void InstructionHook(lua_State* L, lua_Debug*) { luaL_error(L, "instruction limit reached"); }
@@ -154,7 +155,14 @@ void CScriptManager::ResetInstructionBudget() {
         lua_sethook(m_state, InstructionHook, LUA_MASKCOUNT, m_options.instructionLimit);
 }
 
-void CScriptManager::Run(void* object, PushFunction push, const std::string& text, bool skipEmpty) {
+void CScriptManager::RunScriptWithValues(ui::CBaseWidget* object, const std::string& text,
+                                         const std::vector<SValue>& values) {
+    Run(object, [](lua_State* L, void* p) { PushObject<ui::CBaseWidget>(L, static_cast<ui::CBaseWidget*>(p)); }, text,
+        false, &values);
+}
+
+void CScriptManager::Run(void* object, PushFunction push, const std::string& text, bool skipEmpty,
+                         const std::vector<SValue>* values) {
     if (skipEmpty && text.empty()) return;
     lua_State* L = m_state;
     if (!L) {
@@ -167,7 +175,7 @@ void CScriptManager::Run(void* object, PushFunction push, const std::string& tex
     }
     if (m_depth == 0) ResetInstructionBudget();
     const int top = lua_gettop(L);
-    SRun run{this, object, push, &text, &m_depth};
+    SRun run{this, object, push, &text, &m_depth, values};
     lua_pushcfunction(L, &CScriptManager::RunProtected);
     lua_pushlightuserdata(L, &run);
     // Pushing `this` may raise (an unbound class, no memory): it is reported and nothing runs.
@@ -199,8 +207,17 @@ int CScriptManager::RunProtected(lua_State* L) {
 
     // Up to the first zero byte, named by its own text; source only, never a binary chunk.
     const char* text = run->text->c_str();
-    if (luaL_loadbufferx(L, text, std::strlen(text), text, "t") != LUA_OK || lua_pcall(L, 0, 0, 0) != LUA_OK)
-        run->manager->PrintLuaError();
+    int count = 0;
+    const bool loaded = luaL_loadbufferx(L, text, std::strlen(text), text, "t") == LUA_OK;
+    if (loaded && run->values) {
+        count = static_cast<int>(run->values->size());
+        if (!lua_checkstack(L, count + 2)) luaL_error(L, "too many values for a script");
+        for (const CScriptManager::SValue& value : *run->values) {
+            if (value.isNumber) lua_pushnumber(L, value.number);
+            else lua_pushlstring(L, value.text.data(), value.text.size());
+        }
+    }
+    if (!loaded || lua_pcall(L, count, 0, 0) != LUA_OK) run->manager->PrintLuaError();
     lua_settop(L, outerThis);
     if (nested) {
         lua_pushvalue(L, outerThis);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "scripting/ClassBuilder.h"
 
@@ -19,6 +21,15 @@ namespace QVX::stratum::scripting {
 class CScriptManager {
 public:
     // Limits for a state that runs hostile text (the fuzz target); zero means none.
+    // A value handed to a chunk: a number or a string.
+    struct SValue {
+        bool isNumber = false;
+        double number = 0.0;
+        std::string text;
+        static SValue Number(double n) { return SValue{true, n, {}}; }
+        static SValue Text(std::string s) { return SValue{false, 0.0, std::move(s)}; }
+    };
+
     struct SOptions {
         size_t memoryLimit = 0;
         int instructionLimit = 0;
@@ -40,6 +51,9 @@ public:
     void RunScript(ui::CBaseWidget* object, const std::string& text);
     // The same, but an empty text returns at once, leaving `this` as it was.
     void RunScriptIfAny(ui::CBaseWidget* object, const std::string& text);
+    // Runs the text like RunScript, the chunk receiving the values as `...`: data reaches the
+    // script as values, never as source.
+    void RunScriptWithValues(ui::CBaseWidget* object, const std::string& text, const std::vector<SValue>& values);
     // The one typed form: `this` is the object pushed as T. The game instantiates it for its
     // field objects, road points and persons.
     template <class T>
@@ -71,7 +85,8 @@ private:
     ~CScriptManager() = default;
 
     using PushFunction = void (*)(lua_State* L, void* object);
-    void Run(void* object, PushFunction push, const std::string& text, bool skipEmpty);
+    void Run(void* object, PushFunction push, const std::string& text, bool skipEmpty,
+             const std::vector<SValue>* values = nullptr);
     static int RunProtected(lua_State* L);
     static void* Allocate(void* self, void* block, size_t oldSize, size_t newSize);
 

@@ -379,7 +379,7 @@ TEST_F(LevelPlayTest, OnAManualFinishLevelTheArrivalRunsTheFinishScriptAndTheScr
     StartLevelOne();
     ClickStart();
     RunLua("g_Array['before_win'] = function() print('before_win ran') end\n"
-           "g_GameHelper:SetManualFinish(true)");
+           "g_GameHelper:SetManualFinish()");
     ASSERT_TRUE(scene->IsManualFinish());
     scene->GetField().SetFinishScript("print('finish ran')");
     scene->SetLevelTimer(10.0f);
@@ -402,7 +402,7 @@ TEST_F(LevelPlayTest, WithoutALevelTheFinishCallsAreScriptErrors) {
     scene->Destroy();
     widget_test::CWidgetRegistry::GetInstance().Flush();
     ASSERT_EQ(CSceneDuskmoor::GetCurrent(), nullptr);
-    for (const char* call : {"g_GameHelper:Finish()", "g_GameHelper:SetManualFinish(true)"}) {
+    for (const char* call : {"g_GameHelper:Finish()", "g_GameHelper:SetManualFinish()"}) {
         SCOPED_TRACE(call);
         EXPECT_NE(RunLua(call).find("no level is being played"), std::string::npos);
     }

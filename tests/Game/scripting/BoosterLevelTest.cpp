@@ -1,6 +1,8 @@
 // The sample boosters on the sample HUD, as a level start makes them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -61,6 +63,11 @@ TEST_F(BoosterLevelTest, AScriptsActivationPresentsTheBoosterAndShowsItsPairsSwa
     CBoosterWindow* window = CBoosterWindow::GetShared();
     EXPECT_EQ(window->GetParent(), scene->GetWindowsLayer());
     EXPECT_TRUE(window->IsShown());
+    // A second activation finds the window attached already: it is there once, not twice.
+    EXPECT_TRUE(ErrorLines(RunOn(nullptr, "g_GameHelper:ActivateBooster('crown')")).empty());
+    scene->GetWindowsLayer()->ApplyPendingChanges();
+    const auto& children = scene->GetWindowsLayer()->GetChildren();
+    EXPECT_EQ(std::count(children.begin(), children.end(), window), 1);
     // The run's window would outlive the scene and this test's files; it goes with the scene.
     window->SetPersistent(false);
 

@@ -1,5 +1,0 @@
-#pragma once
-
-// The helper's "ActivateFrenky" and "ActivateFrenkyFast": a level script brings the companion
-// onto its road.
-void RegisterCompanionBindings();

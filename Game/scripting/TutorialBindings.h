@@ -1,4 +1,0 @@
-#pragma once
-
-// The helper's tutorial calls: ShowTutorial, ShowTutorialWithNext, HideTutorial, HideCurrentTutorial.
-void RegisterTutorialBindings();
