@@ -10,6 +10,7 @@
 #include "gameplay/GameResources.h"
 #include "gameplay/Inventory.h"
 #include "gameplay/StarLimits.h"
+#include "gameplay/WidgetRef.h"
 #include "ui/BaseWidget.h"
 
 namespace QVX::stratum::ui {
@@ -26,6 +27,7 @@ class CGameCraftManager;
 class CDialogWindow;
 class CGameTasks;
 class CInfoPanel;
+class CLevelPreloader;
 class CResourcePopups;
 class CWinWindow;
 
@@ -216,6 +218,10 @@ public:
     // The level's story dialogue in child 309, made at each level start; null before.
     CDialogWindow* GetDialogWindow() const { return m_dialogWindow; }
     // ---- end dialogue window ----
+    // ---- level preloader ----
+    // The cover this scene's Init made, until it has closed and been deleted; null then.
+    CLevelPreloader* GetLevelPreloader() const { return m_preloader.Get(); }
+    // ---- end level preloader ----
 
     CField& GetField() { return m_field; }
     const CField& GetField() const { return m_field; }
@@ -331,4 +337,10 @@ private:
     float m_clickWindow = 0.0f;
     std::string m_ambience;
     std::string m_ambience2;
+    // ---- level preloader ----
+    // Released by itself once closed: held by serial, so a deleted cover reads null.
+    CWidgetRef<CLevelPreloader> m_preloader;
+    // The cover while it is up and not yet released.
+    CLevelPreloader* OpenPreloader() const;
+    // ---- end level preloader ----
 };

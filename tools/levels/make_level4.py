@@ -136,8 +136,11 @@ def script(level, missing=()):
              f"# and, in the first {BUILD_ROUNDS} rounds, the piles and (after {PILE_ROUNDS} rounds) every building",
              "# (a build order for a free worker while it can be paid). Written by",
              "# tools/levels/make_level4.py --script.",
-             "20 move overlay", "22 down overlay", "24 up overlay"]
-    turn = 100
+             "# The level's cover goes first, once its prompt pulses.",
+             "24 move preloader", "26 down preloader", "28 up preloader",
+             "48 move overlay", "50 down overlay", "52 up overlay"]
+    # The cover holds the level about 28 turns before the overlay is reached.
+    turn = 128
     for r in range(ROUNDS):
         start = turn
         targets = [f"product:{i}" for i in producers]
