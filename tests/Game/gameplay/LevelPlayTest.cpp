@@ -702,6 +702,7 @@ protected:
         ASSERT_NE(scene, nullptr);
         Run(0.3f);
         ASSERT_NE(scene->GetInventoryManager(), nullptr);
+        DismissCover();
     }
 };
 
