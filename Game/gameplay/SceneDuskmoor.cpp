@@ -34,6 +34,7 @@
 #include "gameplay/GameTasks.h"
 #include "gameplay/InfoPanel.h"
 #include "gameplay/LayoutValues.h"
+#include "gameplay/LevelPreloader.h"
 #include "gameplay/LevelScripts.h"
 #include "gameplay/ObjectsConfig.h"
 #include "gameplay/PauseWindow.h"
@@ -143,6 +144,13 @@ void CSceneDuskmoor::Init() {
     }));
     AddChild(queue);
 
+    // ---- level preloader: the cover over everything until the built level is clicked ----
+    CLevelPreloader* preloader = CLevelPreloader::Create();
+    preloader->SetLayer(CLevelPreloader::kLayer);
+    AddChild(preloader);
+    m_preloader.Set(preloader);
+    // ---- end level preloader ----
+
     m_actionManager = nullptr;
     m_restartRequested = false;
     m_mapRequested = false;
@@ -207,6 +215,9 @@ void CSceneDuskmoor::LoadLevel(int32_t levelId, bool lux) {
     }
     // One begin at a time; it starts whichever level was asked last.
     if (m_beginPending) return;
+    // ---- level preloader ----
+    if (CLevelPreloader* preloader = OpenPreloader()) preloader->SetLevel(levelId, lux);
+    // ---- end level preloader ----
     m_beginPending = true;
     After(kBeginDelaySeconds, [this] {
         m_beginPending = false;
@@ -217,6 +228,14 @@ void CSceneDuskmoor::LoadLevel(int32_t levelId, bool lux) {
 void CSceneDuskmoor::BeginLevel() {
     ReadLayoutValues();
     StartLevel(m_levelId);
+    // ---- level preloader: the built level stands still under the cover ----
+    if (CLevelPreloader* preloader = OpenPreloader()) preloader->SetBlocking(true);
+    // ---- end level preloader ----
+}
+
+CLevelPreloader* CSceneDuskmoor::OpenPreloader() const {
+    CLevelPreloader* preloader = m_preloader.Get();
+    return preloader && !preloader->IsReleased() ? preloader : nullptr;
 }
 
 void CSceneDuskmoor::ReadLayoutValues() {
@@ -417,6 +436,9 @@ void CSceneDuskmoor::StartLevel(int32_t levelId) {
     }
 
     OnRenderChange(QVX::RENDER_CHANGE_AFTER);
+    // ---- level preloader ----
+    if (CLevelPreloader* preloader = OpenPreloader()) preloader->OnLevelBuilt();
+    // ---- end level preloader ----
 }
 
 // ---- tutorial ----

@@ -10,6 +10,7 @@
 #include "gameplay/GameResources.h"
 #include "gameplay/Inventory.h"
 #include "gameplay/StarLimits.h"
+#include "gameplay/WidgetRef.h"
 #include "ui/BaseWidget.h"
 
 namespace QVX::stratum::ui {
@@ -27,6 +28,7 @@ class CDialogWindow;
 class CGameTasks;
 class CInfoPanel;
 class CPauseWindow;
+class CLevelPreloader;
 class CResourcePopups;
 class CWinWindow;
 
@@ -233,6 +235,10 @@ public:
     // Moves the tutorial window into the windows layer (child 305) when it is elsewhere.
     void AttachTutorialWindow();
     // ---- end tutorial ----
+    // ---- level preloader ----
+    // The cover this scene's Init made, until it has closed and been deleted; null then.
+    CLevelPreloader* GetLevelPreloader() const { return m_preloader.Get(); }
+    // ---- end level preloader ----
 
     CField& GetField() { return m_field; }
     const CField& GetField() const { return m_field; }
@@ -353,4 +359,10 @@ private:
     float m_clickWindow = 0.0f;
     std::string m_ambience;
     std::string m_ambience2;
+    // ---- level preloader ----
+    // Released by itself once closed: held by serial, so a deleted cover reads null.
+    CWidgetRef<CLevelPreloader> m_preloader;
+    // The cover while it is up and not yet released.
+    CLevelPreloader* OpenPreloader() const;
+    // ---- end level preloader ----
 };

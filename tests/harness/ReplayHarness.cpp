@@ -9,7 +9,8 @@
 //                   the run goes on after the input until the win window shows, or fails)
 //
 // A script line is "<turn> move|down|up <target>": the pointer at the middle of the widget of that
-// name, of the field object "object:<index>" or of the level's start overlay "overlay", and
+// name, of the field object "object:<index>", of the level's cover "preloader" (up from the
+// level's start until a click after it was built) or of the level's start overlay "overlay", and
 // a move, a press or a release of the left button through the front end's handlers, as the
 // window's would come; "product:<index>" is the product waiting beside that building (no
 // click when none waits); "post:<x>,<y>" is the guard's or mummy's post nearest to that point
@@ -45,6 +46,7 @@
 #include "gameplay/FieldPerson.h"
 #include "gameplay/GameTasks.h"
 #include "gameplay/TutorialWindow.h"
+#include "gameplay/LevelPreloader.h"
 #include "gameplay/WinWindow.h"
 #include "objects/BaseBuilding.h"
 #include "objects/IfritPathObject.h"
@@ -222,6 +224,9 @@ CBaseWidget* Target(const std::string& name) {
     CSceneDuskmoor* level = CSceneDuskmoor::GetCurrent();
     if (name == "tutorial") return TutorialTarget();
     if (level && name == "overlay") return level->GetStartOverlay();
+    // ---- level preloader ----
+    if (level && name == "preloader") return level->GetLevelPreloader();
+    // ---- end level preloader ----
     if (level && name.rfind("product:", 0) == 0)
         return WaitingProduct(level->GetField(), std::strtoul(name.c_str() + 8, nullptr, 10));
     if (level && name.rfind("post:", 0) == 0) return NearestPost(level->GetField(), name.substr(5));

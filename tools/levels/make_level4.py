@@ -123,8 +123,9 @@ def after_init():
 TUTORIAL = "g_GameHelper:ShowTutorialWithNext(9, nil, 11)"
 # The replay's clicks through it before the first round: 9's hint, the toolmaker, the recipe
 # once the panel is in, 13's hint (each step fades in over 0.3 s after the last one's 0.3 s out).
-TUTORIAL_TURNS = (40, 70, 110, 150)
-FIRST_ROUND_TURN = 200
+# The cover holds the level about 28 turns before the overlay is reached.
+TUTORIAL_TURNS = (68, 98, 138, 178)
+FIRST_ROUND_TURN = 228
 
 # The order of the build clicks in a round: wood first, the third worker early.
 BUILD_ORDER = ("building_wood", "building_main", "building_food", "building_master", "building_warrior",
@@ -144,8 +145,10 @@ def script(level, missing=()):
              f"# and, in the first {BUILD_ROUNDS} rounds, the piles and (after {PILE_ROUNDS} rounds) every building",
              "# (a build order for a free worker while it can be paid). Written by",
              "# tools/levels/make_level4.py --script.",
-             "# The tutorial's steps are clicked through after the overlay.",
-             "20 move overlay", "22 down overlay", "24 up overlay"]
+             "# The level's cover goes first, once its prompt pulses; the tutorial's steps are",
+             "# clicked through after the overlay.",
+             "24 move preloader", "26 down preloader", "28 up preloader",
+             "48 move overlay", "50 down overlay", "52 up overlay"]
     for at in TUTORIAL_TURNS:
         lines += [f"{at} move tutorial", f"{at + 1} down tutorial", f"{at + 2} up tutorial"]
     turn = FIRST_ROUND_TURN

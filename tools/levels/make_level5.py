@@ -188,9 +188,12 @@ def script(level):
     lines = ["# Level 5 played to its win: the start overlay, round after round every waiting product, the piles",
              "# and the stone factory, and between them the timed clicks on the guards' posts, the tower and",
              "# the master's repairs. Written by tools/levels/make_level5.py --script.",
-             "20 move overlay", "22 down overlay", "24 up overlay"]
+             "# The level's cover goes first, once its prompt pulses.",
+             "24 move preloader", "26 down preloader", "28 up preloader",
+             "48 move overlay", "50 down overlay", "52 up overlay"]
     clicks = []
-    turn = 100
+    # The cover holds the level about 28 turns before the overlay is reached.
+    turn = 128
     for r in range(ROUNDS):
         start = turn
         targets = [f"product:{i}" for i in producers] + [f"object:{i}" for i in piles + builds]
@@ -200,6 +203,7 @@ def script(level):
         turn = start + ROUND_TURNS
     taken = {t for t, _ in clicks}
     for at, target in TIMED:
+        at += 28
         while any(t in taken for t in range(at - 3, at + 4)):
             at += 1
         clicks.append((at, target))

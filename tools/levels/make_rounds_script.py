@@ -3,7 +3,7 @@
 
   make_rounds_script.py <objects> <rounds> <turns between rounds> [--skip i,j] [--late K=i,j] [--order a-b,c]
 
-The start overlay is clicked first; then every field object (by its index in the level file) is
+The level's cover and the start overlay are clicked first; then every field object (by its index in the level file) is
 clicked in turn, four turns apart. A click that finds no free person or no free road is refused
 and tried again next round; one on an order a person already holds, or on an object that is
 worked or gone, does nothing, so the rounds may run on past the last goal. --skip leaves objects out; --late leaves them out of
@@ -37,15 +37,18 @@ def main():
     count, rounds, period = (int(a) for a in args)
     order = order if order is not None else list(range(count))
     assert sorted(order) == list(range(count)), "the order names every object once"
-    lines = ["20 move overlay", "22 down overlay", "24 up overlay"]
+    # The level's cover first, once its prompt pulses; it holds the level about 28 turns.
+    lines = ["# The level's cover goes first, once its prompt pulses.",
+             "24 move preloader", "26 down preloader", "28 up preloader",
+             "48 move overlay", "50 down overlay", "52 up overlay"]
     for r in range(rounds):
-        turn = 100 + r * period
+        turn = 128 + r * period
         for i in order:
             if i in skip or (r < late_rounds and i in late):
                 continue
             lines += [f"{turn} move object:{i}", f"{turn + 1} down object:{i}", f"{turn + 2} up object:{i}"]
             turn += 4
-        assert turn <= 100 + (r + 1) * period, "a round is longer than the time between rounds"
+        assert turn <= 128 + (r + 1) * period, "a round is longer than the time between rounds"
     sys.stdout.write("\n".join(lines) + "\n")
 
 

@@ -28,9 +28,13 @@
 //                                      its infinite look (InventoryImages.h)
 //   sampleimages <folder> comics       under an images folder: the comics player's backdrop and
 //                                      the opening comics' frames (ComicsImages.h)
+//   sampleimages <folder> level_preloader <id>... [lux:<id>...]
+//                                      under an images folder: the level preloader's pictures and
+//                                      a sketch per level id (PreloaderImages.h)
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -46,6 +50,7 @@
 #include "HudImages.h"
 #include "InfoPanelImages.h"
 #include "InventoryImages.h"
+#include "PreloaderImages.h"
 #include "../shadedimage/ShadedImage.h"
 #include "WinImages.h"
 #include "TutorialImages.h"
@@ -260,6 +265,19 @@ bool WriteControls(const std::filesystem::path& folder) {
 
 int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[2] : "";
+    // ---- level preloader ----
+    if (argc >= 3 && std::string(argv[2]) == "level_preloader") {
+        std::vector<int> levels, luxLevels;
+        for (int i = 3; i < argc; ++i) {
+            const std::string id = argv[i];
+            const bool lux = id.rfind("lux:", 0) == 0;
+            (lux ? luxLevels : levels).push_back(std::atoi(id.c_str() + (lux ? 4 : 0)));
+        }
+        if (WritePreloaderImages(argv[1], levels, luxLevels)) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the level preloader images into %s\n", argv[1]);
+        return 1;
+    }
+    // ---- end level preloader ----
     // ---- inventory bar ----
     if (argc == 3 && kind == "inventory") {
         if (WriteInventoryImages(argv[1])) return 0;

@@ -96,7 +96,7 @@ public:
     void SetSceneChangedHook(SceneChangedHook hook) { m_sceneChanged = std::move(hook); }
     // Replaces the platform's cursor calls (tests record them).
     void SetSystemCursorOutput(SystemCursorOutput output) { m_systemCursor = std::move(output); }
-    // Hides the system cursor (the game draws its own) or shows the standard arrow.
+    // Hides the system cursor (true) or shows the arrow (false) through that output.
     void SetSystemCursorHidden(bool hidden) {
         if (m_systemCursor) m_systemCursor(hidden);
     }

@@ -45,9 +45,10 @@ protected:
 };
 
 TEST_F(CraftPanelDrawGL, TheOpenPanelWithOneReadyRecipeMatchesTheReference) {
-    QVX::SeedRand15(7);
     CSceneDuskmoor* scene = CSceneDuskmoor::Create();
     made.push_back(scene);
+    // After the scene: its cover picks a fact from the same source.
+    QVX::SeedRand15(7);
     scene->SetLevelId(2);
     CGameCraftManager* panel = CGameCraftManager::GetInstance();
     panel->ResetForLevel();

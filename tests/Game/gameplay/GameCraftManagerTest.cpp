@@ -8,6 +8,7 @@
 #include "CraftTestSupport.h"
 #include "OutputLines.h"
 #include "gameplay/GameCraftManager.h"
+#include "gameplay/LevelPreloader.h"
 #include "helpers/ActionQueue.h"
 #include "particles/EmmiterWidget.h"
 #include "ui/ButtonWidget.h"
@@ -72,6 +73,8 @@ protected:
             if (ui::CBaseWidget* parent = panel->GetParent()) parent->RemoveChild(panel);
         }
         scene = MakeScene(level);
+        // Releases through the scene reach the panel only once the level's cover is gone.
+        if (CLevelPreloader* cover = scene->GetLevelPreloader()) cover->Destroy();
         scene->GetResources().FindWidgets(scene);
         panel->ResetForLevel();
         scene->GetCraftPanelLayer()->AddChild(panel);

@@ -31,6 +31,7 @@
 #include "gameplay/GamePoint.h"
 #include "gameplay/GameProfile.h"
 #include "gameplay/GameTasks.h"
+#include "gameplay/LevelPreloader.h"
 #include "gameplay/StarLimits.h"
 #include "gameplay/TutorialWindow.h"
 #include "gameplay/PauseWindow.h"
@@ -161,13 +162,24 @@ protected:
     void Run(float seconds) {
         for (float t = 0; t < seconds - kFrame / 2; t += kFrame) Step();
     }
-    // Level 1 built, as the scenes manager would have it 0.2 s after LoadLevel.
-    void StartLevelOne() {
+    // Level 1 built, as the scenes manager would have it 0.2 s after LoadLevel; its cover
+    // clicked away unless the test looks at it.
+    void StartLevelOne(bool dismissCover = true) {
         testing::internal::CaptureStdout();
         scene->LoadLevel(1, false);
         Run(0.25f);
         startOutput = testing::internal::GetCapturedStdout();
         ASSERT_NE(scene->GetWinWindow(), nullptr);
+        if (dismissCover) DismissCover();
+    }
+    // Once its prompt pulses, a click closes the level's cover; it is gone after its fade.
+    void DismissCover() {
+        Run(0.25f);
+        ASSERT_NE(scene->GetLevelPreloader(), nullptr);
+        ASSERT_TRUE(scene->GetLevelPreloader()->IsReady());
+        ClickAt(Vector(512, 384, 0));
+        Run(0.25f);
+        ASSERT_EQ(scene->GetLevelPreloader(), nullptr);
     }
     void ClickAt(const Vector& point) {
         scene->OnMouseDown(point, 0);
@@ -242,6 +254,42 @@ TEST_F(LevelPlayTest, StartBuildsTheLevelAndHoldsItUntilTheFirstClick) {
     EXPECT_TRUE(scene->GetHeldContainer()->IsUpdatable());
     Run(1.2f);
     EXPECT_EQ(scene->GetStartOverlay(), nullptr);
+}
+
+// Counts the updates it is given.
+class UpdateCounter : public ui::CBaseWidget {
+public:
+    static UpdateCounter* Make() { return CreateWidget<UpdateCounter>(); }
+    ui::ReturnCodes Update(float seconds) override {
+        ++updates;
+        return CBaseWidget::Update(seconds);
+    }
+    int updates = 0;
+};
+
+TEST_F(LevelPlayTest, TheBuiltLevelStandsStillUnderItsCoverUntilTheCoverIsGone) {
+    StartLevelOne(false);
+    CLevelPreloader* cover = scene->GetLevelPreloader();
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(cover->GetLayer(), CLevelPreloader::kLayer);
+    EXPECT_EQ(cover->GetParent(), scene);
+    EXPECT_TRUE(cover->IsBlocking());
+    UpdateCounter* counter = UpdateCounter::Make();
+    scene->GetUpdateContainer()->AddChild(counter);
+    // The clock would run were the level not held.
+    scene->SetWaitingForStart(false);
+    Run(0.3f);
+    ASSERT_TRUE(cover->IsReady());
+    Run(1.0f);
+    EXPECT_EQ(counter->updates, 0);
+    EXPECT_EQ(scene->GetLevelTimer(), 0.0f);
+
+    ClickAt(Vector(512, 384, 0));
+    Run(0.3f);
+    EXPECT_EQ(scene->GetLevelPreloader(), nullptr);
+    Run(1.0f);
+    EXPECT_GT(counter->updates, 50);
+    EXPECT_NEAR(scene->GetLevelTimer(), 1.0f, 0.1f);
 }
 
 TEST_F(LevelPlayTest, ADisabledStartOverlayNeitherStartsNorTakesTheClick) {
@@ -949,6 +997,7 @@ protected:
         ASSERT_NE(scene, nullptr);
         Run(0.3f);
         ASSERT_NE(scene->GetInventoryManager(), nullptr);
+        DismissCover();
     }
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GLDrawing.h"
+#include "core/Random.h"
 #include "ReferencePicture.h"
 #include "SampleLevelTest.h"
 #include "core/ImageCodec.h"
@@ -41,6 +42,8 @@ protected:
         // A scene made now finds the strings and fonts for its start overlay.
         scene = CSceneDuskmoor::Create();
         made.push_back(scene);
+        // The random source as a fresh run starts it: the scene's cover has taken a fact from it.
+        QVX::SeedRand15(1);
     }
     void TearDown() override {
         if (HasFailure() && !pixels.empty()) {
