@@ -7,6 +7,7 @@
 #include "core/Logger.h"
 #include "frontend/AnimationScene.h"
 #include "frontend/ControlsScene.h"
+#include "frontend/FrontEndInstall.h"
 #include "frontend/SampleScene.h"
 #include "frontend/SetupPlayers.h"
 #include "gameplay/SceneDuskmoor.h"
@@ -172,6 +173,8 @@ void OnApplicationInit() {
         cursor->SetTexture(kCursorImage);
         cursor->SetScaleOne(kCursorScale);
     }
+    // The options, credits and notice windows, which the in-game parts and the profile open.
+    InstallFrontEndWindows();
     std::string start;
     if (QVX::g_pApplication) QVX::g_pApplication->GetConfigStore().GetString("start_scene", start);
     scenes.ChangeScene(start);

@@ -259,6 +259,8 @@ private:
     void UpdateLevelTimer(float seconds);
     // The restart request: a new scene for the level id, or the credits after the last level.
     void RunLevelSequence();
+    // The front end's credits, then the map once they close; the map at once without them.
+    void ShowSetCredits();
     void OpenMap();
     void StopAmbience();
     void StoreStars(int stars);

@@ -26,6 +26,8 @@
 //                                      the bonus bar (bonus/) (BonusImages.h)
 //   sampleimages <folder> inventory    under an images/hud folder: the inventory bar's slot and
 //                                      its infinite look (InventoryImages.h)
+//   sampleimages <folder> notices      under an images folder: the trophy, sticker and credits
+//                                      pictures (NoticeImages.h)
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -43,6 +45,7 @@
 #include "HudImages.h"
 #include "InfoPanelImages.h"
 #include "InventoryImages.h"
+#include "NoticeImages.h"
 #include "../shadedimage/ShadedImage.h"
 #include "WinImages.h"
 #include "DialogImages.h"
@@ -263,6 +266,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     // ---- end inventory bar ----
+    // ---- trophy, sticker and credits pictures ----
+    if (argc == 3 && kind == "notices") {
+        if (WriteNoticeImages(argv[1])) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the trophy, sticker and credits pictures into %s\n", argv[1]);
+        return 1;
+    }
+    // ---- end trophy, sticker and credits pictures ----
     if (argc != 2 && !(argc == 3 && (kind == "particles" || kind == "animation" || kind == "widgets" ||
                                      kind == "atlas_button" || kind == "controls" || kind == "field" ||
                                      kind == "hud" || kind == "win" || kind == "info_panel" || kind == "bonus" ||

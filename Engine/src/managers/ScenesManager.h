@@ -96,6 +96,10 @@ public:
     void SetSceneChangedHook(SceneChangedHook hook) { m_sceneChanged = std::move(hook); }
     // Replaces the platform's cursor calls (tests record them).
     void SetSystemCursorOutput(SystemCursorOutput output) { m_systemCursor = std::move(output); }
+    // Hides the system cursor (the game draws its own) or shows the arrow, through that output.
+    void SetSystemCursorHidden(bool hidden) {
+        if (m_systemCursor) m_systemCursor(hidden);
+    }
 
     // The one input replay of the run; off unless a test harness turns it on.
     helpers::CReplayHelper& GetReplay() { return *m_replay; }
