@@ -9,6 +9,7 @@
 #include "frontend/Comics.h"
 #include "frontend/ControlsScene.h"
 #include "frontend/MusicPlaylist.h"
+#include "frontend/FrontEndInstall.h"
 #include "frontend/SampleScene.h"
 #include "frontend/SetupPlayers.h"
 #include "gameplay/SceneDuskmoor.h"
@@ -182,6 +183,8 @@ void OnApplicationInit() {
         cursor->SetTexture(kCursorImage);
         cursor->SetScaleOne(kCursorScale);
     }
+    // The options, credits and notice windows, which the in-game parts and the profile open.
+    InstallFrontEndWindows();
     std::string start;
     if (QVX::g_pApplication) QVX::g_pApplication->GetConfigStore().GetString("start_scene", start);
     scenes.ChangeScene(start);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <pugixml.hpp>
+#include <utility>
 
 #include "core/EngineServices.h"
 #include "core/GameApplication.h"
@@ -21,6 +22,8 @@
 int CRunnerPlayer::s_potionCount = 3;
 ITrophyDisplay* CRunnerPlayer::s_trophyDisplay = nullptr;
 bool CRunnerPlayer::s_trophyWindowBusy = false;
+CRunnerPlayer::StickerNotice CRunnerPlayer::s_stickerNotice;
+CRunnerPlayer::CollectionNotice CRunnerPlayer::s_collectionNotice;
 
 namespace {
 
@@ -89,6 +92,12 @@ bool Contains(const CRunnerPlayer::IdList& list, const std::string& id) {
 }
 
 void PlayFoundSound() { QVX::SEngineServices::PlaySound(kFoundSound); }
+
+int ConfiguredTotal(const char* key) {
+    int total = 0;
+    if (const QVX::CValuesStore* config = QVX::CGameApplication::GetConfig()) config->GetInt(key, total);
+    return total;
+}
 
 std::u16string LocalText(const char* id) {
     if (QVX::CLocalization* strings = QVX::CGameApplication::GetLocalization()) return strings->GetText(id);
@@ -494,19 +503,32 @@ void CRunnerPlayer::AddFound(IdList SModeProgress::*list, const std::string& id,
     dialog->ShowRaised();
 }
 
-void CRunnerPlayer::AddFoundSticker(const std::string& id) { AddFoundItem(&SModeProgress::stickers, id); }
-
-void CRunnerPlayer::AddFoundCollectionItem(const std::string& id) {
-    AddFoundItem(&SModeProgress::collectionItems, id);
+void CRunnerPlayer::AddFoundSticker(const std::string& id) {
+    if (!RecordFoundItem(&SModeProgress::stickers, id)) return;
+    PlayFoundSound();
+    if (s_stickerNotice)
+        s_stickerNotice(id, static_cast<int>(Current().stickers.size()), ConfiguredTotal("lux_stickers_count"));
+    SaveCurrent();
 }
 
-void CRunnerPlayer::AddFoundItem(IdList SModeProgress::*list, const std::string& id) {
-    IdList& found = Current().*list;
-    if (Contains(found, id)) return;
-    found.push_back(id);
-    // The sticker and collection windows show the find once they exist.
+void CRunnerPlayer::AddFoundCollectionItem(const std::string& id) {
+    if (!RecordFoundItem(&SModeProgress::collectionItems, id)) return;
     PlayFoundSound();
+    if (s_collectionNotice)
+        s_collectionNotice(static_cast<int>(Current().collectionItems.size()), ConfiguredTotal("lux_collection_count"));
     SaveCurrent();
+}
+
+bool CRunnerPlayer::RecordFoundItem(IdList SModeProgress::*list, const std::string& id) {
+    IdList& found = Current().*list;
+    if (Contains(found, id)) return false;
+    found.push_back(id);
+    return true;
+}
+
+void CRunnerPlayer::SetFindNotices(StickerNotice sticker, CollectionNotice collection) {
+    s_stickerNotice = std::move(sticker);
+    s_collectionNotice = std::move(collection);
 }
 
 bool CRunnerPlayer::IsStickerFound(const std::string& id) { return Contains(Current().stickers, id); }

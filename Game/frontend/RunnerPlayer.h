@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -120,9 +121,16 @@ public:
 
     // The one trophy window, not owned; null until it exists (trophies then wait in the queue).
     static void SetTrophyDisplay(ITrophyDisplay* display);
+    static ITrophyDisplay* GetTrophyDisplay() { return s_trophyDisplay; }
     static bool IsTrophyWindowBusy() { return s_trophyWindowBusy; }
     // The trophy window's hide has ended: the current profile shows its next queued trophy.
     static void OnTrophyWindowHidden();
+
+    // The sticker and collection windows: told the find, the count now found and the configured
+    // total; empty slots (no front end) show nothing.
+    using StickerNotice = std::function<void(const std::string& id, int found, int total)>;
+    using CollectionNotice = std::function<void(int found, int total)>;
+    static void SetFindNotices(StickerNotice sticker, CollectionNotice collection);
 
     // The text with its first "%s" replaced by the count and its first "%v" by the need.
     static std::u16string FillCountAndNeed(std::u16string text, int count, int need);
@@ -150,7 +158,8 @@ private:
     void PresentTrophy(const STrophyState& state);
     void AddFound(IdList SModeProgress::*list, const std::string& id, const char* trophy, const char* titleId,
                   const char* textId);
-    void AddFoundItem(IdList SModeProgress::*list, const std::string& id);
+    // True for a new find, recorded (the caller tells and saves).
+    bool RecordFoundItem(IdList SModeProgress::*list, const std::string& id);
     void ReadTrophyList();
     void LoadRunner(const pugi::xml_node& runner);
     static void SaveCurrent();
@@ -172,4 +181,6 @@ private:
     static int s_potionCount;
     static ITrophyDisplay* s_trophyDisplay;
     static bool s_trophyWindowBusy;
+    static StickerNotice s_stickerNotice;
+    static CollectionNotice s_collectionNotice;
 };

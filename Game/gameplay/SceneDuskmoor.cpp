@@ -24,6 +24,7 @@
 #include "gameplay/CraftWindow.h"
 #include "gameplay/DialogWindow.h"
 #include "gameplay/FieldPerson.h"
+#include "gameplay/FrontEndWindows.h"
 #include "gameplay/GameActionManager.h"
 #include "gameplay/GameBonusManager.h"
 #include "gameplay/GameBoosterManager.h"
@@ -49,6 +50,7 @@
 #include "helpers/ShowAction.h"
 #include "helpers/SleepAction.h"
 #include "managers/ScenesManager.h"
+#include "managers/WidgetRegistry.h"
 #include "platform/TextEditor.h"
 #include "scripting/ScriptManager.h"
 #include "ui/ButtonWidget.h"
@@ -841,8 +843,7 @@ void CSceneDuskmoor::RunLevelSequence() {
     }
     if (m_levelId > (m_luxLevel ? kLastLuxLevel : kLastLevel)) {
         m_restartRequested = false;
-        QVX::GetLog().WriteInfo("In-game scene: the set is done; the credits come with the map scene");
-        m_mapRequested = true;
+        ShowSetCredits();
         return;
     }
     m_restartRequested = false;
@@ -852,6 +853,27 @@ void CSceneDuskmoor::RunLevelSequence() {
     m_replaced = true;
     SwitchScene(next);
 }
+
+// ---- credits after the last level of a set ----
+void CSceneDuskmoor::ShowSetCredits() {
+    const auto& showCredits = SFrontEndWindows::Get().showCredits;
+    if (!showCredits) {
+        static bool told = false;
+        if (!told) QVX::GetLog().WriteInfo("In-game scene: the set is done; no credits here, the map follows");
+        told = true;
+        m_mapRequested = true;
+        return;
+    }
+    // The closing message follows the standard set only, in the edition that has more to come.
+    const bool finalMessage = !m_luxLevel && ConfigBool("lux");
+    auto& registry = QVX::stratum::managers::CWidgetRegistry::GetInstance();
+    const uint64_t serial = registry.GetSerial(this);
+    showCredits(finalMessage, [this, serial] {
+        // The credits may outlive this scene (a scene switch while they were open).
+        if (QVX::stratum::managers::CWidgetRegistry::GetInstance().GetSerial(this) == serial) m_mapRequested = true;
+    });
+}
+// ---- end credits ----
 
 void CSceneDuskmoor::OpenMap() {
     m_mapRequested = false;

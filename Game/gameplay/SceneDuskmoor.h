@@ -282,6 +282,8 @@ private:
     void UpdateLevelTimer(float seconds);
     // The restart request: a new scene for the level id, or the credits after the last level.
     void RunLevelSequence();
+    // The front end's credits, then the map once they close; the map at once without them.
+    void ShowSetCredits();
     void OpenMap();
     void StopAmbience();
     // The playlist's frame check, through the front end's slot.

@@ -457,6 +457,11 @@ int main(int argc, char** argv) {
     auto device = std::make_shared<QVX::platform::CRecordingRenderDevice>(true);
     app->GetRender().Create(device, QVX::SRenderViewport{1366.0f, 768.0f, 1.0f, 1.0f, 768.0f});
     app->LoadEngine();
+    // ---- notices: the records were made before the trophy and find windows, which would stand
+    // modal over the level and take its clicks; until they are recorded with them, they stay off.
+    CRunnerPlayer::SetTrophyDisplay(nullptr);
+    CRunnerPlayer::SetFindNotices(nullptr, nullptr);
+    // ---- end notices ----
     // The level's timer runs only in the normal mode (after the profiles were read).
     if (level > 0)
         if (auto* player = dynamic_cast<CRunnerPlayer*>(app->GetPlayers().GetCurrentPlayer()))

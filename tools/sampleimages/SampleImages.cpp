@@ -31,6 +31,8 @@
 //   sampleimages <folder> level_preloader <id>... [lux:<id>...]
 //                                      under an images folder: the level preloader's pictures and
 //                                      a sketch per level id (PreloaderImages.h)
+//   sampleimages <folder> notices      under an images folder: the trophy, sticker and credits
+//                                      pictures (NoticeImages.h)
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -51,6 +53,7 @@
 #include "InfoPanelImages.h"
 #include "InventoryImages.h"
 #include "PreloaderImages.h"
+#include "NoticeImages.h"
 #include "../shadedimage/ShadedImage.h"
 #include "WinImages.h"
 #include "TutorialImages.h"
@@ -292,6 +295,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     // ---- end comics ----
+    // ---- trophy, sticker and credits pictures ----
+    if (argc == 3 && kind == "notices") {
+        if (WriteNoticeImages(argv[1])) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the trophy, sticker and credits pictures into %s\n", argv[1]);
+        return 1;
+    }
+    // ---- end trophy, sticker and credits pictures ----
     if (argc != 2 && !(argc == 3 && (kind == "particles" || kind == "animation" || kind == "widgets" ||
                                      kind == "atlas_button" || kind == "controls" || kind == "field" ||
                                      kind == "hud" || kind == "win" || kind == "info_panel" || kind == "bonus" ||

@@ -1,0 +1,59 @@
+#include "frontend/FrontEndInstall.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "frontend/CollectionWindow.h"
+#include "frontend/CreditsWindow.h"
+#include "frontend/OptionsWindow.h"
+#include "frontend/RaisedWindow.h"
+#include "frontend/RunnerPlayer.h"
+#include "frontend/StickerWindow.h"
+#include "frontend/TrophyWindow.h"
+#include "gameplay/FrontEndWindows.h"
+#include "gameplay/SceneDuskmoor.h"
+#include "managers/ScenesManager.h"
+
+namespace ui = QVX::stratum::ui;
+
+namespace {
+
+void Attach(ui::CBaseWidget* window, ui::CBaseWidget* parent) {
+    if (!parent || window->GetParent() == parent) return;
+    if (window->GetParent()) window->GetParent()->RemoveChild(window);
+    parent->AddChild(window);
+}
+
+}  // namespace
+
+void InstallFrontEndWindows() {
+    SFrontEndWindows& windows = SFrontEndWindows::Get();
+    windows.openOptions = [](ui::CBaseWidget* parent) {
+        COptionsWindow* options = COptionsWindow::GetInstance();
+        Attach(options, parent);
+        options->Show();
+    };
+    windows.showCredits = [](bool finalMessage, std::function<void()> onClose) {
+        CCreditsWindow* credits = CCreditsWindow::GetInstance();
+        credits->SetFinalMessage(finalMessage);
+        ui::CBaseWidget* parent = CSceneDuskmoor::GetCurrent();
+        if (!parent) parent = QVX::stratum::managers::CScenesManager::GetInstance().GetRoot();
+        Attach(credits, parent);
+        credits->SetCloseCallback(std::move(onClose));
+        credits->Show();
+        credits->BringToFront();
+    };
+    CRunnerPlayer::SetTrophyDisplay(CTrophyWindow::GetInstance());
+    CRunnerPlayer::SetFindNotices(
+        [](const std::string& id, int found, int total) {
+            CStickerWindow* window = CStickerWindow::GetInstance();
+            window->SetSticker(id, found, total);
+            ShowWindowRaised(window);
+        },
+        [](int found, int total) {
+            CCollectionWindow* window = CCollectionWindow::GetInstance();
+            window->SetCount(found, total);
+            ShowWindowRaised(window);
+        });
+}

@@ -1,0 +1,48 @@
+#include "frontend/TrophyWindow.h"
+
+#include "frontend/RaisedWindow.h"
+#include "frontend/RunnerPlayer.h"
+#include "ui/ImageWidget.h"
+#include "ui/TextWidget.h"
+
+CTrophyWindow* CTrophyWindow::Create() { return CreateWidget<CTrophyWindow>(); }
+
+CTrophyWindow* CTrophyWindow::s_instance = nullptr;
+
+CTrophyWindow* CTrophyWindow::GetInstance() {
+    if (!s_instance) s_instance = Create();
+    return s_instance;
+}
+
+void CTrophyWindow::ReleaseShared() {
+    if (!s_instance) return;
+    CTrophyWindow* window = s_instance;
+    s_instance = nullptr;
+    if (window->GetParent()) window->GetParent()->RemoveChild(window);
+    window->SetPersistent(false);
+    // A parent that went before only detached it, and the registry let it go then.
+    RegisterWidget(window);
+    window->Destroy();
+}
+
+CTrophyWindow::~CTrophyWindow() {
+    if (s_instance == this) s_instance = nullptr;
+    if (CRunnerPlayer::GetTrophyDisplay() == this) CRunnerPlayer::SetTrophyDisplay(nullptr);
+}
+
+void CTrophyWindow::SetTrophy(const STrophyState& state) {
+    m_trophyId = state.id;
+    if (GetTitle()) GetTitle()->SetText(LocalText(state.id + "_title"));
+    if (GetMessage()) GetMessage()->SetText(LocalText(state.id + "_description"));
+    if (GetImage()) GetImage()->SetTexture(kImageFolder + state.id + ".png");
+}
+
+void CTrophyWindow::Present(const STrophyState& state) {
+    SetTrophy(state);
+    ShowWindowRaised(this);
+}
+
+void CTrophyWindow::OnHidden() {
+    CNoticeWindow::OnHidden();
+    CRunnerPlayer::OnTrophyWindowHidden();
+}
