@@ -9,6 +9,7 @@
 #include "../scripting/ScriptedLevelTest.h"
 #include "FrontEndWindowTestSupport.h"
 #include "gameplay/ConfirmWindow.h"
+#include "gameplay/LevelPreloader.h"
 #include "gameplay/WinWindow.h"
 #include "objects/ObjectTypes.h"
 #include "ui/ButtonWidget.h"
@@ -104,6 +105,10 @@ TEST_F(CreditsAfterLastLevelTest, WinningLevel45ShowsTheScrollingCreditsAndThenT
     testing::internal::CaptureStdout();
     scene->LoadLevel(CSceneDuskmoor::kLastLevel, false);
     RunUntil(0.3f, [] { return false; });
+    // The level's cover goes first, then the start click.
+    RunUntil(0.3f, [this] { return scene->GetLevelPreloader() && scene->GetLevelPreloader()->IsReady(); });
+    ClickInScene(scene);
+    RunUntil(0.3f, [this] { return !scene->GetLevelPreloader(); });
     ClickInScene(scene);
     const std::string loadOutput = testing::internal::GetCapturedStdout();
     ASSERT_NE(scene->GetWinWindow(), nullptr) << loadOutput;

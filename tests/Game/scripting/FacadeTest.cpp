@@ -234,6 +234,12 @@ TEST_F(FacadeTest, TutorialCallsReachTheTutorialWindow) {
     CBasePathObject* target = Keep(CBasePathObject::Create());
     CScriptManager::GetInstance().SetGlobal<CBaseWidget>("target", target);
     CTutorialWindow* tutorial = CTutorialWindow::GetInstance();
+    // The steps' widgets, as the tutorial layout would hold them.
+    for (int step : {4, 6}) {
+        CBaseWidget* widget = CBaseWidget::Create();
+        widget->SetTag(step);
+        tutorial->AddChild(widget);
+    }
     Run("g_GameHelper:ShowTutorialWithNext(4, target, 5)");
     EXPECT_EQ(tutorial->GetCurrentStep(), 4);
     EXPECT_EQ(tutorial->GetNextStep(), 5);
