@@ -160,8 +160,8 @@ void RegisterScenes(CScenesManager& scenes) {
 void OnApplicationInit() {
     // First: the scenes and their layouts run scripts.
     QVX::stratum::scripting::CScriptManager::GetInstance().Init();
-    // Binds the game's classes and becomes the level script runner.
-    CGameLuaHelper::GetInstance();
+    // The level script runner; the game's classes are bound when the first level loads.
+    CGameLuaHelper::InstallScriptRunner();
     CScenesManager& scenes = CScenesManager::GetInstance();
     scenes.SetSceneChangedHook([](QVX::stratum::ui::CBaseWidget* scene) {
         QVX::stratum::scripting::CScriptManager::GetInstance().SetGlobal("g_Scene", scene);

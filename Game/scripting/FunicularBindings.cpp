@@ -63,15 +63,6 @@ void CGameLuaHelper::ClearFunicularPoints() {
 }
 
 void RegisterFunicularBindings() {
-    CClassBuilder<CFunicularPoint>("CFunicularPoint")
-        .Tracked()
-        .Constructor<>()
-        .Property("building", &CFunicularPoint::building)
-        .Property("p1", &CFunicularPoint::p1)
-        .Property("p2", &CFunicularPoint::p2)
-        .Property("p1Pos", &CFunicularPoint::p1Pos)
-        .Property("p2Pos", &CFunicularPoint::p2Pos);
-
     CClassBuilder<CGameLuaHelper>("CGameLuaHelper")
         .Method("CreateFunicularPoint", &CGameLuaHelper::CreateFunicularPoint)
         .Method("GetFunicularPoint", &CGameLuaHelper::GetFunicularPoint)

@@ -1,6 +1,5 @@
 #pragma once
 
-// The funicular links as scripts see them: the record class CFunicularPoint with its five
-// properties, and g_GameHelper's CreateFunicularPoint, GetFunicularPoint, InitFuniculars and
-// StartFunicular.
+// g_GameHelper's CreateFunicularPoint, GetFunicularPoint, InitFuniculars and StartFunicular;
+// the record class CFunicularPoint is bound with the other classes.
 void RegisterFunicularBindings();

@@ -9,18 +9,12 @@
 #include "gameplay/SceneDuskmoor.h"
 #include "objects/BasePathObject.h"
 #include "persons/Person.h"
-#include "scripting/ActionManagerBindings.h"
-#include "scripting/BoosterBindings.h"
 #include "scripting/Binder.h"
+#include "scripting/ActionManagerBindings.h"
 #include "scripting/ClassBuilder.h"
-#include "scripting/CompanionBindings.h"
-#include "scripting/FunicularBindings.h"
-#include "scripting/IfritBindings.h"
-#include "scripting/GuardBindings.h"
-#include "scripting/MarketBindings.h"
-#include "scripting/MainBuildingBindings.h"
+#include "scripting/GameClassBindings.h"
 #include "scripting/ScriptManager.h"
-#include "scripting/TaskBindings.h"
+#include "scripting/ScriptRecords.h"
 
 namespace {
 
@@ -50,10 +44,9 @@ SGamePoint& CheckedPoint(SGamePoint* point, const char* method) {
 
 }  // namespace
 
-CGameLuaHelper* CGameLuaHelper::GetInstance() {
+CGameLuaHelper* CGameLuaHelper::Made() {
     static CGameLuaHelper* instance = [] {
         auto* made = new CGameLuaHelper();
-        made->RegisterClasses();
         ILevelScripts::Install(made);
         IPersonScripts::Install(made);
         return made;
@@ -61,49 +54,26 @@ CGameLuaHelper* CGameLuaHelper::GetInstance() {
     return instance;
 }
 
+CGameLuaHelper* CGameLuaHelper::GetInstance() {
+    CGameLuaHelper* helper = Made();
+    helper->RegisterClasses();
+    return helper;
+}
+
+void CGameLuaHelper::InstallScriptRunner() { Made(); }
+
 void CGameLuaHelper::RegisterClasses() {
-    // Road points die with their level; a script that kept one then holds a dead value.
-    CClassBuilder<SGamePoint>("SGamePoint").Tracked().Constructor<>();
-    SGamePoint::SetDeleteHook([](const SGamePoint* point) { CBinder::GetInstance().ObjectDestroyed(point); });
-
-    CClassBuilder<CBasePathObject>("CBasePathObject")
-        .Tracked()
-        .Base<CBaseWidget>()
-        .Method("GetResourceId", &CBasePathObject::GetResourceId)
-        .Method("SetResourceId", &CBasePathObject::SetResourceId)
-        .Method("UpdateRequirements", &CBasePathObject::UpdateRequirements);
-
-    CClassBuilder<CPerson>("CPerson")
-        .Tracked()
-        .Base<CBaseWidget>()
-        .Creator(&CPerson::Create)
-        .Method("GetFieldLayer", &CPerson::GetFieldLayer)
-        .Method("SetFieldLayer", &CPerson::SetFieldLayer)
-        .Method("SwitchFieldLayer", &CPerson::SwitchFieldLayer)
-        .Method("GetCurrentPointId", &CPerson::GetCurrentPointId)
-        .Method("GetJob", &CPerson::GetJob)
-        .Method("SetJob", &CPerson::SetJob);
-
-    CClassBuilder<CGameLuaHelper>("CGameLuaHelper")
-        .CreatorIgnoringArguments(&MakeHelper)
-        .Method("SetHousePoint", &CGameLuaHelper::SetHousePoint)
-        .Method("SetMorvanePoint", &CGameLuaHelper::SetMorvanePoint)
-        .Method("SetFinishPoint", &CGameLuaHelper::SetFinishPoint)
-        .Method("SetJumpPoint", &CGameLuaHelper::SetJumpPoint)
-        .Method("SetLadderPoint", &CGameLuaHelper::SetLadderPoint)
-        .Method("InitResources", &CGameLuaHelper::InitResources);
-
-    RegisterActionManagerBindings();
-    RegisterTaskBindings();
-    RegisterLevelEndBindings();
-    RegisterObjectBindings();
-    RegisterIfritBindings();
-    RegisterMarketBindings();
-    RegisterFunicularBindings();
-    RegisterMainBuildingBindings();
-    RegisterCompanionBindings();
-    RegisterGuardBindings();
-    RegisterBoosterBindings();
+    if (m_classesRegistered) return;
+    m_classesRegistered = true;
+    RegisterRecordClasses();
+    CClassBuilder<CGameLuaHelper> facade("CGameLuaHelper");
+    facade.Creator(&MakeHelper);
+    RegisterFacadeMethods(facade);
+    RegisterWindowClasses();
+    RegisterFieldObjectClasses();
+    RegisterPersonClasses();
+    SetNumericGlobals();
+    RegisterGameplayClasses();
 
     CScriptManager& scripts = CScriptManager::GetInstance();
     if (!scripts.GetState()) {
@@ -113,7 +83,11 @@ void CGameLuaHelper::RegisterClasses() {
     scripts.SetGlobal("g_GameHelper", this);
 }
 
+void CGameLuaHelper::ReleaseScriptRecords() { CScriptRecords::GetInstance().Release(); }
+
 void CGameLuaHelper::ResetLevel() {
+    // The first level load binds the game's classes.
+    RegisterClasses();
     CScriptManager& scripts = CScriptManager::GetInstance();
     CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
     scripts.SetGlobal<CGameTasks>("g_Tasks", scene ? scene->GetTasks() : nullptr);
@@ -125,6 +99,7 @@ void CGameLuaHelper::ResetLevel() {
     scripts.RunScript(nullptr, "g_Array = {}");
     ClearFunicularPoints();
     ClearScriptPersons();
+    ReleaseScriptRecords();
 }
 
 void CGameLuaHelper::RunLevelScript(const std::string& text) { CScriptManager::GetInstance().RunScript(nullptr, text); }

@@ -16,21 +16,39 @@ class CMorvane;
 class CPerson;
 class CScriptedObject;
 class CSearchPlaceObject;
+class CGameLuaHelper;
+
+namespace QVX::stratum::scripting {
+template <class T>
+class CClassBuilder;
+}
+
+// The facade's own methods (script class CGameLuaHelper, bound third in RegisterClasses), in
+// the order scripts see them. Defined in FacadeBindings.cpp.
+void RegisterFacadeMethods(QVX::stratum::scripting::CClassBuilder<CGameLuaHelper>& facade);
 
 // The game's face to level scripts, seen by them as g_GameHelper: it binds the game classes,
 // keeps the per-level globals and runs the level's Lua for the loader. One for the whole run.
 class CGameLuaHelper : public ILevelScripts, public IPersonScripts {
 public:
-    // Made on the first call (which binds the classes, sets g_GameHelper and installs the
-    // helper as the level script runner); the script manager must be initialised by then.
+    // Made on the first call, which installs the helper as the level script runner; every call
+    // makes sure the classes are bound. The script manager must be initialised by then.
     static CGameLuaHelper* GetInstance();
+    // The runner installed without binding anything: scripts meet the game's classes only from
+    // the first level load on (its ResetLevel binds them).
+    static void InstallScriptRunner();
 
     CGameLuaHelper(const CGameLuaHelper&) = delete;
     CGameLuaHelper& operator=(const CGameLuaHelper&) = delete;
 
-    // The game classes scripts see: SGamePoint, CBasePathObject, CPerson, CGameLuaHelper, CGameTasks,
-    // CInventory; and the goal and resource constants.
+    // The game's script classes in their fixed order (GameClassBindings.h), the facade third,
+    // the goal and resource numbers between the persons and the order queue, then g_GameHelper.
+    // Once; later calls do nothing.
     void RegisterClasses();
+    bool AreClassesRegistered() const { return m_classesRegistered; }
+    // Frees the points, funicular records and inventories scripts made since the last call;
+    // references scripts still hold to them turn dead. Part of every level reset.
+    void ReleaseScriptRecords();
 
     // g_Tasks, g_UpdateContainer, g_BlockedUpdateContainer, g_Inventory and g_SceneContainer
     // from the current in-game scene (nil without one), then "g_Array = {}".
@@ -91,7 +109,9 @@ public:
     CWalkingNPC* GetWalkingNPC(const std::string& name);
 
 private:
+    friend void RegisterFacadeMethods(QVX::stratum::scripting::CClassBuilder<CGameLuaHelper>& facade);
     CGameLuaHelper() = default;
+    static CGameLuaHelper* Made();
     // Forgets the names of guards, mummies and walking NPCs; the persons stay with their field.
     void ClearScriptPersons();
     static void RegisterLevelEndBindings();
@@ -102,6 +122,7 @@ private:
     // Never destroyed: scripts hold it for the whole run.
     ~CGameLuaHelper() = default;
 
+    bool m_classesRegistered = false;
     std::map<std::string, CFunicularPoint> m_funicularPoints;
     std::map<std::string, CWidgetRef<CGuard>> m_guards;
     std::map<std::string, CWidgetRef<CMummy>> m_mummies;

@@ -6,7 +6,6 @@
 #include "gameplay/Field.h"
 #include "gameplay/GamePoint.h"
 #include "gameplay/SceneDuskmoor.h"
-#include "objects/MummyPathObject.h"
 #include "persons/Guard.h"
 #include "persons/Mummy.h"
 #include "persons/WalkingNPC.h"
@@ -38,8 +37,6 @@ T* Kept(std::map<std::string, CWidgetRef<T>>& table, const std::string& name, co
     return person;
 }
 
-CMummyPathObject* MummyPost(CMummy* mummy) { return mummy ? dynamic_cast<CMummyPathObject*>(mummy->GetPost()) : nullptr; }
-
 }  // namespace
 
 void CGameLuaHelper::CreateGuardian(const std::string& name) { m_guards[name].Set(PlaceNew<CGuard>("CreateGuardian")); }
@@ -65,37 +62,6 @@ void CGameLuaHelper::ClearScriptPersons() {
 }
 
 void RegisterGuardBindings() {
-    CClassBuilder<CMummyPathObject>("CMummyPathObject")
-        .Tracked()
-        .Base<CBasePathObject>()
-        .Creator(&CMummyPathObject::Create);
-
-    CClassBuilder<CGuard>("CGuard")
-        .Tracked()
-        .Base<CPerson>()
-        .Creator(&CGuard::Create)
-        .Method("AddPoint", &CGuard::AddPoint)
-        .Method("Run", &CGuard::Run)
-        .Method("Deactivate", &CGuard::Deactivate);
-
-    CClassBuilder<CMummy>("CMummy")
-        .Tracked()
-        .Base<CPerson>()
-        .Creator(&CMummy::Create)
-        .Method("AddPoint", &CMummy::AddPoint)
-        .Method("Run", &CMummy::Run)
-        .Method("GetPathObject", &MummyPost);
-
-    CClassBuilder<CWalkingNPC>("CWalkingNPC")
-        .Tracked()
-        .Base<CPerson>()
-        .Creator(&CWalkingNPC::Create)
-        .Method("AddPoint", &CWalkingNPC::AddPoint)
-        .Method("Run", &CWalkingNPC::Run)
-        .Method("SetSkin", &CWalkingNPC::SetSkin)
-        .Method("Deactivate", &CWalkingNPC::Deactivate)
-        .Method("SetLayerOffset", &CWalkingNPC::SetLayerOffset);
-
     CClassBuilder<CGameLuaHelper>("CGameLuaHelper")
         .Method("CreateGuardian", &CGameLuaHelper::CreateGuardian)
         .Method("GetGuardian", &CGameLuaHelper::GetGuardian)

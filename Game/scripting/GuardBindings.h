@@ -1,5 +1,5 @@
 #pragma once
 
-// Guards, mummies, walking NPCs and the mummy's post as scripts see them, and the helper's
-// CreateGuardian, GetGuardian, CreateMummy, GetMummy, CreateWalkingNPC and GetWalkingNPC.
+// g_GameHelper's CreateGuardian, GetGuardian, CreateMummy, GetMummy, CreateWalkingNPC and
+// GetWalkingNPC; the person classes are bound with the other classes.
 void RegisterGuardBindings();

@@ -17,11 +17,5 @@ CIfritPathObject* ToIfrit(CGameLuaHelper* helper, CBasePathObject* object) {
 
 void RegisterIfritBindings() {
     using QVX::stratum::scripting::CClassBuilder;
-    CClassBuilder<CIfritPathObject>("CIfritPathObject")
-        .Tracked()
-        .Base<CBasePathObject>()
-        .Creator(&CIfritPathObject::Create)
-        .Method("Crash", &CIfritPathObject::Crash);
-
     CClassBuilder<CGameLuaHelper>("CGameLuaHelper").Method("ToIfrit", &ToIfrit);
 }

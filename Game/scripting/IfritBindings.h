@@ -1,4 +1,4 @@
 #pragma once
 
-// Binds the ifrit for scripts and the helper's cast to it.
+// g_GameHelper's cast "ToIfrit".
 void RegisterIfritBindings();

@@ -17,12 +17,5 @@ CMainBuilding* ToMainBuilding(CGameLuaHelper* helper, CBasePathObject* object) {
 
 void RegisterMainBuildingBindings() {
     using QVX::stratum::scripting::CClassBuilder;
-    CClassBuilder<CMainBuilding>("CMainBuilding")
-        .Tracked()
-        .Base<CBasePathObject>()
-        .Creator(&CMainBuilding::Create)
-        .Method("AddItemToQueue", &CMainBuilding::AddItemToQueue)
-        .Method("SetParachutePos", &CMainBuilding::SetParachutePos);
-
     CClassBuilder<CGameLuaHelper>("CGameLuaHelper").Method("ToMainBuilding", &ToMainBuilding);
 }

@@ -1,4 +1,4 @@
 #pragma once
 
-// Binds the home building for scripts and the helper's cast to it.
+// g_GameHelper's cast "ToMainBuilding".
 void RegisterMainBuildingBindings();

@@ -18,11 +18,5 @@ CMarket* ToMarket(CGameLuaHelper* helper, CBasePathObject* object) {
 }  // namespace
 
 void RegisterMarketBindings() {
-    CClassBuilder<CMarket>("CMarket")
-        .Tracked()
-        .Base<CBasePathObject>()
-        .Creator(&CMarket::Create)
-        .Method("AddItemToQueue", &CMarket::AddItemToQueue);
-
     CClassBuilder<CGameLuaHelper>("CGameLuaHelper").Method("ToMarket", &ToMarket);
 }

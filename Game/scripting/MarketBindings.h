@@ -1,4 +1,4 @@
 #pragma once
 
-// The market as scripts see it (its queue) and the helper's cast "ToMarket".
+// g_GameHelper's cast "ToMarket" (the class CMarket is bound with the other classes).
 void RegisterMarketBindings();

@@ -1,5 +1,4 @@
-// The script classes of the scripted object, the search place and the hero, and the helper's
-// casts to them.
+// g_GameHelper's casts to the scripted object, the search place and the hero, and its hero calls.
 #include <stdexcept>
 #include <string>
 
@@ -48,27 +47,6 @@ void CGameLuaHelper::ChangeMorvaneSkin(const std::string& name) {
 }
 
 void CGameLuaHelper::RegisterObjectBindings() {
-    CClassBuilder<CScriptedObject>("CScriptedObject")
-        .Tracked()
-        .Base<CBasePathObject>()
-        .Creator(&CScriptedObject::Create)
-        .Method("SetObstacle", &CScriptedObject::SetObstacle)
-        .Method("SetHitSound", &CScriptedObject::SetHitSound);
-
-    CClassBuilder<CSearchPlaceObject>("CSearchPlaceObject")
-        .Tracked()
-        .Base<CBasePathObject>()
-        .Creator(&CSearchPlaceObject::Create)
-        .Method("Show", &CSearchPlaceObject::Show)
-        .Method("Hide", &CSearchPlaceObject::Hide);
-
-    CClassBuilder<CMorvane>("CMorvane")
-        .Tracked()
-        .Base<CPerson>()
-        .Creator(&CMorvane::Create)
-        .Method("ConvertToBat", &CMorvane::ConvertToBat)
-        .Method("ChangeSkin", &CMorvane::ChangeSkin);
-
     CClassBuilder<CGameLuaHelper>("CGameLuaHelper")
         .Method("ToMorvane", &CGameLuaHelper::ToMorvane)
         .Method("ToScripted", &CGameLuaHelper::ToScripted)
