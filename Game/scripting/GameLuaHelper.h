@@ -45,13 +45,13 @@ public:
     // the goal and resource numbers between the persons and the order queue, then g_GameHelper.
     // Once; later calls do nothing.
     void RegisterClasses();
-    bool AreClassesRegistered() const { return m_classesRegistered; }
     // Frees the points, funicular records and inventories scripts made since the last call;
     // references scripts still hold to them turn dead. Part of every level reset.
     void ReleaseScriptRecords();
 
-    // g_Tasks, g_UpdateContainer, g_BlockedUpdateContainer, g_Inventory and g_SceneContainer
-    // from the current in-game scene (nil without one), then "g_Array = {}".
+    // Binds the classes on the first call; then g_Tasks, g_UpdateContainer,
+    // g_BlockedUpdateContainer, g_Inventory and g_SceneContainer from the current in-game scene
+    // (nil without one), "g_Array = {}", and the level's names and script-made records go.
     void ResetLevel() override;
     void RunLevelScript(const std::string& text) override;
     void RunPointScript(SGamePoint* point, const std::string& text) override;

@@ -13,6 +13,7 @@
 #include "../support/ResourceServices.h"
 #include "core/GameApplication.h"
 #include "gameplay/GamePoint.h"
+#include "gameplay/GameTasks.h"
 #include "gameplay/SceneDuskmoor.h"
 #include "managers/EngineWidgetTypes.h"
 #include "managers/WidgetRegistry.h"
@@ -81,6 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // dead instances.
         CSceneDuskmoor* scene = CSceneDuskmoor::Create();
         scene->SetLevelId(1);
+        CGameTasks* tasks = CGameTasks::Create();
+        scene->AddChild(tasks);
+        scene->SetTasks(tasks);
         CField& field = scene->GetField();
         field.LoadLevel(1, false);
         const auto& points = field.GetPoints();
