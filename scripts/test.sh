@@ -25,6 +25,8 @@ run_fuzz_target() {
   # The decoders must never take memory on a header's word: any one allocation over 256 MB fails.
   case "$name" in
     fuzz_pngdecoderfuzz|fuzz_jpegdecoderfuzz) limits=(-malloc_limit_mb=256 -rss_limit_mb=2048) ;;
+    # The game's class and method names, so mutations reach the bound calls.
+    fuzz_luascriptfuzz) limits=(-dict="$root/tests/fuzz/luascript.dict") ;;
   esac
   if "$bin" -seed="${MORVANE_FUZZ_SEED:-1}" -runs="${MORVANE_FUZZ_RUNS:-100000}" -max_total_time="$per_target" \
       -max_len=65536 "${limits[@]}" \

@@ -167,8 +167,8 @@ void RegisterScenes(CScenesManager& scenes) {
 void OnApplicationInit() {
     // First: the scenes and their layouts run scripts.
     QVX::stratum::scripting::CScriptManager::GetInstance().Init();
-    // Binds the game's classes and becomes the level script runner.
-    CGameLuaHelper::GetInstance();
+    // The level script runner; the game's classes are bound when the first level loads.
+    CGameLuaHelper::InstallScriptRunner();
     // ---- comics and the music playlist ----
     CComics::InstallFrontEndSlot();
     CMusicPlaylist::InstallFrontEndSlots();

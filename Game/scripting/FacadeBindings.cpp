@@ -179,7 +179,7 @@ bool IsRelaxedMode(CGameLuaHelper*) {
 
 void RegisterFacadeBindings() {
     CClassBuilder<CGameLuaHelper>("CGameLuaHelper")
-        .CreatorIgnoringArguments(&MakeHelper)
+        .Creator(&MakeHelper)
         .Method("RegisterObject", &CGameLuaHelper::RegisterObject)
         .Method("SetHousePoint", &CGameLuaHelper::SetHousePoint)
         .Method("SetMorvanePoint", &CGameLuaHelper::SetMorvanePoint)

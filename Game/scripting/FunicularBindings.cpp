@@ -1,4 +1,3 @@
-#include "scripting/FunicularBindings.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -12,13 +11,11 @@
 #include "objects/FunicularBuilding.h"
 #include "persons/Person.h"
 #include "scripting/Binder.h"
-#include "scripting/ClassBuilder.h"
 #include "scripting/GameLuaHelper.h"
 
 namespace {
 
 using QVX::stratum::scripting::CBinder;
-using QVX::stratum::scripting::CClassBuilder;
 
 // Throws, which the binder turns into a script error, unless the object is a funicular.
 CFunicularBuilding& FunicularOf(CBasePathObject* object, const char* method) {
@@ -90,13 +87,3 @@ void CGameLuaHelper::ClearFunicularPoints() {
     m_funicularPoints.clear();
 }
 
-void RegisterFunicularBindings() {
-    CClassBuilder<CFunicularPoint>("CFunicularPoint")
-        .Tracked()
-        .Constructor<>()
-        .Property("building", &CFunicularPoint::building)
-        .Property("p1", &CFunicularPoint::p1)
-        .Property("p2", &CFunicularPoint::p2)
-        .Property("p1Pos", &CFunicularPoint::p1Pos)
-        .Property("p2Pos", &CFunicularPoint::p2Pos);
-}

@@ -13,17 +13,12 @@
 #include "gameplay/SceneDuskmoor.h"
 #include "objects/BasePathObject.h"
 #include "persons/Person.h"
-#include "scripting/ActionManagerBindings.h"
 #include "scripting/Binder.h"
 #include "scripting/ClassBuilder.h"
 #include "scripting/FacadeBindings.h"
-#include "scripting/FunicularBindings.h"
-#include "scripting/IfritBindings.h"
-#include "scripting/GuardBindings.h"
-#include "scripting/MarketBindings.h"
-#include "scripting/MainBuildingBindings.h"
+#include "scripting/GameClassBindings.h"
 #include "scripting/ScriptManager.h"
-#include "scripting/TaskBindings.h"
+#include "scripting/ScriptRecords.h"
 
 namespace {
 
@@ -63,10 +58,9 @@ SGamePoint& CheckedPoint(SGamePoint* point, const char* method) {
 
 }  // namespace
 
-CGameLuaHelper* CGameLuaHelper::GetInstance() {
+CGameLuaHelper* CGameLuaHelper::Made() {
     static CGameLuaHelper* instance = [] {
         auto* made = new CGameLuaHelper();
-        made->RegisterClasses();
         ILevelScripts::Install(made);
         IPersonScripts::Install(made);
         return made;
@@ -74,39 +68,24 @@ CGameLuaHelper* CGameLuaHelper::GetInstance() {
     return instance;
 }
 
+CGameLuaHelper* CGameLuaHelper::GetInstance() {
+    CGameLuaHelper* helper = Made();
+    helper->RegisterClasses();
+    return helper;
+}
+
+void CGameLuaHelper::InstallScriptRunner() { Made(); }
+
 void CGameLuaHelper::RegisterClasses() {
-    // Road points die with their level; a script that kept one then holds a dead value.
-    CClassBuilder<SGamePoint>("SGamePoint").Tracked().Constructor<>();
-    SGamePoint::SetDeleteHook([](const SGamePoint* point) { CBinder::GetInstance().ObjectDestroyed(point); });
-
-    CClassBuilder<CBasePathObject>("CBasePathObject")
-        .Tracked()
-        .Base<CBaseWidget>()
-        .Method("GetResourceId", &CBasePathObject::GetResourceId)
-        .Method("SetResourceId", &CBasePathObject::SetResourceId)
-        .Method("UpdateRequirements", &CBasePathObject::UpdateRequirements);
-
-    CClassBuilder<CPerson>("CPerson")
-        .Tracked()
-        .Base<CBaseWidget>()
-        .Creator(&CPerson::Create)
-        .Method("GetFieldLayer", &CPerson::GetFieldLayer)
-        .Method("SetFieldLayer", &CPerson::SetFieldLayer)
-        .Method("SwitchFieldLayer", &CPerson::SwitchFieldLayer)
-        .Method("GetCurrentPointId", &CPerson::GetCurrentPointId)
-        .Method("GetJob", &CPerson::GetJob)
-        .Method("SetJob", &CPerson::SetJob);
-
+    if (m_classesRegistered) return;
+    m_classesRegistered = true;
+    RegisterRecordClasses();
     RegisterFacadeBindings();
-
-    RegisterActionManagerBindings();
-    RegisterTaskBindings();
-    RegisterObjectBindings();
-    RegisterIfritBindings();
-    RegisterMarketBindings();
-    RegisterFunicularBindings();
-    RegisterMainBuildingBindings();
-    RegisterGuardBindings();
+    RegisterWindowClasses();
+    RegisterFieldObjectClasses();
+    RegisterPersonClasses();
+    SetNumericGlobals();
+    RegisterGameplayClasses();
 
     CScriptManager& scripts = CScriptManager::GetInstance();
     if (!scripts.GetState()) {
@@ -116,7 +95,11 @@ void CGameLuaHelper::RegisterClasses() {
     scripts.SetGlobal("g_GameHelper", this);
 }
 
+void CGameLuaHelper::ReleaseScriptRecords() { CScriptRecords::GetInstance().Release(); }
+
 void CGameLuaHelper::ResetLevel() {
+    // The first level load binds the game's classes.
+    RegisterClasses();
     CScriptManager& scripts = CScriptManager::GetInstance();
     CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
     m_levelScene = scene;
@@ -129,6 +112,7 @@ void CGameLuaHelper::ResetLevel() {
     SetLevelGlobal<CBaseWidget>("g_SceneContainer", scene ? scene->GetSceneContainer() : nullptr);
     scripts.RunScript(nullptr, "g_Array = {}");
     ForgetLevelNames();
+    ReleaseScriptRecords();
 }
 
 void CGameLuaHelper::LevelSceneGone(const CBaseWidget* scene) {

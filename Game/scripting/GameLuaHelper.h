@@ -16,24 +16,34 @@ class CMorvane;
 class CPerson;
 class CScriptedObject;
 class CSearchPlaceObject;
+class CGameLuaHelper;
 
 // The game's face to level scripts, seen by them as g_GameHelper: it binds the game classes,
 // keeps the per-level globals and runs the level's Lua for the loader. One for the whole run.
 class CGameLuaHelper : public ILevelScripts, public IPersonScripts {
 public:
-    // Made on the first call (which binds the classes, sets g_GameHelper and installs the
-    // helper as the level script runner); the script manager must be initialised by then.
+    // Made on the first call, which installs the helper as the level script runner; every call
+    // makes sure the classes are bound. The script manager must be initialised by then.
     static CGameLuaHelper* GetInstance();
+    // The runner installed without binding anything: scripts meet the game's classes only from
+    // the first level load on (its ResetLevel binds them).
+    static void InstallScriptRunner();
 
     CGameLuaHelper(const CGameLuaHelper&) = delete;
     CGameLuaHelper& operator=(const CGameLuaHelper&) = delete;
 
-    // The game classes scripts see, the goal and resource constants, then g_GameHelper.
+    // The game's script classes in their fixed order (GameClassBindings.h), the facade third,
+    // the goal and resource numbers between the persons and the order queue, then g_GameHelper.
+    // Once; later calls do nothing.
     void RegisterClasses();
+    // Frees the points, funicular records and inventories scripts made since the last call;
+    // references scripts still hold to them turn dead. Part of every level reset.
+    void ReleaseScriptRecords();
 
-    // g_ActionManager, g_Tasks, g_DialogWindow, g_UpdateContainer, g_BlockedUpdateContainer,
-    // g_Inventory and g_SceneContainer from the current in-game scene (nil without one), then
-    // "g_Array = {}"; the names and funicular records of the last level are forgotten.
+    // Binds the classes on the first call; then g_ActionManager, g_Tasks, g_DialogWindow,
+    // g_UpdateContainer, g_BlockedUpdateContainer, g_Inventory and g_SceneContainer from the
+    // current in-game scene (nil without one), "g_Array = {}", and the level's names and
+    // script-made records go.
     void ResetLevel() override;
     // The scene the globals point at is going: they turn nil and the names are forgotten.
     void LevelSceneGone(const QVX::stratum::ui::CBaseWidget* scene) override;
@@ -100,10 +110,9 @@ public:
 
 private:
     CGameLuaHelper() = default;
+    static CGameLuaHelper* Made();
     // Forgets the names of guards, mummies and walking NPCs; the persons stay with their field.
     void ClearScriptPersons();
-    // CScriptedObject, CSearchPlaceObject, CMorvane and the casts above.
-    static void RegisterObjectBindings();
     // Empties the funicular table; scripts that kept a record find it gone.
     void ClearFunicularPoints();
     // The five tables emptied.
@@ -113,6 +122,7 @@ private:
     // Never destroyed: scripts hold it for the whole run.
     ~CGameLuaHelper() = default;
 
+    bool m_classesRegistered = false;
     std::map<std::string, CFunicularPoint> m_funicularPoints;
     std::map<std::string, CWidgetRef<CGuard>> m_guards;
     std::map<std::string, CWidgetRef<CMummy>> m_mummies;

@@ -1,4 +1,3 @@
-#include "scripting/GuardBindings.h"
 
 #include <stdexcept>
 #include <string>
@@ -6,16 +5,13 @@
 #include "gameplay/Field.h"
 #include "gameplay/GamePoint.h"
 #include "gameplay/SceneDuskmoor.h"
-#include "objects/MummyPathObject.h"
 #include "persons/Guard.h"
 #include "persons/Mummy.h"
 #include "persons/WalkingNPC.h"
-#include "scripting/ClassBuilder.h"
 #include "scripting/GameLuaHelper.h"
 
 namespace {
 
-using QVX::stratum::scripting::CClassBuilder;
 
 // A new person of the class on the level's object layer; without a level a script error.
 template <class T>
@@ -37,8 +33,6 @@ T* Kept(std::map<std::string, CWidgetRef<T>>& table, const std::string& name, co
     table[name].Set(person);
     return person;
 }
-
-CMummyPathObject* MummyPost(CMummy* mummy) { return mummy ? dynamic_cast<CMummyPathObject*>(mummy->GetPost()) : nullptr; }
 
 }  // namespace
 
@@ -64,35 +58,3 @@ void CGameLuaHelper::ClearScriptPersons() {
     m_walkingNPCs.clear();
 }
 
-void RegisterGuardBindings() {
-    CClassBuilder<CMummyPathObject>("CMummyPathObject")
-        .Tracked()
-        .Base<CBasePathObject>()
-        .Creator(&CMummyPathObject::Create);
-
-    CClassBuilder<CGuard>("CGuard")
-        .Tracked()
-        .Base<CPerson>()
-        .Creator(&CGuard::Create)
-        .Method("AddPoint", &CGuard::AddPoint)
-        .Method("Run", &CGuard::Run)
-        .Method("Deactivate", &CGuard::Deactivate);
-
-    CClassBuilder<CMummy>("CMummy")
-        .Tracked()
-        .Base<CPerson>()
-        .Creator(&CMummy::Create)
-        .Method("AddPoint", &CMummy::AddPoint)
-        .Method("Run", &CMummy::Run)
-        .Method("GetPathObject", &MummyPost);
-
-    CClassBuilder<CWalkingNPC>("CWalkingNPC")
-        .Tracked()
-        .Base<CPerson>()
-        .Creator(&CWalkingNPC::Create)
-        .Method("AddPoint", &CWalkingNPC::AddPoint)
-        .Method("Run", &CWalkingNPC::Run)
-        .Method("SetSkin", &CWalkingNPC::SetSkin)
-        .Method("Deactivate", &CWalkingNPC::Deactivate)
-        .Method("SetLayerOffset", &CWalkingNPC::SetLayerOffset);
-}

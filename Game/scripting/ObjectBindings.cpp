@@ -1,5 +1,4 @@
-// The script classes of the scripted object, the search place and the hero, and the helper's
-// casts to them.
+// g_GameHelper's casts to the scripted object, the search place and the hero, and its hero calls.
 #include <stdexcept>
 #include <string>
 
@@ -11,12 +10,10 @@
 #include "objects/SearchPlaceObject.h"
 #include "persons/Morvane.h"
 #include "persons/Person.h"
-#include "scripting/ClassBuilder.h"
 #include "scripting/GameLuaHelper.h"
 
 namespace {
 
-using QVX::stratum::scripting::CClassBuilder;
 using QVX::stratum::ui::CBaseWidget;
 
 CMorvane* HeroOfTheField() {
@@ -47,25 +44,3 @@ void CGameLuaHelper::ChangeMorvaneSkin(const std::string& name) {
     hero->ChangeSkin(name);
 }
 
-void CGameLuaHelper::RegisterObjectBindings() {
-    CClassBuilder<CScriptedObject>("CScriptedObject")
-        .Tracked()
-        .Base<CBasePathObject>()
-        .Creator(&CScriptedObject::Create)
-        .Method("SetObstacle", &CScriptedObject::SetObstacle)
-        .Method("SetHitSound", &CScriptedObject::SetHitSound);
-
-    CClassBuilder<CSearchPlaceObject>("CSearchPlaceObject")
-        .Tracked()
-        .Base<CBasePathObject>()
-        .Creator(&CSearchPlaceObject::Create)
-        .Method("Show", &CSearchPlaceObject::Show)
-        .Method("Hide", &CSearchPlaceObject::Hide);
-
-    CClassBuilder<CMorvane>("CMorvane")
-        .Tracked()
-        .Base<CPerson>()
-        .Creator(&CMorvane::Create)
-        .Method("ConvertToBat", &CMorvane::ConvertToBat)
-        .Method("ChangeSkin", &CMorvane::ChangeSkin);
-}

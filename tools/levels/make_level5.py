@@ -168,6 +168,7 @@ def dialogue():
 # buildings of the round's stage, and between them the timed clicks on the guards' posts, the
 # tower and the master's repairs (turns of 20 ms). The objects by their index in the file.
 ROUNDS, ROUND_TURNS = 80, 150
+DIALOGUE_TURNS = 400
 # (turn, target): the master mends the funicular, then the foot trap; the tower's first guard,
 # sent after 35 s, is damaging the wood factory when the companion gets to its post; once back,
 # the companion takes the tower, and later, up the funicular, fights the mummy on its loop.
@@ -192,8 +193,9 @@ def script(level):
              "24 move preloader", "26 down preloader", "28 up preloader",
              "48 move overlay", "50 down overlay", "52 up overlay"]
     clicks = []
-    # The cover holds the level about 28 turns before the overlay is reached.
-    turn = 128
+    # The cover holds the level about 28 turns before the overlay is reached; the opening
+    # dialogue then holds it about 7 s while its two lines play.
+    turn = 128 + DIALOGUE_TURNS
     for r in range(ROUNDS):
         start = turn
         targets = [f"product:{i}" for i in producers] + [f"object:{i}" for i in piles + builds]
@@ -203,7 +205,7 @@ def script(level):
         turn = start + ROUND_TURNS
     taken = {t for t, _ in clicks}
     for at, target in TIMED:
-        at += 28
+        at += 28 + DIALOGUE_TURNS
         while any(t in taken for t in range(at - 3, at + 4)):
             at += 1
         clicks.append((at, target))

@@ -279,14 +279,11 @@ void CBinder::BuildClass(lua_State* L, CClassInfo* cls) {
         lua_pushnil(L);
         lua_rawset(L, table);
     }
-    // Own members first, then the bases', nearest first: the first of a name wins.
-    std::deque<CClassInfo*> pending{cls};
+    // Own members first, then the bases', nearest first, then the derived classes', nearest
+    // first: the first of a name wins. A derived class's method reached so converts the object
+    // down on the call, which an object of another class fails as an invalid object.
     std::vector<CClassInfo*> seen;
-    while (!pending.empty()) {
-        CClassInfo* c = pending.front();
-        pending.pop_front();
-        if (std::find(seen.begin(), seen.end(), c) != seen.end()) continue;
-        seen.push_back(c);
+    auto addMembers = [&](CClassInfo* c) {
         for (const auto& [name, member] : c->GetMembers()) {
             lua_getfield(L, table, name.c_str());
             const bool taken = !lua_isnil(L, -1);
@@ -296,7 +293,32 @@ void CBinder::BuildClass(lua_State* L, CClassInfo* cls) {
             if (member->kind == SMember::EKind::Method) lua_pushcclosure(L, member->thunk, 1);
             lua_setfield(L, table, name.c_str());
         }
+    };
+    std::deque<CClassInfo*> pending{cls};
+    while (!pending.empty()) {
+        CClassInfo* c = pending.front();
+        pending.pop_front();
+        if (std::find(seen.begin(), seen.end(), c) != seen.end()) continue;
+        seen.push_back(c);
+        addMembers(c);
         for (const auto& b : c->GetBases()) pending.push_back(b.base);
+    }
+    pending.push_back(cls);
+    std::vector<CClassInfo*> below{cls};
+    while (!pending.empty()) {
+        CClassInfo* c = pending.front();
+        pending.pop_front();
+        for (CClassInfo* d : m_classes) {
+            if (std::find(below.begin(), below.end(), d) != below.end()) continue;
+            const auto& bases = d->GetBases();
+            if (std::none_of(bases.begin(), bases.end(), [c](const CClassInfo::SBase& b) { return b.base == c; }))
+                continue;
+            below.push_back(d);
+            // Only methods: a property read through the wrong class must name the property's error.
+            if (d->HasProperties()) continue;
+            addMembers(d);
+            pending.push_back(d);
+        }
     }
     lua_rawgetp(L, LUA_REGISTRYINDEX, &g_slbKey);
     lua_pushvalue(L, table);

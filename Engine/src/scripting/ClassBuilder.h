@@ -152,6 +152,23 @@ struct SDefaultConstructor : SConstructor {
     }
 };
 
+// A class call that makes a plain record, hands it to a keeper that owns it from then on, and
+// pushes it as a reference. Arguments are ignored.
+template <class T>
+struct SKeptConstructor : SConstructor {
+    void (*keep)(T* made) = nullptr;
+    static int Build(lua_State* L, const SConstructor* base, int) {
+        const auto* self = static_cast<const SKeptConstructor*>(base);
+        CClassInfo* cls = ClassOf<T>();
+        if (!cls) return luaL_error(L, "Class %s is not avaliable! ", CBinder::TypeName(typeid(T)).c_str());
+        T* made = new T();
+        // Kept before the push, so a memory error while pushing does not lose it.
+        self->keep(made);
+        CBinder::GetInstance().PushPointer(L, cls, made, EInstanceKind::Reference);
+        return 1;
+    }
+};
+
 // Declares T to the binder and adds its constructor, bases and members, in the order called.
 template <class T>
 class CClassBuilder {
@@ -187,6 +204,14 @@ public:
     CClassBuilder& ConstructorByReference() {
         static SDefaultConstructor<T, true, A...> ctor;
         ctor.build = &SDefaultConstructor<T, true, A...>::Build;
+        m_info->SetConstructor(&ctor);
+        return Touched();
+    }
+    // Records handed out by reference and owned by the keeper, which frees them in its time.
+    CClassBuilder& ConstructorKeptBy(void (*keep)(T* made)) {
+        static SKeptConstructor<T> ctor;
+        ctor.keep = keep;
+        ctor.build = &SKeptConstructor<T>::Build;
         m_info->SetConstructor(&ctor);
         return Touched();
     }

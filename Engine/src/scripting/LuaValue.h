@@ -73,7 +73,8 @@ struct SLuaValue<T*, std::enable_if_t<std::is_class_v<T>>> {
     using Bare = std::remove_const_t<T>;
     static T* Get(lua_State* L, int index) {
         CClassInfo* cls = ClassOf<Bare>();
-        return cls ? static_cast<T*>(CBinder::GetInstance().Fetch(L, index, cls)) : nullptr;
+        if (!cls) luaL_error(L, "Unknown class %s", CBinder::TypeName(typeid(Bare)).c_str());
+        return static_cast<T*>(CBinder::GetInstance().Fetch(L, index, cls));
     }
     static void Push(lua_State* L, T* object) {
         if (!object) {

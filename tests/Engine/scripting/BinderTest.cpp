@@ -94,6 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
         SMessageCase{"MethodOnNil", "CBaseWidget.GetTag(nil)", "Invalid object for this method"},
         SMessageCase{"DerivedMethodOnAPlainWidget", "CImageWidget.SetUseAlphaMask(plain, true)",
                      "Invalid object for this method"},
+        // The base answers to its derived classes' methods; the object must really be one.
+        SMessageCase{"DerivedMethodCalledOnAPlainWidget", "plain:SetUseAlphaMask(true)",
+                     "Invalid object for this method"},
         SMessageCase{"NoConstructor", "SAbstract()", "ClassInfo 'SAbstract' is abstract ( or doesn't have a constructor ) "},
         SMessageCase{"IsAWithOneArgument", "SLB.isA(1)", "Invalid number of arguments (instance, class)"},
         SMessageCase{"CopyOfAWidget", "SLB.copy(CBaseWidget())", "Can not push a copy of class CBaseWidget"},

@@ -1,4 +1,0 @@
-#pragma once
-
-// The market as scripts see it (its queue) and the helper's cast "ToMarket".
-void RegisterMarketBindings();
