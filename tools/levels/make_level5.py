@@ -154,7 +154,7 @@ def after_init():
 
 
 # The hero and the companion speak once the start click lets the held container run; the
-# companion's line cheers the hero up. Skipped while scripts cannot reach the window.
+# companion's line cheers the hero up.
 def dialogue():
     art = "images/game/dialog/"
     return ("if g_DialogWindow then local d = g_DialogWindow "
