@@ -1,5 +1,7 @@
 #include "frontend/CollectionWindow.h"
 
+#include <utility>
+
 #include "ui/TextWidget.h"
 
 CCollectionWindow* CCollectionWindow::Create() { return CreateWidget<CCollectionWindow>(); }
@@ -12,14 +14,7 @@ CCollectionWindow* CCollectionWindow::GetInstance() {
 }
 
 void CCollectionWindow::ReleaseShared() {
-    if (!s_instance) return;
-    CCollectionWindow* window = s_instance;
-    s_instance = nullptr;
-    if (window->GetParent()) window->GetParent()->RemoveChild(window);
-    window->SetPersistent(false);
-    // A parent that went before only detached it, and the registry let it go then.
-    RegisterWidget(window);
-    window->Destroy();
+    if (CCollectionWindow* window = std::exchange(s_instance, nullptr)) window->DestroyPersistent();
 }
 
 CCollectionWindow::~CCollectionWindow() {

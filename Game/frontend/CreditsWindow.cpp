@@ -50,14 +50,7 @@ CCreditsWindow* CCreditsWindow::GetInstance() {
 }
 
 void CCreditsWindow::ReleaseShared() {
-    if (!s_instance) return;
-    CCreditsWindow* window = s_instance;
-    s_instance = nullptr;
-    if (window->GetParent()) window->GetParent()->RemoveChild(window);
-    window->SetPersistent(false);
-    // A parent that went before only detached it, and the registry let it go then.
-    RegisterWidget(window);
-    window->Destroy();
+    if (CCreditsWindow* window = std::exchange(s_instance, nullptr)) window->DestroyPersistent();
 }
 
 CCreditsWindow::~CCreditsWindow() {

@@ -1,6 +1,7 @@
 #include "frontend/OptionsWindow.h"
 
 #include <string>
+#include <utility>
 
 #include "core/BasePlayer.h"
 #include "core/EngineServices.h"
@@ -40,14 +41,7 @@ COptionsWindow* COptionsWindow::GetInstance() {
 }
 
 void COptionsWindow::ReleaseShared() {
-    if (!s_instance) return;
-    COptionsWindow* window = s_instance;
-    s_instance = nullptr;
-    if (window->GetParent()) window->GetParent()->RemoveChild(window);
-    window->SetPersistent(false);
-    // A parent that went before only detached it, and the registry let it go then.
-    RegisterWidget(window);
-    window->Destroy();
+    if (COptionsWindow* window = std::exchange(s_instance, nullptr)) window->DestroyPersistent();
 }
 
 COptionsWindow::~COptionsWindow() {

@@ -1,5 +1,7 @@
 #include "frontend/StickerWindow.h"
 
+#include <utility>
+
 #include "ui/ImageWidget.h"
 #include "ui/TextWidget.h"
 
@@ -13,14 +15,7 @@ CStickerWindow* CStickerWindow::GetInstance() {
 }
 
 void CStickerWindow::ReleaseShared() {
-    if (!s_instance) return;
-    CStickerWindow* window = s_instance;
-    s_instance = nullptr;
-    if (window->GetParent()) window->GetParent()->RemoveChild(window);
-    window->SetPersistent(false);
-    // A parent that went before only detached it, and the registry let it go then.
-    RegisterWidget(window);
-    window->Destroy();
+    if (CStickerWindow* window = std::exchange(s_instance, nullptr)) window->DestroyPersistent();
 }
 
 CStickerWindow::~CStickerWindow() {

@@ -1,5 +1,7 @@
 #include "frontend/TrophyWindow.h"
 
+#include <utility>
+
 #include "frontend/RaisedWindow.h"
 #include "frontend/RunnerPlayer.h"
 #include "ui/ImageWidget.h"
@@ -15,14 +17,7 @@ CTrophyWindow* CTrophyWindow::GetInstance() {
 }
 
 void CTrophyWindow::ReleaseShared() {
-    if (!s_instance) return;
-    CTrophyWindow* window = s_instance;
-    s_instance = nullptr;
-    if (window->GetParent()) window->GetParent()->RemoveChild(window);
-    window->SetPersistent(false);
-    // A parent that went before only detached it, and the registry let it go then.
-    RegisterWidget(window);
-    window->Destroy();
+    if (CTrophyWindow* window = std::exchange(s_instance, nullptr)) window->DestroyPersistent();
 }
 
 CTrophyWindow::~CTrophyWindow() {

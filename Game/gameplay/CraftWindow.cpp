@@ -1,6 +1,7 @@
 #include "gameplay/CraftWindow.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/EngineServices.h"
 #include "core/Localization.h"
@@ -38,14 +39,7 @@ CCraftWindow* CCraftWindow::GetShared() {
 }
 
 void CCraftWindow::ReleaseShared() {
-    if (!s_shared) return;
-    CCraftWindow* window = s_shared;
-    s_shared = nullptr;
-    window->SetPersistent(false);
-    // A scene that went before only detached it, and the registry let it go then; it is handed
-    // back so that this Destroy deletes it.
-    RegisterWidget(window);
-    window->Destroy();
+    if (CCraftWindow* window = std::exchange(s_shared, nullptr)) window->DestroyPersistent();
 }
 
 CCraftWindow::~CCraftWindow() {

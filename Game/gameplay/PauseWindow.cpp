@@ -1,6 +1,7 @@
 #include "gameplay/PauseWindow.h"
 
 #include <string>
+#include <utility>
 
 #include "core/Logger.h"
 #include "gameplay/ConfirmWindow.h"
@@ -35,14 +36,7 @@ CPauseWindow* CPauseWindow::GetShared() {
 }
 
 void CPauseWindow::ReleaseShared() {
-    if (!s_shared) return;
-    CPauseWindow* window = s_shared;
-    s_shared = nullptr;
-    window->SetPersistent(false);
-    // A scene that went before only detached it, and the registry let it go then; it is handed
-    // back so that this Destroy deletes it.
-    RegisterWidget(window);
-    window->Destroy();
+    if (CPauseWindow* window = std::exchange(s_shared, nullptr)) window->DestroyPersistent();
 }
 
 CPauseWindow::~CPauseWindow() {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "core/EngineServices.h"
 #include "core/GameApplication.h"
@@ -80,15 +81,7 @@ CTutorialWindow* CTutorialWindow::GetInstance() {
 CTutorialWindow* CTutorialWindow::GetExisting() { return s_shared; }
 
 void CTutorialWindow::ReleaseShared() {
-    if (!s_shared) return;
-    CTutorialWindow* window = s_shared;
-    s_shared = nullptr;
-    if (Widget* parent = window->GetParent()) parent->RemoveChild(window);
-    window->SetPersistent(false);
-    // A scene that went before only detached it and the registry let it go; handed back so
-    // that this Destroy deletes it.
-    RegisterWidget(window);
-    window->Destroy();
+    if (CTutorialWindow* window = std::exchange(s_shared, nullptr)) window->DestroyPersistent();
 }
 
 CTutorialWindow::~CTutorialWindow() {

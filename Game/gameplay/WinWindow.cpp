@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "core/EngineServices.h"
 #include "core/Logger.h"
@@ -56,14 +57,7 @@ CWinWindow* CWinWindow::GetShared() {
 }
 
 void CWinWindow::ReleaseShared() {
-    if (!s_shared) return;
-    CWinWindow* window = s_shared;
-    s_shared = nullptr;
-    window->SetPersistent(false);
-    // A scene that went before only detached it, and the registry let it go then; it is handed
-    // back so that this Destroy deletes it.
-    RegisterWidget(window);
-    window->Destroy();
+    if (CWinWindow* window = std::exchange(s_shared, nullptr)) window->DestroyPersistent();
 }
 
 CWinWindow::~CWinWindow() {

@@ -306,6 +306,13 @@ void CBaseWidget::DestroyChildren() {
     }
 }
 
+void CBaseWidget::DestroyPersistent() {
+    if (m_parent) m_parent->RemoveChild(this);
+    m_persistent = false;
+    RegisterWidget(this);
+    Destroy();
+}
+
 void CBaseWidget::Destroy() {
     if (m_persistent) {
         // Detached and off its old parent's list, so no parent draws or walks it any more.

@@ -187,6 +187,9 @@ public:
     void DestroyChildren();
     // Hands the widget to the registry; a persistent widget is only detached.
     void Destroy();
+    // Gives a persistent widget up for good: off its parent, owned by the registry again (a
+    // parent that went before only detached it) and released like any other widget.
+    void DestroyPersistent();
     // Re-parents; with keep the widget stays where it is on the screen.
     void MoveToParent(CBaseWidget* newParent, bool keep);
     CBaseWidget* GetParent() const { return m_parent; }
