@@ -1,5 +1,6 @@
 #include "frontend/FrontEndInstall.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "frontend/RaisedWindow.h"
 #include "frontend/RunnerPlayer.h"
 #include "frontend/StickerWindow.h"
+#include "frontend/StrategyGuideWindow.h"
 #include "frontend/TrophyWindow.h"
 #include "gameplay/FrontEndWindows.h"
 #include "gameplay/SceneDuskmoor.h"
@@ -44,6 +46,15 @@ void InstallFrontEndWindows() {
         credits->Show();
         credits->BringToFront();
     };
+    // ---- strategy guide ----
+    windows.openGuide = [](ui::CBaseWidget* parent, int32_t level, bool lux) {
+        CStrategyGuideWindow* guide = CStrategyGuideWindow::GetInstance();
+        Attach(guide, parent);
+        // Without a level being played the guide keeps the page it shows.
+        if (level > 0) guide->SelectLevel(level, lux);
+        guide->Show();
+    };
+    // ---- end strategy guide ----
     CRunnerPlayer::SetTrophyDisplay(CTrophyWindow::GetInstance());
     CRunnerPlayer::SetFindNotices(
         [](const std::string& id, int found, int total) {

@@ -33,6 +33,8 @@
 //                                      a sketch per level id (PreloaderImages.h)
 //   sampleimages <folder> notices      under an images folder: the trophy, sticker and credits
 //                                      pictures (NoticeImages.h)
+//   sampleimages <folder> guide        under an images folder: the strategy guide's level
+//                                      pictures, link faces and scroll bars (GuideImages.h)
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -54,6 +56,7 @@
 #include "InventoryImages.h"
 #include "PreloaderImages.h"
 #include "NoticeImages.h"
+#include "GuideImages.h"
 #include "../shadedimage/ShadedImage.h"
 #include "WinImages.h"
 #include "TutorialImages.h"
@@ -302,6 +305,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     // ---- end trophy, sticker and credits pictures ----
+    // ---- strategy guide ----
+    if (argc == 3 && kind == "guide") {
+        if (WriteGuideImages(argv[1])) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the strategy guide images into %s\n", argv[1]);
+        return 1;
+    }
+    // ---- end strategy guide ----
     if (argc != 2 && !(argc == 3 && (kind == "particles" || kind == "animation" || kind == "widgets" ||
                                      kind == "atlas_button" || kind == "controls" || kind == "field" ||
                                      kind == "hud" || kind == "win" || kind == "info_panel" || kind == "bonus" ||
