@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
 
 #include "../shadedimage/ShadedImage.h"
 
@@ -17,31 +16,6 @@ namespace {
 constexpr int kStandardLevels = 45;
 constexpr int kLuxLevels = 15;
 constexpr int kPictureW = 360, kPictureH = 200;
-
-bool WritePictureJpeg(const std::filesystem::path& path, int w, int h, const Shader& shade) {
-    std::vector<uint8_t> rgb = Shade(w, h, shade, 3);
-    std::FILE* file = std::fopen(path.string().c_str(), "wb");
-    if (!file) return false;
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, file);
-    cinfo.image_width = JDIMENSION(w);
-    cinfo.image_height = JDIMENSION(h);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = &rgb[size_t(cinfo.next_scanline) * size_t(w) * 3];
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    return std::fclose(file) == 0;
-}
 
 // Grass (or, for lux, dusk) under a winding road with one mark per level, up to twelve.
 Shader LevelSketch(int level, bool lux) {
@@ -77,11 +51,11 @@ bool WriteGuideImages(const std::filesystem::path& folder) {
     std::filesystem::create_directories(sg / "link");
     bool ok = true;
     for (int n = 1; n <= kStandardLevels; ++n)
-        ok &= WritePictureJpeg(sg / "strategy" / "tarn" / (std::to_string(n) + ".jpg"), kPictureW, kPictureH,
-                               LevelSketch(n, false));
+        ok &= WriteJpeg(sg / "strategy" / "tarn" / (std::to_string(n) + ".jpg"), kPictureW, kPictureH,
+                        LevelSketch(n, false), 90);
     for (int n = 1; n <= kLuxLevels; ++n)
-        ok &= WritePictureJpeg(sg / "strategy" / "lux" / (std::to_string(n) + ".jpg"), kPictureW, kPictureH,
-                               LevelSketch(n, true));
+        ok &= WriteJpeg(sg / "strategy" / "lux" / (std::to_string(n) + ".jpg"), kPictureW, kPictureH,
+                        LevelSketch(n, true), 90);
     const struct {
         const char* name;
         uint32_t fill;

@@ -44,7 +44,6 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
 
 #include "BonusImages.h"
 #include "BoosterImages.h"
@@ -74,31 +73,6 @@ bool WriteParticleImages(const std::filesystem::path& folder) {
         const float falloff = (1.0f - r) * (1.0f - r);
         return uint32_t(std::lround(255.0f * falloff)) << 24 | 0x00FFFFFFu;
     });
-}
-
-bool WriteJpeg(const std::filesystem::path& path, int w, int h, const Shader& shade) {
-    std::vector<uint8_t> rgb = Shade(w, h, shade, 3);
-    std::FILE* file = std::fopen(path.string().c_str(), "wb");
-    if (!file) return false;
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, file);
-    cinfo.image_width = JDIMENSION(w);
-    cinfo.image_height = JDIMENSION(h);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 92, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = &rgb[size_t(cinfo.next_scanline) * size_t(w) * 3];
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    return std::fclose(file) == 0;
 }
 
 bool WriteAnimationImages(const std::filesystem::path& folder) {

@@ -1,6 +1,9 @@
 #include "ShadedImage.h"
 
 #include <algorithm>
+#include <cstdio>
+
+#include <jpeglib.h>
 
 #include "core/ImageCodec.h"
 
@@ -44,4 +47,29 @@ uint32_t GreyColour(uint32_t argb) {
     const uint32_t r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
     const uint32_t v = (r * 3 + g * 6 + b) / 10;
     return (argb & 0xFF000000u) | v << 16 | v << 8 | v;
+}
+
+bool WriteJpeg(const std::filesystem::path& path, int w, int h, const Shader& shade, int quality) {
+    std::vector<uint8_t> rgb = Shade(w, h, shade, 3);
+    std::FILE* file = std::fopen(path.string().c_str(), "wb");
+    if (!file) return false;
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, file);
+    cinfo.image_width = JDIMENSION(w);
+    cinfo.image_height = JDIMENSION(h);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = &rgb[size_t(cinfo.next_scanline) * size_t(w) * 3];
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return std::fclose(file) == 0;
 }

@@ -11,6 +11,8 @@ using Shader = std::function<uint32_t(int x, int y, int w, int h)>;
 std::vector<uint8_t> Shade(int w, int h, const Shader& shade, int channels);
 // Writes the shaded image as an RGBA PNG; false when it cannot be written.
 bool WritePng(const std::filesystem::path& path, int w, int h, const Shader& shade);
+// Writes the shaded image as an RGB JPEG (alpha dropped); false when it cannot be written.
+bool WriteJpeg(const std::filesystem::path& path, int w, int h, const Shader& shade, int quality = 92);
 
 // A colour at a pixel centre (x + 0.5, y + 0.5) of a w x h image, as 0xAARRGGBB.
 using CentreShader = std::function<uint32_t(float x, float y, float w, float h)>;
