@@ -33,6 +33,8 @@
 //                                      a sketch per level id (PreloaderImages.h)
 //   sampleimages <folder> notices      under an images folder: the trophy, sticker and credits
 //                                      pictures (NoticeImages.h)
+//   sampleimages <folder> extras       under an images folder: the extras' and the collectibles'
+//                                      pictures and the track buttons (ExtraImages.h)
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -54,6 +56,7 @@
 #include "InventoryImages.h"
 #include "PreloaderImages.h"
 #include "NoticeImages.h"
+#include "ExtraImages.h"
 #include "../shadedimage/ShadedImage.h"
 #include "WinImages.h"
 #include "TutorialImages.h"
@@ -302,6 +305,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     // ---- end trophy, sticker and credits pictures ----
+    // ---- extras and collectibles ----
+    if (argc == 3 && kind == "extras") {
+        if (WriteExtraImages(argv[1])) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the extras and collectibles pictures into %s\n", argv[1]);
+        return 1;
+    }
+    // ---- end extras and collectibles ----
     if (argc != 2 && !(argc == 3 && (kind == "particles" || kind == "animation" || kind == "widgets" ||
                                      kind == "atlas_button" || kind == "controls" || kind == "field" ||
                                      kind == "hud" || kind == "win" || kind == "info_panel" || kind == "bonus" ||
