@@ -5,8 +5,10 @@
 #include <string>
 #include <utility>
 
+#include "frontend/CollectiblesWindow.h"
 #include "frontend/CollectionWindow.h"
 #include "frontend/CreditsWindow.h"
+#include "frontend/ExtraWindow.h"
 #include "frontend/OptionsWindow.h"
 #include "frontend/RaisedWindow.h"
 #include "frontend/RunnerPlayer.h"
@@ -55,6 +57,17 @@ void InstallFrontEndWindows() {
         guide->Show();
     };
     // ---- end strategy guide ----
+    // ---- the guide and the extras reach each other ----
+    CStrategyGuideWindow::SetCollectiblesFactory([]() -> ui::CWindowWidget* { return CCollectiblesWindow::GetInstance(); });
+    // From the extras the guide goes beside them and hides them until it is closed.
+    CExtraWindow::SetGuideOpener([](CExtraWindow* extras) {
+        CStrategyGuideWindow* guide = CStrategyGuideWindow::GetInstance();
+        ui::CBaseWidget* parent = extras->GetParent() ? extras->GetParent() : extras;
+        guide->SetOpener(extras);
+        Attach(guide, parent);
+        guide->Show();
+    });
+    // ---- end the guide and the extras ----
     CRunnerPlayer::SetTrophyDisplay(CTrophyWindow::GetInstance());
     CRunnerPlayer::SetFindNotices(
         [](const std::string& id, int found, int total) {

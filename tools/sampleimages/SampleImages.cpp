@@ -35,6 +35,8 @@
 //                                      pictures (NoticeImages.h)
 //   sampleimages <folder> guide        under an images folder: the strategy guide's level
 //                                      pictures, link faces and scroll bars (GuideImages.h)
+//   sampleimages <folder> extras       under an images folder: the extras' and the collectibles'
+//                                      pictures and the track buttons (ExtraImages.h)
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -56,6 +58,7 @@
 #include "PreloaderImages.h"
 #include "NoticeImages.h"
 #include "GuideImages.h"
+#include "ExtraImages.h"
 #include "../shadedimage/ShadedImage.h"
 #include "WinImages.h"
 #include "TutorialImages.h"
@@ -286,6 +289,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     // ---- end strategy guide ----
+    // ---- extras and collectibles ----
+    if (argc == 3 && kind == "extras") {
+        if (WriteExtraImages(argv[1])) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the extras and collectibles pictures into %s\n", argv[1]);
+        return 1;
+    }
+    // ---- end extras and collectibles ----
     if (argc != 2 && !(argc == 3 && (kind == "particles" || kind == "animation" || kind == "widgets" ||
                                      kind == "atlas_button" || kind == "controls" || kind == "field" ||
                                      kind == "hud" || kind == "win" || kind == "info_panel" || kind == "bonus" ||

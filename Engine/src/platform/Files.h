@@ -19,6 +19,8 @@ bool ReadAt(int fd, void* buffer, size_t size, int64_t offset);
 
 bool IsRegularFile(const std::string& path);
 bool IsDirectory(const std::string& path);
+// Anything at the path, a dangling link included: a name that a new file must not take.
+bool PathExists(const std::string& path);
 // Entry names of a folder (files and subfolders, without "." and ".."), sorted by name;
 // empty when the folder cannot be read.
 std::vector<std::string> ListFolder(const std::string& path);
