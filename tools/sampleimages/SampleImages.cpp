@@ -33,6 +33,8 @@
 //                                      a sketch per level id (PreloaderImages.h)
 //   sampleimages <folder> notices      under an images folder: the trophy, sticker and credits
 //                                      pictures (NoticeImages.h)
+//   sampleimages <folder> trophy_list  under an images folder: the trophy list's backs, closed
+//                                      picture and badge (TrophyListImages.h)
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -57,6 +59,7 @@
 #include "../shadedimage/ShadedImage.h"
 #include "WinImages.h"
 #include "TutorialImages.h"
+#include "TrophyListImages.h"
 #include "DialogImages.h"
 #include "core/ImageCodec.h"
 
@@ -302,6 +305,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     // ---- end trophy, sticker and credits pictures ----
+    // ---- trophy list ----
+    if (argc == 3 && kind == "trophy_list") {
+        if (WriteTrophyListImages(argv[1])) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the trophy list images into %s\n", argv[1]);
+        return 1;
+    }
+    // ---- end trophy list ----
     if (argc != 2 && !(argc == 3 && (kind == "particles" || kind == "animation" || kind == "widgets" ||
                                      kind == "atlas_button" || kind == "controls" || kind == "field" ||
                                      kind == "hud" || kind == "win" || kind == "info_panel" || kind == "bonus" ||
