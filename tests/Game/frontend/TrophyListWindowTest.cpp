@@ -21,7 +21,7 @@
 #include "ui/ListViewWidget.h"
 #include "ui/SliderWidget.h"
 
-using QVX::stratum::ui::CImageWidget;
+using QVX::stratum::ui::CTextWidget;
 
 namespace {
 
@@ -278,7 +278,7 @@ TEST_P(TrophyListBadFileTest, IsReportedAndCostsNoProfile) {
     again->LoadAll();
     auto* reloaded = dynamic_cast<CRunnerPlayer*>(again->GetCurrentPlayer());
     ASSERT_NE(reloaded, nullptr);
-    for (const CRunnerPlayer* p : {static_cast<const CRunnerPlayer*>(profile), static_cast<const CRunnerPlayer*>(reloaded)}) {
+    for (CRunnerPlayer* p : {profile, reloaded}) {
         const CRunnerPlayer::Trophies& table = p->GetTrophies(p->GetMode());
         EXPECT_GE(table.size(), 5u);
         ASSERT_EQ(table.count("trophy_7"), 1u);
