@@ -181,12 +181,13 @@ void CTrophyListWindow::OnShow() {
     int open = 0;
     for (CTrophyListElement* row : m_rows) {
         if (const std::string id = row->GetLeftId(); !id.empty()) {
-            const bool shown = showAll || isDone(id);
+            // Looked up even when all show, so the counter's total is the same either way.
+            const bool shown = isDone(id) || showAll;
             row->SetLeftOpen(shown);
             open += shown;
         }
         if (const std::string id = row->GetRightId(); !id.empty()) {
-            const bool shown = showAll || isDone(id);
+            const bool shown = isDone(id) || showAll;
             row->SetRightOpen(shown);
             open += shown;
         }

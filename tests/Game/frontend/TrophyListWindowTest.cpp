@@ -183,6 +183,8 @@ TEST_P(TrophyListShowAllTest, OpensEveryTrophyOnlyWithCheatsOnAndTHeld) {
     UseTrophies(kFive);
     CRunnerPlayer* profile = Make(u"Anna");
     Earn(profile, "trophy_6");
+    // One trophy more than the profile knows: it counts in the total whether or not all show.
+    UseTrophies(kFive.substr(0, kFive.size() - std::string("</trophies>").size()) + R"(<trophy id="trophy_9"/></trophies>)");
     app.GetConfigStore().SetBool("cheats", c.cheats);
     app.GetInput().SetKeyDown(CTrophyListWindow::kShowAllKey, c.keyHeld);
     Open();
@@ -194,9 +196,9 @@ TEST_P(TrophyListShowAllTest, OpensEveryTrophyOnlyWithCheatsOnAndTHeld) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TrophyListShowAllTest,
-                         ::testing::Values(ShowAllCase {"CheatsAndT", true, true, "ooooo", u"Trophies earned: 5 of 5"},
-                                           ShowAllCase {"CheatsOnly", true, false, "ccocc", u"Trophies earned: 1 of 5"},
-                                           ShowAllCase {"TOnly", false, true, "ccocc", u"Trophies earned: 1 of 5"}),
+                         ::testing::Values(ShowAllCase {"CheatsAndT", true, true, "oooooo", u"Trophies earned: 6 of 6"},
+                                           ShowAllCase {"CheatsOnly", true, false, "ccoccc", u"Trophies earned: 1 of 6"},
+                                           ShowAllCase {"TOnly", false, true, "ccoccc", u"Trophies earned: 1 of 6"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TrophyListTest, AnEarnedTrophyWithoutItsOwnPictureShowsTheClosedOneOnTheOpenBack) {
