@@ -1,6 +1,7 @@
 #include "frontend/CollectiblesWindow.h"
 
 #include <string>
+#include <utility>
 
 #include "core/EngineServices.h"
 #include "core/Logger.h"
@@ -22,14 +23,7 @@ CCollectiblesWindow* CCollectiblesWindow::GetInstance() {
 }
 
 void CCollectiblesWindow::ReleaseShared() {
-    if (!s_instance) return;
-    CCollectiblesWindow* window = s_instance;
-    s_instance = nullptr;
-    if (window->GetParent()) window->GetParent()->RemoveChild(window);
-    window->SetPersistent(false);
-    // A parent that went before only detached it, and the registry let it go then.
-    RegisterWidget(window);
-    window->Destroy();
+    if (CCollectiblesWindow* window = std::exchange(s_instance, nullptr)) window->DestroyPersistent();
 }
 
 CCollectiblesWindow::~CCollectiblesWindow() {

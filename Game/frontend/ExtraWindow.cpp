@@ -112,14 +112,7 @@ CExtraWindow* CExtraWindow::GetInstance() {
 }
 
 void CExtraWindow::ReleaseShared() {
-    if (!s_instance) return;
-    CExtraWindow* window = s_instance;
-    s_instance = nullptr;
-    if (window->GetParent()) window->GetParent()->RemoveChild(window);
-    window->SetPersistent(false);
-    // A parent that went before only detached it, and the registry let it go then.
-    RegisterWidget(window);
-    window->Destroy();
+    if (CExtraWindow* window = std::exchange(s_instance, nullptr)) window->DestroyPersistent();
 }
 
 CExtraWindow::~CExtraWindow() {

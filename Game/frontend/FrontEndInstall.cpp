@@ -58,7 +58,8 @@ void InstallFrontEndWindows() {
     };
     // ---- end strategy guide ----
     // ---- the guide and the extras reach each other ----
-    CStrategyGuideWindow::SetCollectiblesFactory([]() -> ui::CWindowWidget* { return CCollectiblesWindow::GetInstance(); });
+    // The guide keeps a collectibles window of its own.
+    CStrategyGuideWindow::SetCollectiblesFactory([]() -> ui::CWindowWidget* { return CCollectiblesWindow::Create(); });
     // From the extras the guide goes beside them and hides them until it is closed.
     CExtraWindow::SetGuideOpener([](CExtraWindow* extras) {
         CStrategyGuideWindow* guide = CStrategyGuideWindow::GetInstance();

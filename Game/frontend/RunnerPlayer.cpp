@@ -418,6 +418,14 @@ void CRunnerPlayer::ResetTrophyProgress(const std::string& id) {
     if (it != p.trophies.end() && !it->second.done) it->second.count = 0;
 }
 
+const STrophyState& CRunnerPlayer::TakeTrophyRecord(const std::string& id) {
+    Trophies& trophies = Current().trophies;
+    auto it = trophies.find(id);
+    // Every field set: a record left to chance could read as done and open the trophy.
+    if (it == trophies.end()) it = trophies.emplace(id, STrophyState {id, 0, 0, false}).first;
+    return it->second;
+}
+
 void CRunnerPlayer::ShowTrophy(const STrophyState& state) {
     if (!IsLux()) return;
     if (!s_trophyDisplay || s_trophyWindowBusy) {

@@ -74,6 +74,9 @@ public:
     void AddTrophyProgress(const std::string& id, int amount) override;
     // Count back to 0 unless the trophy is done; no save.
     void ResetTrophyProgress(const std::string& id) override;
+    // The current mode's record of the trophy; one the table lacks is added at need 0, count 0,
+    // not done (no save), as the trophy list does for a listed trophy the profile never had.
+    const STrophyState& TakeTrophyRecord(const std::string& id);
     // Shows a completed trophy now, or queues it while the trophy window is busy (or absent).
     void ShowTrophy(const STrophyState& state);
     // Shows the oldest queued trophy.

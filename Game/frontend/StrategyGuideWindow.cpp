@@ -80,10 +80,8 @@ CStrategyGuideWindow* CStrategyGuideWindow::GetInstance() {
 }
 
 void CStrategyGuideWindow::ReleaseShared() {
-    if (!s_instance) return;
-    CStrategyGuideWindow* window = s_instance;
-    s_instance = nullptr;
-    if (window->GetParent()) window->GetParent()->RemoveChild(window);
+    CStrategyGuideWindow* window = std::exchange(s_instance, nullptr);
+    if (!window) return;
     if (ui::CWindowWidget* collectibles = window->m_collectibles) {
         // The guide's own, whether shown in it or not.
         window->m_collectibles = nullptr;
@@ -91,9 +89,7 @@ void CStrategyGuideWindow::ReleaseShared() {
         collectibles->SetPersistent(false);
         collectibles->Destroy();
     }
-    window->SetPersistent(false);
-    RegisterWidget(window);
-    window->Destroy();
+    window->DestroyPersistent();
 }
 
 void CStrategyGuideWindow::SetCollectiblesFactory(CollectiblesFactory factory) {

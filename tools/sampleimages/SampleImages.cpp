@@ -37,6 +37,8 @@
 //                                      pictures, link faces and scroll bars (GuideImages.h)
 //   sampleimages <folder> extras       under an images folder: the extras' and the collectibles'
 //                                      pictures and the track buttons (ExtraImages.h)
+//   sampleimages <folder> trophy_list  under an images folder: the trophy list's backs, closed
+//                                      picture and badge (TrophyListImages.h)
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -62,6 +64,7 @@
 #include "../shadedimage/ShadedImage.h"
 #include "WinImages.h"
 #include "TutorialImages.h"
+#include "TrophyListImages.h"
 #include "DialogImages.h"
 #include "core/ImageCodec.h"
 
@@ -296,6 +299,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     // ---- end extras and collectibles ----
+    // ---- trophy list ----
+    if (argc == 3 && kind == "trophy_list") {
+        if (WriteTrophyListImages(argv[1])) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the trophy list images into %s\n", argv[1]);
+        return 1;
+    }
+    // ---- end trophy list ----
     if (argc != 2 && !(argc == 3 && (kind == "particles" || kind == "animation" || kind == "widgets" ||
                                      kind == "atlas_button" || kind == "controls" || kind == "field" ||
                                      kind == "hud" || kind == "win" || kind == "info_panel" || kind == "bonus" ||
