@@ -15,12 +15,13 @@
 // window's would come; "product:<index>" is the product waiting beside that building (no
 // click when none waits); "post:<x>,<y>" is the guard's or mummy's post nearest to that point
 // of the canvas; "tutorial" is the shown tutorial step's target, or its hint (no click without a
-// step); "booster" is the close button of the shown booster window. A level's report also counts
-// the producers that never finished a cycle, the persons a funicular carried, the goals left and
-// the stock, what the guards, the companion, the master, the guard towers and the ifrits did, the
-// dialogues shown, the boosters worn at the end and the profile's finds (each such event is also
-// written to the error stream with its turn). --frames writes one line a turn: a digest of the
-// draw calls the turn made.
+// step); "booster" is the close button of the shown booster window, "dialog" the OK button of the
+// shown shared dialog (no click without one). A level's report also counts the producers that
+// never finished a cycle, the persons a funicular carried, the goals left and the stock, what the
+// guards, the companion, the master, the guard towers and the ifrits did, the dialogues shown,
+// the boosters worn at the end and the profile's finds (each such event is also written to the
+// error stream with its turn). --frames writes one line a turn: a digest of the draw calls the
+// turn made.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -51,6 +52,7 @@
 #include "gameplay/LevelPreloader.h"
 #include "gameplay/WinWindow.h"
 #include "gameplay/BoosterWindow.h"
+#include "gameplay/ConfirmWindow.h"
 #include "gameplay/DialogWindow.h"
 #include "gameplay/GameBoosterManager.h"
 #include "objects/BaseBuilding.h"
@@ -230,17 +232,22 @@ CBaseWidget* TutorialTarget() {
 }
 // ---- end tutorial ----
 
-// ---- booster window: its close button while it is shown ----
+// ---- booster window and shared dialog: the close and OK buttons while they are shown ----
 CBaseWidget* BoosterClose() {
     CBoosterWindow* window = CBoosterWindow::GetShared();
     return window->IsShown() ? window->GetChildByTag(CBoosterWindow::kCloseButtonTag, true) : nullptr;
 }
-// ---- end booster window ----
+CBaseWidget* DialogOk() {
+    CConfirmWindow* dialog = CConfirmWindow::GetShared();
+    return dialog->IsShown() ? dialog->GetChildByTag(CConfirmWindow::kOkTag, true) : nullptr;
+}
+// ---- end booster window and shared dialog ----
 
 CBaseWidget* Target(const std::string& name) {
     CSceneDuskmoor* level = CSceneDuskmoor::GetCurrent();
     if (name == "tutorial") return TutorialTarget();
     if (name == "booster") return BoosterClose();
+    if (name == "dialog") return DialogOk();
     if (level && name == "overlay") return level->GetStartOverlay();
     // ---- level preloader ----
     if (level && name == "preloader") return level->GetLevelPreloader();
@@ -272,7 +279,9 @@ void Pointer(QVX::CGameApplication& app, const SAction& a) {
     Vector at;
     if (!WidgetCentre(a.widget, at)) {
         // Products and posts come and go: a click on one that is not there is simply not made.
-        if (a.widget.rfind("product:", 0) == 0 || a.widget.rfind("post:", 0) == 0 || a.widget == "tutorial") return;
+        if (a.widget.rfind("product:", 0) == 0 || a.widget.rfind("post:", 0) == 0 || a.widget == "tutorial" ||
+            a.widget == "dialog")
+            return;
         std::fprintf(stderr, "turn %d: no widget named '%s'\n", a.turn, a.widget.c_str());
         return;
     }

@@ -10,7 +10,7 @@ wood pile beside the hero for the tutorial's step 14 (a "lua" step of the config
 with a two-line dialogue. Opening the level's cover gives the hero the shoes booster, worn at once;
 the first stone unlocks the sand recipe (normally a later level's); every wood delivered counts
 towards the wood trophy; the crafting hooks tell when a tailor's recipe can be made and when it was;
-the hero finds a cat on the last street point, and a lost shoe at the win. Run it from the
+the hero finds a cat and a lost shoe on the last street point; the win counts towards a trophy. Run it from the
 repository root; the outputs are committed.
 """
 import os
@@ -23,7 +23,7 @@ LOWER_Y = 560
 STREET_X = (290, 410, 530, 650, 770)
 BELOW, ABOVE = 90, -90
 
-GOALS = (("E_TASK_FOOD", 36), ("E_TASK_WOOD", 34), ("E_TASK_STONE", 10))
+GOALS = (("E_TASK_FOOD", 35), ("E_TASK_WOOD", 25), ("E_TASK_STONE", 8))
 # The tailor's first recipes want these; the script hands them over with the level.
 ITEMS = (("rope", 1), ("feather", 2))
 # The sand recipe (the tailor's third, counted from 0) comes with the first stones.
@@ -35,14 +35,12 @@ BOOSTER = "shoes"
 CAT, SHOE = "cat_level6", "shoe_level6"
 WOOD_TROPHY, LEVEL_TROPHY, SUIT_TROPHY = "trophy_24", "trophy_9", "trophy_16"
 
-# The road's side points: (street index, offset, object type, extra attributes).
-SIDE_OBJECTS = [
+# The road's side points: (street index, offset, type[, extra attributes]).
+FACTORIES = [
     (0, BELOW, "building_food", {"level": 1, "product_x": 60, "product_y": 20}),
     (1, BELOW, "building_wood", {"level": 1, "product_x": 60, "product_y": 20}),
-    (2, ABOVE, "resource_stone", {}),
-    (3, ABOVE, "resource_food", {}),
-    (3, BELOW, "resource_stone", {}),
 ]
+PILES = [(2, ABOVE, "resource_stone"), (3, ABOVE, "resource_food"), (3, BELOW, "resource_stone")]
 
 
 def hooks():
@@ -64,13 +62,14 @@ def hooks():
     # A step left over must not follow the player into the next level.
     nxt = "g_Array['before_next_level'] = function() g_GameHelper:HideTutorial() end"
     win = (f"g_Array['before_win'] = function() g_GameHelper:ProgressTrophy('{LEVEL_TROPHY}', 1) "
-           f"g_GameHelper:AddFoundShoe('{SHOE}') g_Array['won'] = true end")
+           "g_Array['won'] = true end")
     return "g_Array['level'] = 6 " + " ".join([tell + ready, made, collected, start, nxt, win])
 
 
-# The cat sits on the last street point: the hero finds it on the way to the gate.
+# A cat and a lost shoe lie at the last street point: the hero finds them on the way to the gate
+# (one notice tells of both).
 CAT_STEP = (f"if g_GameHelper:ToMorvane(this) ~= nil and not g_Array['cat_found'] then "
-            f"g_Array['cat_found'] = true g_GameHelper:AddFoundCat('{CAT}') end")
+            f"g_Array['cat_found'] = true g_GameHelper:AddFoundCat('{CAT}') g_GameHelper:AddFoundShoe('{SHOE}') end")
 
 
 class Level(Road):
@@ -95,14 +94,17 @@ def build():
         level.link(p, q)
         return q
 
+    # Buildings first: a worked pile leaves the level's list, and the replay's later indexes then
+    # fall on other piles, never on a building.
     level.on_point("building_main", house, dy=-40, init="g_Array['home'] = this")
+    for at, offset, type_, attributes in FACTORIES:
+        level.on_point(type_, beside(lower[at], 0, offset), dy=-30, **attributes)
     # North of the hero: the tutorial's wood pile, and a second one behind it.
     near = beside(hero, 0, ABOVE)
     level.on_point("resource_wood", near, dy=-6, init=f"g_GameHelper:RegisterObject('{TUTORIAL_OBJECT}', this)")
     level.on_point("resource_wood", beside(near, 0, ABOVE), dy=-6)
-    for at, offset, type_, attributes in SIDE_OBJECTS:
-        dy = -30 if type_.startswith("building_") else -6
-        level.on_point(type_, beside(lower[at], 0, offset), dy=dy, **attributes)
+    for at, offset, type_ in PILES:
+        level.on_point(type_, beside(lower[at], 0, offset), dy=-6)
     return level
 
 
@@ -123,10 +125,11 @@ def dialogue():
             "d:ShowDelayed(1.0)")
 
 
-# The replay: the cover, the booster's window (shown by the cover's click), the start overlay,
-# the tutorial's wood pile, then after the dialogue round after round every waiting product and
-# every pile (turns of 20 ms). The objects by their index in the file.
-ROUNDS, ROUND_TURNS = 40, 150
+# The replay: the cover, the start overlay, the booster's window (shown by the cover's click and
+# taking clicks once the level runs),
+# the tutorial's wood pile, then after the dialogue round after round the finds' notice when it
+# is up, every waiting product and, in the first rounds, every pile (turns of 20 ms). The objects by their index in the file.
+ROUNDS, PILE_ROUNDS, ROUND_TURNS = 40, 4, 150
 DIALOGUE_TURNS = 400
 
 
@@ -134,19 +137,22 @@ def script(level):
     objects = [o["type"] for o in level.objects]
     producers = [i for i, t in enumerate(objects) if t in ("building_wood", "building_food")]
     piles = [i for i, t in enumerate(objects) if t.startswith("resource_")]
-    lines = ["# Level 6 played to its win: the cover, the booster's window, the start overlay, the tutorial's",
-             "# wood pile, then round after round every waiting product and every pile.",
+    lines = ["# Level 6 played to its win: the cover, the start overlay, the booster's window, the tutorial's",
+             f"# wood pile, then round after round the finds' notice when it is up, every waiting product and, in",
+             f"# the first {PILE_ROUNDS} rounds, every pile.",
              "# Written by tools/levels/make_level6.py --script.",
-             "# The level's cover goes first, once its prompt pulses; its click brings the booster's window.",
+             "# The level's cover goes first, once its prompt pulses; its click brings the booster's window,",
+             "# which takes clicks once the start overlay is gone.",
              "24 move preloader", "26 down preloader", "28 up preloader",
-             "64 move booster", "66 down booster", "68 up booster",
-             "88 move overlay", "90 down overlay", "92 up overlay",
+             "64 move overlay", "66 down overlay", "68 up overlay",
+             "88 move booster", "90 down booster", "92 up booster",
              "112 move tutorial", "114 down tutorial", "116 up tutorial"]
     # The opening dialogue holds the level about 7 s while its two lines play.
     turn = 168 + DIALOGUE_TURNS
     for r in range(ROUNDS):
         start = turn
-        for target in [f"product:{i}" for i in producers] + [f"object:{i}" for i in piles]:
+        # The finds' notice holds the level until its OK is clicked.
+        for target in ["dialog"] + [f"product:{i}" for i in producers] + [f"object:{i}" for i in (piles if r < PILE_ROUNDS else [])]:
             lines += [f"{turn} move {target}", f"{turn + 1} down {target}", f"{turn + 2} up {target}"]
             turn += 4
         turn = start + ROUND_TURNS

@@ -65,7 +65,8 @@ TEST_F(FacadeLevelTest, TheStartSetsGoalsItemsTheTutorialStepAndTheDialogue) {
     CBasePathObject* pile = CGameLuaHelper::GetInstance()->GetRegisteredObject("woodpile");
     ASSERT_NE(pile, nullptr);
     EXPECT_EQ(pile->GetResourceId(), "resource_wood");
-    EXPECT_EQ(static_cast<IFieldObject*>(pile), scene->GetField().GetObjects()[1]);
+    const auto& objects = scene->GetField().GetObjects();
+    EXPECT_NE(std::find(objects.begin(), objects.end(), static_cast<IFieldObject*>(pile)), objects.end());
     CTutorialWindow* tutorial = CTutorialWindow::GetExisting();
     ASSERT_NE(tutorial, nullptr);
     EXPECT_EQ(tutorial->GetCurrentStep(), 14);
