@@ -15,10 +15,13 @@
 // window's would come; "product:<index>" is the product waiting beside that building (no
 // click when none waits); "post:<x>,<y>" is the guard's or mummy's post nearest to that point
 // of the canvas; "tutorial" is the shown tutorial step's target, or its hint (no click without a
-// step). A level's report also counts the producers that never finished a cycle, the
-// persons a funicular carried, the goals left and the stock, and what the guards, the companion,
-// the master, the guard towers and the ifrits did (each such event is also written to the error stream with
-// its turn). --frames writes one line a turn: a digest of the draw calls the turn made.
+// step); "booster" is the close button of the shown booster window, "dialog" the OK button of the
+// shown shared dialog (no click without one). A level's report also counts the producers that
+// never finished a cycle, the persons a funicular carried, the goals left and the stock, what the
+// guards, the companion, the master, the guard towers and the ifrits did, the dialogues shown,
+// the boosters worn at the end and the profile's finds (each such event is also written to the
+// error stream with its turn). --frames writes one line a turn: a digest of the draw calls the
+// turn made.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -48,6 +51,10 @@
 #include "gameplay/TutorialWindow.h"
 #include "gameplay/LevelPreloader.h"
 #include "gameplay/WinWindow.h"
+#include "gameplay/BoosterWindow.h"
+#include "gameplay/ConfirmWindow.h"
+#include "gameplay/DialogWindow.h"
+#include "gameplay/GameBoosterManager.h"
 #include "objects/BaseBuilding.h"
 #include "objects/IfritPathObject.h"
 #include "managers/ScenesManager.h"
@@ -102,6 +109,11 @@ struct SLevelWatch {
     int masterCarries = 0;
     std::map<const CIfritPathObject*, bool> ifrits;  // bursting
     int ifritBursts = 0;
+    // ---- script effects: the dialogues shown, the boosters worn at the end ----
+    bool dialogueShown = false;
+    int dialogues = 0;
+    int wornBoosters = 0;
+    // ---- end script effects ----
 };
 
 struct SState {
@@ -220,9 +232,22 @@ CBaseWidget* TutorialTarget() {
 }
 // ---- end tutorial ----
 
+// ---- booster window and shared dialog: the close and OK buttons while they are shown ----
+CBaseWidget* BoosterClose() {
+    CBoosterWindow* window = CBoosterWindow::GetShared();
+    return window->IsShown() ? window->GetChildByTag(CBoosterWindow::kCloseButtonTag, true) : nullptr;
+}
+CBaseWidget* DialogOk() {
+    CConfirmWindow* dialog = CConfirmWindow::GetShared();
+    return dialog->IsShown() ? dialog->GetChildByTag(CConfirmWindow::kOkTag, true) : nullptr;
+}
+// ---- end booster window and shared dialog ----
+
 CBaseWidget* Target(const std::string& name) {
     CSceneDuskmoor* level = CSceneDuskmoor::GetCurrent();
     if (name == "tutorial") return TutorialTarget();
+    if (name == "booster") return BoosterClose();
+    if (name == "dialog") return DialogOk();
     if (level && name == "overlay") return level->GetStartOverlay();
     // ---- level preloader ----
     if (level && name == "preloader") return level->GetLevelPreloader();
@@ -254,7 +279,9 @@ void Pointer(QVX::CGameApplication& app, const SAction& a) {
     Vector at;
     if (!WidgetCentre(a.widget, at)) {
         // Products and posts come and go: a click on one that is not there is simply not made.
-        if (a.widget.rfind("product:", 0) == 0 || a.widget.rfind("post:", 0) == 0 || a.widget == "tutorial") return;
+        if (a.widget.rfind("product:", 0) == 0 || a.widget.rfind("post:", 0) == 0 || a.widget == "tutorial" ||
+            a.widget == "dialog")
+            return;
         std::fprintf(stderr, "turn %d: no widget named '%s'\n", a.turn, a.widget.c_str());
         return;
     }
@@ -270,6 +297,15 @@ int StarsOf(int level) {
     if (!player) return -1;
     const auto& results = player->GetLevelResults(IGameProfile::kNormalMode);
     return static_cast<size_t>(level) < results.size() ? results[static_cast<size_t>(level)].stars : -1;
+}
+
+// The cats, princess pictures and shoes the profile found in the normal mode.
+int Finds() {
+    auto* player = dynamic_cast<CRunnerPlayer*>(QVX::g_pApplication->GetPlayers().GetCurrentPlayer());
+    if (!player) return 0;
+    const int mode = IGameProfile::kNormalMode;
+    return static_cast<int>(player->GetFoundCats(mode).size() + player->GetFoundPrincessPictures(mode).size() +
+                            player->GetFoundShoes(mode).size());
 }
 
 // A cycle ends when a producer's timer drops from a running value to "product out"; a ride
@@ -355,6 +391,19 @@ void WatchLevel(SLevelWatch& watch, CSceneDuskmoor& scene, int turn) {
             }
             at->second = ifrit->IsBursting();
         }
+    // ---- script effects ----
+    if (const CDialogWindow* dialogue = scene.GetDialogWindow()) {
+        if (dialogue->IsShown() && !watch.dialogueShown) {
+            ++watch.dialogues;
+            std::fprintf(stderr, "turn %d: a dialogue opens\n", turn);
+        }
+        watch.dialogueShown = dialogue->IsShown();
+    }
+    if (const CGameBoosterManager* boosters = scene.GetBoosterManager()) {
+        watch.wornBoosters = 0;
+        for (const auto& [id, booster] : boosters->GetBoosters()) watch.wornBoosters += booster.worn;
+    }
+    // ---- end script effects ----
     for (IFieldPerson* worker : field.GetWorkers()) WatchJob(watch, worker, worker->GetJob(), turn, "worker");
     if (IFieldPerson* companion = field.GetFrenky()) WatchJob(watch, companion, companion->GetJob(), turn, "companion");
     if (IFieldPerson* master = field.GetMaster()) WatchJob(watch, master, master->GetJob(), turn, "master");
@@ -536,11 +585,12 @@ int main(int argc, char** argv) {
                     "worker_rides=%d hero_rides=%d cancelled_orders=%d guard_fights=%d guards_beaten=%d "
                     "mummy_fights=%d mummies_beaten=%d damage_stopped=%d levels_lost=%d towers_taken=%d "
                     "funiculars_repaired=%d master_repairs=%d master_carries=%d ifrit_bursts=%d goals_left=%d "
-                    "stock=%s\n",
+                    "stock=%s dialogues=%d worn_boosters=%d finds=%d\n",
                     state.turns, level, state.won, state.stars, StarsOf(level), w.cycles.size(), idle, w.workerRides,
                     w.heroRides, w.cancelledOrders, w.guardFights, w.guardsBeaten, w.mummyFights, w.mummiesBeaten,
                     w.damageStopped, w.levelsLost, w.towersTaken, w.funicularsRepaired, w.masterRepairs,
-                    w.masterCarries, w.ifritBursts, w.goalsLeft, w.stock.c_str());
+                    w.masterCarries, w.ifritBursts, w.goalsLeft, w.stock.c_str(), w.dialogues, w.wornBoosters,
+                    Finds());
     } else
         std::printf("turns=%d window_opened=%d window_shown=%d checked=%d rate_shown=%d quit=%d\n", state.turns,
                     state.windowOpened, state.windowShown, state.checked, state.rateShown, state.quit);

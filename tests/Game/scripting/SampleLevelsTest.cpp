@@ -57,7 +57,7 @@ TEST_F(SampleLevelsTest, LoadWithoutErrorsAndPutEverythingWhereTheFilesSay) {
         size_t points;
         size_t piles;
         size_t onLinks;
-    } levels[] = {{1, 12, 3, 1}, {2, 17, 9, 1}, {3, 46, 34, 0}, {4, 34, 17, 0}, {5, 35, 17, 0}, {15, 80, 40, 7}};
+    } levels[] = {{1, 12, 3, 1}, {2, 17, 9, 1}, {3, 46, 34, 0}, {4, 34, 17, 0}, {5, 35, 17, 0}, {6, 16, 8, 0}, {15, 80, 40, 7}};
     for (const auto& level : levels) {
         SCOPED_TRACE(level.id);
         if (level.id != levels[0].id) {
@@ -174,7 +174,7 @@ TEST_F(SampleLevelsTest, RoadObjectsAndArrowsStandAtTheirPointsFromTheUpperLeft)
     widget_test::CBaseWidget* root = widget_test::Probe::Create("root");
     made.push_back(root);
     root->SetSizeF(1024, 768, 0);
-    for (int level : {1, 2, 3, 4, 5, 15}) {
+    for (int level : {1, 2, 3, 4, 5, 6, 15}) {
         SCOPED_TRACE(level);
         scene = CSceneDuskmoor::Create();
         made.push_back(scene);
