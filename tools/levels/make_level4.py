@@ -17,7 +17,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from roadfile import Road  # noqa: E402
+from roadfile import Road, generate  # noqa: E402
 
 LOWER_Y, UPPER_Y = 560, 240
 STREET_X = (290, 410, 530, 650, 770)
@@ -168,14 +168,9 @@ ROUNDS, PILE_ROUNDS, BUILD_ROUNDS, ROUND_TURNS = 100, 4, 45, 150
 
 
 def main():
-    args = sys.argv[1:]
     level = build()
-    if args[:1] == ["--script"]:
-        out = open(args[1], "w", encoding="utf-8") if len(args) > 1 else sys.stdout
-        out.write(script(level, args[2].split(",") if len(args) > 2 else ()))
-        return
-    out = open(args[0], "w", encoding="utf-8") if args else sys.stdout
-    level.write(out, after_init())
+    generate(sys.argv[1:], lambda out: level.write(out, after_init()),
+             lambda extra: script(level, extra[0].split(",") if extra else ()))
 
 
 if __name__ == "__main__":

@@ -20,7 +20,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from roadfile import Road  # noqa: E402
+from roadfile import Road, generate  # noqa: E402
 
 LOWER_Y, UPPER_Y = 560, 270
 STREET_X = (290, 410, 530, 650, 770, 890)
@@ -216,14 +216,8 @@ def script(level):
 
 
 def main():
-    args = sys.argv[1:]
     level = build()
-    if args[:1] == ["--script"]:
-        out = open(args[1], "w", encoding="utf-8") if len(args) > 1 else sys.stdout
-        out.write(script(level))
-        return
-    out = open(args[0], "w", encoding="utf-8") if args else sys.stdout
-    level.write(out)
+    generate(sys.argv[1:], level.write, lambda extra: script(level))
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 Shared by the level generators: points with their links, objects on points or on links, and the
 level scripts. Attribute values are escaped here, so scripts are written as plain Lua.
 """
+import sys
 from xml.sax.saxutils import quoteattr
 
 
@@ -58,3 +59,14 @@ class Road:
         w("</objects>\n")
         w(f"<settings before_init={quoteattr(before_init)} after_init={quoteattr(after_init)} "
           f"finish={quoteattr(finish)}/>\n")
+
+
+def generate(args, write_level, write_script):
+    """A generator's command line: "--script [file] [extra...]" writes the replay script (the extra
+    arguments go to write_script), anything else the level's road file, to the file or stdout."""
+    if args[:1] == ["--script"]:
+        out = open(args[1], "w", encoding="utf-8") if len(args) > 1 else sys.stdout
+        out.write(write_script(args[2:]))
+        return
+    out = open(args[0], "w", encoding="utf-8") if args else sys.stdout
+    write_level(out)
