@@ -412,10 +412,11 @@ void CSceneDuskmoor::StartLevel(int32_t levelId) {
     GetWindowsLayer()->AddChild(m_pauseWindow);
     // ---- end pause window ----
 
-    m_pauseButton = GetChildByTag(kPauseButtonTag, true);
+    // Direct children: the HUD's panels, the level's widgets and the windows hold tags 100 and 101
+    // of their own.
+    m_pauseButton = GetChildByTag(kPauseButtonTag, false);
     // ---- pause window ----
-    // A direct child: the level's widgets and the windows hold tags 101 of their own.
-    if (auto* pauseButton = dynamic_cast<ui::CButtonWidget*>(GetChildByTag(kPauseButtonTag, false)))
+    if (auto* pauseButton = dynamic_cast<ui::CButtonWidget*>(m_pauseButton))
         pauseButton->SetCallback([this](Widget*, ui::CButtonWidget_EventType kind) {
             if (kind == ui::ButtonEvent_Clicked) ShowPauseWindow();
         });
@@ -612,7 +613,8 @@ void CSceneDuskmoor::OnRenderChange(QVX::RenderChangeType type) {
     } buttons[] = {{kPauseButtonTag, QVX::HS_UL, m_layout.pauseOffsetWide, m_layout.pauseOffset4x3},
                    {kCraftButtonTag, QVX::HS_UR, m_layout.craftOffsetWide, m_layout.craftOffset4x3}};
     for (const auto& entry : buttons) {
-        Widget* button = GetChildByTag(entry.tag, true);
+        // Direct children: the bonus bar inside the HUD's top panel carries tag 100 too.
+        Widget* button = GetChildByTag(entry.tag, false);
         if (!button) continue;
         const int kind = wide ? entry.wideKind : QVX::HS_MU;
         button->SetAnchor(kind);
@@ -725,8 +727,9 @@ void CSceneDuskmoor::EditDebugScript() {
 }
 
 void CSceneDuskmoor::ToggleHud() {
-    for (int tag : {999, 303, 306, kBoosterPanelTag, kPauseButtonTag, kTimeBarTag})
+    for (int tag : {999, 303, 306, kBoosterPanelTag, kTimeBarTag})
         if (Widget* child = GetChildByTag(tag, true)) child->SetVisible(!child->IsVisible());
+    if (Widget* pause = GetChildByTag(kPauseButtonTag, false)) pause->SetVisible(!pause->IsVisible());
     for (const char* name : {"t1", "t2", "t3"})
         if (Widget* child = GetChildByName(name, true)) child->SetVisible(!child->IsVisible());
     for (int tag : {110, 111, 112})

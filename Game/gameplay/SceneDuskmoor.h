@@ -227,9 +227,9 @@ public:
     CDialogWindow* GetDialogWindow() const { return m_dialogWindow; }
     // ---- end dialogue window ----
     // ---- tutorial ----
-    // The HUD's pause button (child 101), looked up on first use; null when the layout lacks it.
+    // The HUD's pause button (direct child 101), looked up on first use; null when the layout lacks it.
     Widget* GetPauseButton() {
-        if (!m_pauseButton) m_pauseButton = GetChildByTag(kPauseButtonTag, true);
+        if (!m_pauseButton) m_pauseButton = GetChildByTag(kPauseButtonTag, false);
         return m_pauseButton;
     }
     // Moves the tutorial window into the windows layer (child 305) when it is elsewhere.

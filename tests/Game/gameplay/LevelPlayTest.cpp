@@ -814,10 +814,20 @@ class SceneLayoutTest : public LevelPlayTest, public ::testing::WithParamInterfa
 TEST_P(SceneLayoutTest, WiderThanTheMinimalWidthIsWide) {
     const LayoutCase c = GetParam();
     StartLevelOne();
+    // The HUD's top panel holds a widget of the craft button's tag (the bonus bar): it stays put.
+    ui::CBaseWidget* bonusBar = scene->GetChildByTag(CSceneDuskmoor::kCraftButtonTag, true);
+    ASSERT_NE(bonusBar, nullptr);
+    const int bonusBarAnchor = bonusBar->GetAnchor();
     canvas.x = c.width;
     scene->OnRenderChange(QVX::RENDER_CHANGE_AFTER);
-    ui::CBaseWidget* pause = scene->GetChildByTag(CSceneDuskmoor::kPauseButtonTag, true);
+    ui::CBaseWidget* pause = scene->GetPauseButton();
     ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->GetName(), "pause_button");
+    ui::CBaseWidget* craft = scene->GetChildByTag(CSceneDuskmoor::kCraftButtonTag, false);
+    ASSERT_NE(craft, nullptr);
+    EXPECT_EQ(craft->GetAnchor(), c.anchor == QVX::HS_UL ? QVX::HS_UR : QVX::HS_MU);
+    ASSERT_NE(bonusBar, craft);
+    EXPECT_EQ(bonusBar->GetAnchor(), bonusBarAnchor);
     EXPECT_EQ(pause->GetAnchor(), c.anchor);
     EXPECT_EQ(pause->GetHotSpotType(), c.anchor);
     EXPECT_EQ(pause->GetPosition().x, c.pauseX);
