@@ -30,10 +30,7 @@ CAddPlayerWindow::~CAddPlayerWindow() {
 }
 
 void CAddPlayerWindow::Init() {
-    DestroyChildren();
-    CWindowWidget::Init();
-    SetPersistent(true);
-    LoadFromXML(kLayout);
+    InitPersistentLayout(kLayout);
     m_renameMode = false;
     m_done = nullptr;
     m_title = dynamic_cast<ui::CTextWidget*>(GetChildByTag(kTitleTag, true));

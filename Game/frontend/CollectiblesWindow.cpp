@@ -31,10 +31,7 @@ CCollectiblesWindow::~CCollectiblesWindow() {
 }
 
 void CCollectiblesWindow::Init() {
-    DestroyChildren();
-    CWindowWidget::Init();
-    SetPersistent(true);
-    LoadFromXML(kLayout);
+    InitPersistentLayout(kLayout);
     std::string missing;
     if (auto* close = dynamic_cast<ui::CButtonWidget*>(GetChildByTag(kCloseTag, true)))
         close->SetCallback([this](ui::CBaseWidget*, ui::CButtonWidget_EventType kind) {

@@ -58,11 +58,8 @@ CCreditsWindow::~CCreditsWindow() {
 }
 
 void CCreditsWindow::Init() {
-    DestroyChildren();
     m_finalMessage = false;
-    CWindowWidget::Init();
-    SetPersistent(true);
-    LoadFromXML(kLayout);
+    InitPersistentLayout(kLayout);
     m_scrollBox = GetChildByTag(kScrollTag, true);
     m_groupA = GetChildByTag(kGroupATag, true);
     m_groupB = GetChildByTag(kGroupBTag, true);

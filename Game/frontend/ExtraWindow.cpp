@@ -173,10 +173,7 @@ void CExtraWindow::Init() {
         config->GetString(kSaveFolderKey, folder);
         m_saveFolder = QVX::Utf8ToUtf16(folder);
     }
-    DestroyChildren();
-    CWindowWidget::Init();
-    SetPersistent(true);
-    LoadFromXML(kLayout);
+    InitPersistentLayout(kLayout);
     m_currentSection = nullptr;
     m_currentTab = nullptr;
     m_playingTrack = nullptr;

@@ -23,10 +23,7 @@ CRunnerPlayer* CurrentProfile() {
 CGameModeWindow* CGameModeWindow::Create() { return CreateWidget<CGameModeWindow>(); }
 
 void CGameModeWindow::Init() {
-    DestroyChildren();
-    CWindowWidget::Init();
-    SetPersistent(true);
-    LoadFromXML(kLayout);
+    InitPersistentLayout(kLayout);
     m_callback = nullptr;
     if (auto* ok = dynamic_cast<ui::CButtonWidget*>(GetChildByTag(kOkTag, true))) {
         ok->SetCallback([this](ui::CBaseWidget*, ui::CButtonWidget_EventType kind) { OnOkClicked(kind); });

@@ -11,10 +11,7 @@
 namespace ui = QVX::stratum::ui;
 
 void CNoticeWindow::Init() {
-    DestroyChildren();
-    CWindowWidget::Init();
-    SetPersistent(true);
-    LoadFromXML(m_layout);
+    InitPersistentLayout(m_layout);
     m_title = dynamic_cast<ui::CTextWidget*>(GetChildByTag(kTitleTag, true));
     m_message = dynamic_cast<ui::CTextWidget*>(GetChildByTag(kMessageTag, true));
     m_image = dynamic_cast<ui::CImageWidget*>(GetChildByTag(kImageTag, true));

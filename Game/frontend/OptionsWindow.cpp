@@ -54,10 +54,7 @@ QVX::CBasePlayer* COptionsWindow::Profile() {
 }
 
 void COptionsWindow::Init() {
-    DestroyChildren();
-    CWindowWidget::Init();
-    SetPersistent(true);
-    LoadFromXML(kLayout);
+    InitPersistentLayout(kLayout);
     std::string missing;
     const struct {
         int tag;

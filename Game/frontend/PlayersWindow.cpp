@@ -17,10 +17,7 @@ using QVX::stratum::managers::CScenesManager;
 CPlayersWindow* CPlayersWindow::Create() { return CreateWidget<CPlayersWindow>(); }
 
 void CPlayersWindow::Init() {
-    DestroyChildren();
-    CWindowWidget::Init();
-    SetPersistent(true);
-    LoadFromXML(kLayout);
+    InitPersistentLayout(kLayout);
     const auto bind = [this](int tag, void (CPlayersWindow::*action)(int)) {
         auto* button = dynamic_cast<ui::CButtonWidget*>(GetChildByTag(tag, true));
         if (!button) {

@@ -41,10 +41,7 @@ CBaseWidget* CConfirmWindow::Part(int tag, bool required) {
 }
 
 void CConfirmWindow::Init() {
-    DestroyChildren();
-    CWindowWidget::Init();
-    SetPersistent(true);
-    LoadFromXML(kLayout);
+    InitPersistentLayout(kLayout);
     m_pressedTag = -1;
     m_first = nullptr;
     for (int tag : {kOkTag, kYesTag, kNoTag}) {

@@ -44,10 +44,7 @@ CPauseWindow::~CPauseWindow() {
 }
 
 void CPauseWindow::Init() {
-    DestroyChildren();
-    CWindowWidget::Init();
-    SetPersistent(true);
-    LoadFromXML(kLayoutPath);
+    InitPersistentLayout(kLayoutPath);
     m_choice = Choice_Resume;
     const struct {
         int tag;

@@ -89,12 +89,8 @@ CTutorialWindow::~CTutorialWindow() {
 }
 
 void CTutorialWindow::Init() {
-    DestroyChildren();
-    CWindowWidget::Init();
-    SetPersistent(true);
-    SetEscClose(false);
-    LoadFromXML(kLayoutPath);
-    // The layout may not turn Escape back on: a step is ended by its own rules only.
+    InitPersistentLayout(kLayoutPath);
+    // Whatever the layout says: a step is ended by its own rules only.
     SetEscClose(false);
     m_currentStep = -1;
     m_target.Reset();

@@ -65,13 +65,8 @@ CWinWindow::~CWinWindow() {
 }
 
 void CWinWindow::Init() {
-    DestroyChildren();
-    CWindowWidget::Init();
-    SetPersistent(true);
-    // A won level is left only through the buttons.
-    SetEscClose(false);
-    LoadFromXML(kLayoutPath);
-    // The layout may say otherwise; Escape still never closes this window.
+    InitPersistentLayout(kLayoutPath);
+    // A won level is left only through the buttons, whatever the layout says of Escape.
     SetEscClose(false);
     SetOpenSound(kOpenSound);
     m_starQueue.Reset();

@@ -40,6 +40,13 @@ Vector VisibleCanvas(const CRender& render) {
 
 CWindowWidget* CWindowWidget::Create() { return CreateWidget<CWindowWidget>(); }
 
+void CWindowWidget::InitPersistentLayout(const std::string& layoutPath) {
+    DestroyChildren();
+    CWindowWidget::Init();
+    SetPersistent(true);
+    LoadFromXML(layoutPath);
+}
+
 void CWindowWidget::Init() {
     CBaseWidget::Init();
     SetCatchKeyboard(true);

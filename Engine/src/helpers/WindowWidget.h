@@ -18,6 +18,9 @@ public:
 
 protected:
     ~CWindowWidget() override = default;
+    // How a window that lives for the run starts its Init: no children, the window's own Init,
+    // persistent, then its layout.
+    void InitPersistentLayout(const std::string& layoutPath);
 
 public:
     void Init() override;

@@ -12,6 +12,7 @@
 #include "RecordingSounds.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
+#include "WindowTestServices.h"
 #include "core/EditionMap.h"
 #include "core/EngineServices.h"
 #include "core/FakeTimeManager.h"
@@ -63,29 +64,15 @@ class FrontEndWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SRunFiles& run = SRunFiles::Get();
-        pugi::xml_document doc;
-        ASSERT_TRUE(doc.load_file((std::string(MORVANE_SOURCE_DIR) + "/Resources/xml/strings.xml").c_str()));
-        strings.SetLanguage("en");
-        strings.LoadDocument(doc.document_element());
+        ASSERT_TRUE(LoadSampleStrings(strings));
         fonts.Init(&run.cache);
         fonts.LoadFonts("xml/fonts.xml");
         services.cache = &run.cache;
         services.files = &run.files;
         services.textures = &run.textures;
-        device = std::make_shared<QVX::platform::CRecordingRenderDevice>(false);
-        render.Create(device, QVX::SRenderViewport{});
-        services.render = &render;
-        services.editions = &editions;
-        services.fonts = &fonts;
-        services.strings = &strings;
-        services.sounds = &sounds;
-        services.input = &app.GetInput();
-        services.canvasSize = &canvas;
-        QVX::SEngineServices::Install(&services);
-        app.SetTimer(std::make_unique<QVX::CFakeTimeManager>());
-        app.GetScreen().SetViewport(Vector(1366, 768, 0), Vector(1024, 768, 0), canvas);
+        UseRecordingRender(device, render);
+        InstallWindowServices(services, render, editions, fonts, strings, sounds, app, canvas);
         app.GetConfigStore().SetBool("lux", true);
-        QVX::g_pApplication = &app;
         SetupPlayers(app.GetPlayers(), 2);
         app.GetPlayers().SetSaveFolder("Zenthra", "MorvaneTest", "");
         ASSERT_TRUE(app.GetPlayers().AddPlayer(u"Runner"));

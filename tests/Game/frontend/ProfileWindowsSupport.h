@@ -11,6 +11,7 @@
 #include "RecordingSounds.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
+#include "WindowTestServices.h"
 #include "core/EditionMap.h"
 #include "core/EngineServices.h"
 #include "core/FakeTimeManager.h"
@@ -38,16 +39,11 @@ protected:
     // add-player window) outlive a test and keep what they drew with.
     struct SEnvironment {
         SEnvironment() {
-            pugi::xml_document doc;
-            if (!doc.load_file((std::string(MORVANE_SOURCE_DIR) + "/Resources/xml/strings.xml").c_str()))
-                ADD_FAILURE() << "the sample string table does not load";
-            strings.SetLanguage("en");
-            strings.LoadDocument(doc.document_element());
+            if (!LoadSampleStrings(strings)) ADD_FAILURE() << "the sample string table does not load";
             gl.textures.LoadAtlases(gl.fs, gl.cache, "atlases");
             fonts.Init(&gl.cache);
             fonts.LoadFonts("xml/fonts.xml");
-            device = std::make_shared<QVX::platform::CRecordingRenderDevice>(false);
-            render.Create(device, QVX::SRenderViewport{});
+            UseRecordingRender(device, render);
         }
         GLDrawing<> gl;
         std::shared_ptr<QVX::platform::CRecordingRenderDevice> device;
@@ -63,17 +59,7 @@ protected:
 
     void SetUp() override {
         Environment().gl.Fill(services);
-        services.render = &render;
-        services.editions = &editions;
-        services.fonts = &fonts;
-        services.strings = &strings;
-        services.sounds = &sounds;
-        services.input = &app.GetInput();
-        services.canvasSize = &canvas;
-        QVX::SEngineServices::Install(&services);
-        app.SetTimer(std::make_unique<QVX::CFakeTimeManager>());
-        app.GetScreen().SetViewport(QVX::Vector(1366, 768, 0), QVX::Vector(1024, 768, 0), canvas);
-        QVX::g_pApplication = &app;
+        InstallWindowServices(services, render, editions, fonts, strings, sounds, app, canvas);
         SetupSlots(8);
 
         // A manager of the test's own: the program's one stays untouched for the tests after.

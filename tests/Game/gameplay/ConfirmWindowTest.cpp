@@ -13,6 +13,7 @@
 
 #include "GLDrawing.h"
 #include "RecordingSounds.h"
+#include "WindowTestServices.h"
 #include "core/BasePlayer.h"
 #include "core/EditionMap.h"
 #include "core/EngineServices.h"
@@ -42,28 +43,14 @@ constexpr int kEscape = QVX::stratum::ui::CWindowWidget::kEscapeKey;
 class ConfirmWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        pugi::xml_document doc;
-        ASSERT_TRUE(doc.load_file((std::string(MORVANE_SOURCE_DIR) + "/Resources/xml/strings.xml").c_str()));
-        strings.SetLanguage("en");
-        strings.LoadDocument(doc.document_element());
+        ASSERT_TRUE(LoadSampleStrings(strings));
         gl.textures.LoadAtlases(gl.fs, gl.cache, "atlases");
         fonts.Init(&gl.cache);
         fonts.LoadFonts("xml/fonts.xml");
         gl.Fill(services);
-        device = std::make_shared<QVX::platform::CRecordingRenderDevice>(false);
-        render.Create(device, QVX::SRenderViewport{});
-        services.render = &render;
-        services.editions = &editions;
-        services.fonts = &fonts;
-        services.strings = &strings;
-        services.sounds = &sounds;
-        services.input = &app.GetInput();
-        services.canvasSize = &canvas;
-        QVX::SEngineServices::Install(&services);
-        app.SetTimer(std::make_unique<QVX::CFakeTimeManager>());
+        UseRecordingRender(device, render);
+        InstallWindowServices(services, render, editions, fonts, strings, sounds, app, canvas);
         app.GetPlayers().SetPlayers({}, std::make_unique<QVX::CBasePlayer>());
-        app.GetScreen().SetViewport(Vector(1366, 768, 0), Vector(1024, 768, 0), canvas);
-        QVX::g_pApplication = &app;
 
         // The program's own manager: the raised dialog goes to its root.
         CScenesManager& manager = CScenesManager::GetInstance();
