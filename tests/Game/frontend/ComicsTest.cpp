@@ -13,6 +13,7 @@
 
 #include "../../Engine/ui/WidgetTestSupport.h"
 #include "MemoryFileSystem.h"
+#include "WidgetPointer.h"
 #include "core/BasePlayer.h"
 #include "core/FakeTimeManager.h"
 #include "core/FileSystem.h"
@@ -127,16 +128,7 @@ protected:
         return button && button->GetCurrentImage() != button->GetDisabledImage();
     }
     // A press and release at the widget's middle, through the scene as the pointer comes.
-    void Click(CBaseWidget* widget) {
-        ASSERT_NE(widget, nullptr);
-        widget->UpdateBounds();
-        Vector c;
-        for (const Vector& corner : widget->GetCorners()) c = c + corner;
-        const Vector at(c.x / 4.0f, c.y / 4.0f, 0.0f);
-        scene->OnMouseMove(at);
-        scene->OnMouseDown(at, 0);
-        scene->OnMouseUp(at, 0);
-    }
+    void Click(CBaseWidget* widget) { ClickMiddle(*scene, widget); }
     void ClickTag(CComics* comic, int tag) { Click(comic->GetChildByTag(tag, true)); }
     float MusicVolume() {
         float volume = -1.0f;

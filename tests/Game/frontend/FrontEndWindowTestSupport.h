@@ -13,6 +13,7 @@
 #include "ScopedEnv.h"
 #include "TempDir.h"
 #include "WindowTestServices.h"
+#include "WidgetPointer.h"
 #include "core/EditionMap.h"
 #include "core/EngineServices.h"
 #include "core/FakeTimeManager.h"
@@ -109,20 +110,9 @@ protected:
     void Run(float seconds) {
         for (float t = 0.0f; t < seconds - 1e-4f; t += kFrame) Frame();
     }
-    static Vector Middle(CBaseWidget* widget) {
-        widget->UpdateBounds();
-        Vector c;
-        for (const Vector& corner : widget->GetCorners()) c = c + corner;
-        return Vector(c.x / 4.0f, c.y / 4.0f, 0.0f);
-    }
+    static Vector Middle(CBaseWidget* widget) { return WidgetMiddle(widget); }
     // A press and release at the widget's middle, through the manager as the pointer comes.
-    void Click(CBaseWidget* widget) {
-        ASSERT_NE(widget, nullptr);
-        const Vector at = Middle(widget);
-        scenes->OnMouseMove(at);
-        scenes->OnMouseDown(at, 0);
-        scenes->OnMouseUp(at, 0);
-    }
+    void Click(CBaseWidget* widget) { ClickMiddle(*scenes, widget); }
     static std::u16string TextOf(CBaseWidget* window, int tag) {
         auto* text = dynamic_cast<CTextWidget*>(window->GetChildByTag(tag, true));
         return text ? text->GetText() : u"<no text>";

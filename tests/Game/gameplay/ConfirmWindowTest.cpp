@@ -14,6 +14,7 @@
 #include "GLDrawing.h"
 #include "RecordingSounds.h"
 #include "WindowTestServices.h"
+#include "WidgetPointer.h"
 #include "core/BasePlayer.h"
 #include "core/EditionMap.h"
 #include "core/EngineServices.h"
@@ -81,16 +82,7 @@ protected:
         for (float t = 0.0f; t < seconds - 1e-4f; t += 0.02f) Frame();
     }
     // A press and release at the widget's middle, through the manager as the pointer comes.
-    void Click(CBaseWidget* widget) {
-        ASSERT_NE(widget, nullptr);
-        widget->UpdateBounds();
-        Vector c;
-        for (const Vector& corner : widget->GetCorners()) c = c + corner;
-        const Vector at(c.x / 4.0f, c.y / 4.0f, 0.0f);
-        scenes->OnMouseMove(at);
-        scenes->OnMouseDown(at, 0);
-        scenes->OnMouseUp(at, 0);
-    }
+    void Click(CBaseWidget* widget) { ClickMiddle(*scenes, widget); }
     void ClickTag(int tag) { Click(dialog->GetChildByTag(tag, true)); }
     // A question or message with the title given, not yet shown.
     void Ask(int mode, CConfirmWindow::Callback first, CConfirmWindow::Callback second,

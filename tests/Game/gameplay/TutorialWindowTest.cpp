@@ -10,6 +10,7 @@
 
 #include "CraftTestSupport.h"
 #include "OutputLines.h"
+#include "WidgetPointer.h"
 #include "gameplay/ConfirmWindow.h"
 #include "gameplay/GameCraftManager.h"
 #include "gameplay/TutorialArrow.h"
@@ -56,12 +57,7 @@ const char* const kDialog = R"(<window><object type="text" tag="400"/><object ty
   <object type="text" tag="401"/></object><object type="button" tag="100"/><object type="button" tag="101"/>
   <object type="button" tag="102"/></window>)";
 
-Vector Centre(ui::CBaseWidget* widget) {
-    widget->UpdateBounds();
-    Vector c;
-    for (const Vector& corner : widget->GetCorners()) c = c + corner;
-    return Vector(c.x / 4.0f, c.y / 4.0f, 0.0f);
-}
+Vector Centre(ui::CBaseWidget* widget) { return WidgetMiddle(widget); }
 
 // A point (world units, from the canvas centre) that nothing of the HUD covers.
 const Vector kEmpty(-200.0f, -250.0f, 0.0f);
