@@ -1,5 +1,7 @@
 #include "frontend/GameModeWindow.h"
 
+#include <utility>
+
 #include "core/GameApplication.h"
 #include "core/Logger.h"
 #include "core/PlayersManager.h"
@@ -21,6 +23,23 @@ CRunnerPlayer* CurrentProfile() {
 }  // namespace
 
 CGameModeWindow* CGameModeWindow::Create() { return CreateWidget<CGameModeWindow>(); }
+
+namespace {
+CGameModeWindow* s_sharedGameModeWindow = nullptr;
+}
+
+CGameModeWindow* CGameModeWindow::GetShared() {
+    if (!s_sharedGameModeWindow) s_sharedGameModeWindow = Create();
+    return s_sharedGameModeWindow;
+}
+
+void CGameModeWindow::ReleaseShared() {
+    if (CGameModeWindow* window = std::exchange(s_sharedGameModeWindow, nullptr)) window->DestroyPersistent();
+}
+
+CGameModeWindow::~CGameModeWindow() {
+    if (s_sharedGameModeWindow == this) s_sharedGameModeWindow = nullptr;
+}
 
 void CGameModeWindow::Init() {
     InitPersistentLayout(kLayout);

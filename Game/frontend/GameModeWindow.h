@@ -22,6 +22,10 @@ public:
     static constexpr int kModeCount = 3;
 
     static CGameModeWindow* Create();
+    // The one window of the run, made on first use; the preloader makes it early.
+    static CGameModeWindow* GetShared();
+    // Gives the shared window up (tests, shut-down).
+    static void ReleaseShared();
 
     void Init() override;
     // The chosen mode is the profile's.
@@ -38,7 +42,7 @@ public:
 protected:
     friend class QVX::stratum::ui::CBaseWidget;
     CGameModeWindow() = default;
-    ~CGameModeWindow() override = default;
+    ~CGameModeWindow() override;
 
 private:
     void SelectMode(int mode, int kind);

@@ -1,5 +1,7 @@
 #include "frontend/PlayersWindow.h"
 
+#include <utility>
+
 #include "core/EngineServices.h"
 #include "core/GameApplication.h"
 #include "core/Logger.h"
@@ -15,6 +17,23 @@ namespace ui = QVX::stratum::ui;
 using QVX::stratum::managers::CScenesManager;
 
 CPlayersWindow* CPlayersWindow::Create() { return CreateWidget<CPlayersWindow>(); }
+
+namespace {
+CPlayersWindow* s_sharedPlayersWindow = nullptr;
+}
+
+CPlayersWindow* CPlayersWindow::GetShared() {
+    if (!s_sharedPlayersWindow) s_sharedPlayersWindow = Create();
+    return s_sharedPlayersWindow;
+}
+
+void CPlayersWindow::ReleaseShared() {
+    if (CPlayersWindow* window = std::exchange(s_sharedPlayersWindow, nullptr)) window->DestroyPersistent();
+}
+
+CPlayersWindow::~CPlayersWindow() {
+    if (s_sharedPlayersWindow == this) s_sharedPlayersWindow = nullptr;
+}
 
 void CPlayersWindow::Init() {
     InitPersistentLayout(kLayout);

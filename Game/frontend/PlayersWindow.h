@@ -29,6 +29,10 @@ public:
     static constexpr int kOtherAlpha = 150;
 
     static CPlayersWindow* Create();
+    // The one window of the run, made on first use; the preloader makes it early.
+    static CPlayersWindow* GetShared();
+    // Gives the shared window up (tests, shut-down).
+    static void ReleaseShared();
 
     void Init() override;
     // Rebuilds the list.
@@ -46,7 +50,7 @@ public:
 protected:
     friend class QVX::stratum::ui::CBaseWidget;
     CPlayersWindow() = default;
-    ~CPlayersWindow() override = default;
+    ~CPlayersWindow() override;
 
 private:
     void OnAddClicked(int kind);
