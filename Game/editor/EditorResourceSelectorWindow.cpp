@@ -1,0 +1,7 @@
+#include "editor/EditorResourceSelectorWindow.h"
+
+CEditorResourceSelectorWindow* CEditorResourceSelectorWindow::Create() {
+    return CreateWidget<CEditorResourceSelectorWindow>();
+}
+
+void CEditorResourceSelectorWindow::Setup(bool) {}
