@@ -38,14 +38,17 @@ void BM_LoaderSteps(benchmark::State& state) {
     std::string longestName;
     for (auto _ : state) {
         for (const SLoaderStep& step : CLoaderThread::Steps()) {
+            const auto before = std::chrono::steady_clock::now();
+            if (step.prepare) step.prepare();
             const auto start = std::chrono::steady_clock::now();
             {
                 std::lock_guard<std::recursive_mutex> lock(QVX::stratum::managers::SceneMutex);
                 step.run();
             }
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            std::printf("  %-24s %8.2f ms\n", step.name.c_str(), ms);
-            total += ms;
+            const double prepared = std::chrono::duration<double, std::milli>(start - before).count();
+            std::printf("  %-24s %8.2f ms held, %8.2f ms before the lock\n", step.name.c_str(), ms, prepared);
+            total += prepared + ms;
             if (ms > longest) {
                 longest = ms;
                 longestName = step.name;

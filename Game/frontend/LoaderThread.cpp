@@ -76,6 +76,7 @@ void Run(SLoader& loader, std::vector<SLoaderStep> steps, CLoaderThread::SPauses
         if (loader.Stopped()) return;
         if (step.progress >= 0.0f) progress->target.store(step.progress);
         try {
+            if (step.prepare) step.prepare();
             std::lock_guard<std::recursive_mutex> lock(QVX::stratum::managers::SceneMutex);
             if (step.run) step.run();
         } catch (const std::exception& e) {
@@ -93,19 +94,10 @@ QVX::CBasePlayer* CurrentPlayer() {
 }
 
 SLoaderStep Row(const char* name, float progress, std::function<void()> run) {
-    return SLoaderStep{name, progress, true, std::move(run)};
+    return SLoaderStep{name, progress, true, std::move(run), nullptr};
 }
 
 }  // namespace
-
-void CLoaderThread::LoadSounds() {
-    QVX::CSoundManager* sounds = QVX::SEngineServices::Get().sounds;
-    if (!sounds) {
-        QVX::SEngineServices::ReportMissing("sound service", std::string("'") + kSoundsFile + "' not loaded");
-        return;
-    }
-    sounds->LoadSounds(kSoundsFile);
-}
 
 void CLoaderThread::ApplyGroupVolumes() {
     QVX::CSoundManager* sounds = QVX::SEngineServices::Get().sounds;
@@ -116,13 +108,33 @@ void CLoaderThread::ApplyGroupVolumes() {
     sounds->SetGroupVolume(player->GetSoundVolume() / 100.0f, "sounds");
 }
 
+SLoaderStep CLoaderThread::SoundsStep() {
+    // Decoding takes most of the load; the sound manager locks on its own, so only the new
+    // sounds' arrival waits for the frame.
+    auto batch = std::make_shared<QVX::CSoundManager::SoundBatch>();
+    SLoaderStep step{"sounds", -1.0f, false, nullptr, nullptr};
+    step.prepare = [batch] {
+        if (QVX::CSoundManager* sounds = QVX::SEngineServices::Get().sounds) *batch = sounds->DecodeSounds(kSoundsFile);
+    };
+    step.run = [batch] {
+        QVX::CSoundManager* sounds = QVX::SEngineServices::Get().sounds;
+        if (!sounds) {
+            QVX::SEngineServices::ReportMissing("sound service", std::string("'") + kSoundsFile + "' not loaded");
+            return;
+        }
+        sounds->AddSounds(std::move(*batch));
+        batch->clear();
+    };
+    return step;
+}
+
 std::vector<SLoaderStep> CLoaderThread::Steps() {
     std::vector<SLoaderStep> steps;
-    steps.push_back(SLoaderStep{"sounds", -1.0f, false, &CLoaderThread::LoadSounds});
+    steps.push_back(SoundsStep());
     // The main thread loads layouts through the type factory the decorations register with.
-    steps.push_back(SLoaderStep{"decor factory", -1.0f, false, [] { CDecorFactory::GetInstance(); }});
+    steps.push_back(SLoaderStep{"decor factory", -1.0f, false, [] { CDecorFactory::GetInstance(); }, nullptr});
     // The main thread plays sounds through the same groups.
-    steps.push_back(SLoaderStep{"group volumes", -1.0f, false, &CLoaderThread::ApplyGroupVolumes});
+    steps.push_back(SLoaderStep{"group volumes", -1.0f, false, &CLoaderThread::ApplyGroupVolumes, nullptr});
     // Each getter makes its object only while none exists.
     steps.push_back(Row("add-player window", 0.2f, [] { CAddPlayerWindow::GetShared(); }));
     steps.push_back(Row("game mode window", 0.25f, [] { CGameModeWindow::GetShared(); }));

@@ -12,13 +12,15 @@ struct SLoadProgress {
     std::atomic<float> target{0.0f};
 };
 
-// One unit of the load: run while the scene mutex is held. A step with a progress value sets the
-// target to it first; a step that pauses after it lets the main thread draw a frame.
+// One unit of the load: run while the scene mutex is held, after its preparation (if any) ran
+// without it. A step with a progress value sets the target to it first; a step that pauses after
+// it lets the main thread draw a frame.
 struct SLoaderStep {
     std::string name;
     float progress = -1.0f;
     bool pauseAfter = false;
     std::function<void()> run;
+    std::function<void()> prepare;
 };
 
 // The start-up load of the sounds and of the shared windows and managers, on a thread of its
@@ -34,8 +36,9 @@ public:
 
     // The sounds, the decor factory, the group volumes, then each shared object not made yet.
     static std::vector<SLoaderStep> Steps();
-    // The sounds table, then the "music" and "sounds" groups at the current profile's volumes.
-    static void LoadSounds();
+    // The sounds table: decoded before the lock, added under it.
+    static SLoaderStep SoundsStep();
+    // The "music" and "sounds" groups at the current profile's volumes.
     static void ApplyGroupVolumes();
 
     // Starts a load unless one runs; the running one's progress otherwise. A finished thread is

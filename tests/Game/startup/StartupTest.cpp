@@ -153,7 +153,7 @@ TEST_F(StartupTest, TheChainRunsSplashPreloaderAndTheLoaderMakesWhatIsMissingOnc
 TEST_F(StartupTest, AQuitDuringTheLoadStopsTheLoaderBetweenStepsAndJoinsIt) {
     std::atomic<int> ran{0};
     std::vector<SLoaderStep> steps;
-    for (float p : {0.3f, 0.6f, 0.9f}) steps.push_back(SLoaderStep{"step", p, true, [&ran] { ++ran; }});
+    for (float p : {0.3f, 0.6f, 0.9f}) steps.push_back(SLoaderStep{"step", p, true, [&ran] { ++ran; }, nullptr});
     // A pause far longer than any test: only the stop can end it.
     std::shared_ptr<SLoadProgress> progress =
         CLoaderThread::Start(steps, CLoaderThread::SPauses{std::chrono::milliseconds(0), std::chrono::hours(1)});
@@ -173,8 +173,8 @@ TEST_F(StartupTest, APreloaderLeftDuringTheLoadIsNotWrittenAfterItIsFreed) {
     scenes.SetSystemCursorOutput(nullptr);
     scenes.Init();
     std::vector<SLoaderStep> steps;
-    steps.push_back(SLoaderStep{"first", 0.4f, true, [] {}});
-    steps.push_back(SLoaderStep{"pause window", 0.8f, true, [] { CPauseWindow::GetShared(); }});
+    steps.push_back(SLoaderStep{"first", 0.4f, true, [] {}, nullptr});
+    steps.push_back(SLoaderStep{"pause window", 0.8f, true, [] { CPauseWindow::GetShared(); }, nullptr});
     std::shared_ptr<SLoadProgress> progress;
     CScenePreloader::SetLoaderStart([&] {
         progress = CLoaderThread::Start(steps, CLoaderThread::SPauses{std::chrono::milliseconds(0),
