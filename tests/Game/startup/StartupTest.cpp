@@ -183,14 +183,15 @@ TEST_F(StartupTest, APreloaderLeftDuringTheLoadIsNotWrittenAfterItIsFreed) {
     });
     scenes.SetScene(CScenePreloader::Create());
     ASSERT_TRUE(WaitFor([&] { return progress->target.load() == 0.4f; }));
-    Turn();
+    // Updates only: another test of this program may have left a tree its own resources drew.
+    scenes.Update(0.016f);
     // Gone and freed in the loader's pause; it goes on writing its progress after.
     scenes.SetScene(CBaseWidget::Create());
     QVX::stratum::managers::CWidgetRegistry::GetInstance().Flush();
     ASSERT_TRUE(WaitFor([&] { return !CLoaderThread::IsRunning(); }));
     EXPECT_EQ(progress->target.load(), 1.0f);
     CScenePreloader::SetLoaderStart(nullptr);
-    for (int i = 0; i < 5; ++i) Turn();
+    for (int i = 0; i < 5; ++i) scenes.Update(0.016f);
 }
 
 }  // namespace
