@@ -25,6 +25,8 @@ void CEditorResourceSelectorWindow::Setup(bool resources) {
                                  std::to_string(kEntriesTag) + "; nothing can be picked");
         return;
     }
+    // The pointer has to reach the entries.
+    entries->SetCatchTouch(true);
     for (ui::CBaseWidget* entry : entries->GetChildren()) {
         if (entry->GetTag() != kEntryTag) continue;
         const std::string spec = entry->GetName();

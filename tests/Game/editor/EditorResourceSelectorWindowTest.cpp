@@ -30,12 +30,12 @@ namespace {
 class SelectorTest : public ::testing::Test {
 protected:
     // Layouts read from `root`, images and fonts from the generated data.
-    void Start(const std::string& root) {
+    void Start(const std::string& root, bool withFonts = true) {
         files = std::make_unique<QVX::CFileSystem>(nullptr, root, MORVANE_GENERATED_DIR);
         cache = std::make_unique<QVX::CResourceManager>(*files, &textures);
         ASSERT_TRUE(LoadSampleStrings(strings));
         fonts.Init(cache.get());
-        fonts.LoadFonts("xml/fonts.xml");
+        if (withFonts) fonts.LoadFonts("xml/fonts.xml");
         services.cache = cache.get();
         services.files = files.get();
         services.textures = &textures;
@@ -133,10 +133,12 @@ TEST_F(SelectorTest, TheListsOfferEveryTypeOfTheSampleLevels) {
             const size_t bar = spec.find('|');
             const std::string type = bar == std::string::npos ? spec : "resource_scripted";
             EXPECT_TRUE(CPathObjectFactory::GetInstance().IsKnown(type)) << spec;
-            if (bar != std::string::npos)
-                EXPECT_TRUE(std::filesystem::exists(std::string(MORVANE_SOURCE_DIR) + "/Resources/xml/templates/objects/" +
-                                                    spec.substr(bar + 1) + ".xml"))
+            if (bar != std::string::npos) {
+                const std::string name = spec.substr(bar + 1);
+                EXPECT_TRUE(std::filesystem::exists(std::string(MORVANE_SOURCE_DIR) +
+                                                    "/Resources/xml/templates/objects/" + name + ".xml"))
                     << spec;
+            }
             offered.insert(type);
         }
     }
@@ -169,16 +171,16 @@ TEST_F(SelectorTest, OnlyTaggedEntriesDirectlyInTheListPick) {
     TempDir dir;
     dir.Write("xml/screens/editor/resource_selector.xml", R"(<window name="list" width="600" height="300">
   <object type="button" name="outside" tag="100" texture="images/buttons/plain/" x="-200" y="-100"/>
-  <object type="container" name="entries" tag="300" width="600" height="200">
+  <object type="container" name="entries" tag="300" touch="1" width="600" height="200">
     <object type="button" name="resource_wood" tag="100" texture="images/buttons/plain/" x="-200"/>
     <object type="button" name="other_tag" tag="101" texture="images/buttons/plain/" x="0"/>
-    <object type="container" name="group" width="120" height="40" x="200">
+    <object type="container" name="group" touch="1" width="120" height="40" x="200">
       <object type="button" name="deeper" tag="100" texture="images/buttons/plain/"/>
     </object>
   </object>
 </window>
 )");
-    Start(dir.Path().string());
+    Start(dir.Path().string(), false);
     Open(true);
     for (const char* name : {"outside", "other_tag", "deeper", "resource_wood"}) {
         window->Show();
