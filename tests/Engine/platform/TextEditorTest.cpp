@@ -11,6 +11,7 @@
 
 using QVX::platform::EditFileAndWait;
 using QVX::platform::TextEditorCommand;
+using QVX::platform::TextEditorCommands;
 
 namespace {
 
@@ -38,6 +39,35 @@ INSTANTIATE_TEST_SUITE_P(
                       // No shell: a separator or a substitution is only a word.
                       EditorCase{"NoShell", "vi;rm $HOME", nullptr, {"vi;rm", "$HOME", "a b.lua"}},
                       EditorCase{"NeitherGivesTheDesktopOpener", nullptr, "", {"xdg-open", "a b.lua"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FilesCase {
+    const char* name;
+    const char* visual;
+    const char* editor;
+    std::vector<std::string> files;
+    std::vector<std::vector<std::string>> runs;
+};
+
+void PrintTo(const FilesCase& c, std::ostream* os) { *os << c.name; }
+
+class EditorFilesCases : public ::testing::TestWithParam<FilesCase> {};
+
+TEST_P(EditorFilesCases, GivesEveryFileInOrder) {
+    const FilesCase& c = GetParam();
+    EXPECT_EQ(TextEditorCommands(c.files, c.visual, c.editor), c.runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextEditor, EditorFilesCases,
+    ::testing::Values(
+        FilesCase{"OneRunWithAllFiles", "gvim -f", "nano", {"/t/store.lua", "/t/a b.lua", "/t/init.lua"},
+                  {{"gvim", "-f", "/t/store.lua", "/t/a b.lua", "/t/init.lua"}}},
+        FilesCase{"EditorWithoutVisual", "", "emacs -nw", {"/t/x.lua", "/t/y.lua"}, {{"emacs", "-nw", "/t/x.lua", "/t/y.lua"}}},
+        // The desktop opener takes one file a run.
+        FilesCase{"OpenerOnceAFile", nullptr, nullptr, {"/t/x.lua", "/t/y.lua"},
+                  {{"xdg-open", "/t/x.lua"}, {"xdg-open", "/t/y.lua"}}},
+        FilesCase{"NoFilesNoRun", "gvim", nullptr, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextEditor, WaitsForTheEditorAndReportsOneThatCannotStart) {
