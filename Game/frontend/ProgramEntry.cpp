@@ -11,6 +11,7 @@
 #include "frontend/MusicPlaylist.h"
 #include "frontend/FrontEndInstall.h"
 #include "frontend/SampleScene.h"
+#include "frontend/SceneTitle.h"
 #include "frontend/SetupPlayers.h"
 #include "gameplay/SceneDuskmoor.h"
 #include "gameplay/TutorialArrow.h"
@@ -135,6 +136,9 @@ void SetupConfiguredPlayers(QVX::CGameApplication& app) {
 
 void RegisterScenes(const SceneSink& add, const SceneChange& change) {
     add(CSceneDuskmoor::kSceneName, [] { return CSceneDuskmoor::Create(); });
+    // ---- title ----
+    add(CSceneTitle::kSceneName, [] { return CSceneTitle::Create(); });
+    // ---- end title ----
     // The sample screens, until the game's own chain of scenes replaces them.
     add(CSampleScene::kSceneName, [change] {
         CSampleScene* scene = CSampleScene::Create();
