@@ -196,9 +196,8 @@ void CSceneTitle::Init() {
     for (int tag : LightningTags(values)) {
         Widget* element = GetChildByTag(tag, true);
         if (!element) continue;
-        QVX::Color color = element->GetOwnColor();
-        color.SetA(0);
-        element->SetColor(color, false);
+        // Own and shown alpha both: a later cascade from the parent must not light it again.
+        element->SetOpacity(0.0f);
         m_lightningElements.push_back(element);
     }
 
@@ -277,7 +276,7 @@ void CSceneTitle::BuildLeaves() {
     for (Widget* spot : spots) {
         if (spot->GetName().find("leaf") == std::string::npos) continue;
         ui::CSpriteAnimationWidget* leaf = ui::CSpriteAnimationWidget::Create();
-        leaf->InitAnimation(kLeafFrameSeconds, kLeafStrip, kLeafFrames, helpers::AnimationType_BackwardLoop, 1);
+        leaf->InitAnimation(kLeafFrameSeconds, kLeafStrip, kLeafFrames, ui::AnimationType_BackwardLoop, 1);
         leaf->Play();
         leaf->SetScaleOne(kLeafScale);
         spot->AddChild(leaf);
@@ -366,6 +365,8 @@ void CSceneTitle::PlayComic(const char* path, void (CSceneTitle::*onEnd)()) {
     CComics* comic = CComics::Create();
     comic->Play(path);
     comic->SetEndCallback([this, onEnd] { (this->*onEnd)(); });
+    // Over the cover, which has just faded in.
+    if (m_cover) comic->SetLayer(m_cover->GetLayer() + 1);
     AddChild(comic);
     StopTitleSounds();
     CMusicPlaylist::GetInstance().Play(-1);

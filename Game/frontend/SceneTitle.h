@@ -112,6 +112,7 @@ public:
     int GetVersion() const { return m_version; }
     const std::vector<Widget*>& GetLightningElements() const { return m_lightningElements; }
     Widget* GetCover() const { return m_cover; }
+    QVX::stratum::ui::CTextWidget* GetPlayerNameText() const { return m_playerName; }
     // True from the start of a fade that leaves the scene; clicks do nothing then.
     bool IsLeaving() const { return m_leaving; }
 

@@ -135,7 +135,8 @@ TEST_F(SceneTitleTest, TheFirstNewGameGoesThroughTheModeWindowAndTheStartComicTo
     ClickAndRun(Button(modes, CGameModeWindow::kOkTag));
     ClickAndRun(Button(CConfirmWindow::GetShared(), CConfirmWindow::kOkTag));
     EXPECT_FALSE(modes->IsShown());
-    Run(0.5f);
+    // The window's hide, then the cover's fade.
+    Run(1.0f);
     CComics* comic = ComicOf(title);
     ASSERT_NE(comic, nullptr) << "the start comic plays over the title";
     EXPECT_TRUE(Stopped(CSceneTitle::kMusic));
@@ -376,7 +377,9 @@ TEST_F(SceneTitleTest, ThePlayersWindowsNameChangeShowsOnTheTitle) {
     EXPECT_EQ(players->GetParent(), title);
     ASSERT_TRUE(app.GetPlayers().AddPlayer(u"Mira"));
     players->RebuildList();
-    EXPECT_EQ(TextOf(title, CSceneTitle::kPlayerNameTag), u"Mira");
+    // The players window's rows carry tags of the 400s too: the title's own text is asked.
+    ASSERT_NE(title->GetPlayerNameText(), nullptr);
+    EXPECT_EQ(title->GetPlayerNameText()->GetText(), u"Mira");
 }
 
 TEST_F(SceneTitleTest, MissingTagsAreReportedOnceAndTheRestOfTheTitleWorks) {
@@ -386,11 +389,12 @@ TEST_F(SceneTitleTest, MissingTagsAreReportedOnceAndTheRestOfTheTitleWorks) {
         "<object type='button' name='new_game' tag='100' texture='images/buttons/blue/'/>"
         "<object type='image' name='not_a_button' tag='105' texture='images/title/emblem.png'/>"
         "</screen><elements><element id='lightning_elements' type='string' value='7,,x'/></elements>";
+    // The shared dialog outlives the test: made from the run's files, not the overlay's.
+    CConfirmWindow::GetShared();
     QVX::CResourceManager cache(overlay, &front_end_test::SRunFiles::Get().textures);
     services.cache = &cache;
     services.files = &overlay;
-    ASSERT_TRUE(app.GetPlayers().AddPlayer(u"Mira"));
-    app.GetPlayers().GetPlayer(0)->SetCorrupted(true);
+    profile->SetCorrupted(true);
 
     testing::internal::CaptureStdout();
     Open();
@@ -400,6 +404,7 @@ TEST_F(SceneTitleTest, MissingTagsAreReportedOnceAndTheRestOfTheTitleWorks) {
     for (int tag : {103, 106, 107}) EXPECT_EQ(log.find("tag " + std::to_string(tag) + ";"), std::string::npos) << tag;
     EXPECT_TRUE(CConfirmWindow::GetShared()->IsShown()) << "without a cover the damaged profile is still named";
     ClickAndRun(Button(CConfirmWindow::GetShared(), CConfirmWindow::kOkTag));
+    profile->SetCorrupted(false);
 
     testing::internal::CaptureStdout();
     scenes->SetScene(nullptr);
