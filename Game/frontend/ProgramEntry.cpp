@@ -14,6 +14,7 @@
 #include "frontend/ScenePreloader.h"
 #include "frontend/SceneSplash.h"
 #include "frontend/SampleScene.h"
+#include "frontend/SceneTitle.h"
 #include "frontend/SetupPlayers.h"
 #include "gameplay/SceneDuskmoor.h"
 #include "gameplay/TutorialArrow.h"
@@ -144,6 +145,9 @@ void RegisterScenes(const SceneSink& add, const SceneChange& change) {
     add(CSceneSplash::kSceneName, [] { return CSceneSplash::Create(); });
     add(CScenePreloader::kSceneName, [] { return CScenePreloader::Create(); });
     // ---- end splash and preloader ----
+    // ---- title ----
+    add(CSceneTitle::kSceneName, [] { return CSceneTitle::Create(); });
+    // ---- end title ----
     // The sample screens, until the game's own chain of scenes replaces them.
     add(CSampleScene::kSceneName, [change] {
         CSampleScene* scene = CSampleScene::Create();

@@ -11,6 +11,8 @@
 #include "../support/ResourceServices.h"
 #include "core/EditionMap.h"
 #include "core/Localization.h"
+#include "core/ValuesStore.h"
+#include "frontend/SceneTitle.h"
 #include "helpers/WindowWidget.h"
 #include "managers/WidgetRegistry.h"
 #include "objects/decor/DecorFactory.h"
@@ -151,6 +153,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ui::CBaseWidget* root = ui::CBaseWidget::Create();
     root->LoadFromXML("xml/screens/f0.xml");
     root->LoadFromXML("xml/screens/f4.xml");
+    // ---- title: a layout's values block names widgets by tag, as the title's lightning does ----
+    {
+        pugi::xml_document document;
+        document.load_buffer(data, size);
+        QVX::CValuesStore values;
+        values.Parse(document.child("elements"));
+        for (int tag : CSceneTitle::LightningTags(values))
+            if (ui::CBaseWidget* element = root->GetChildByTag(tag, true)) element->SetVisible(true);
+    }
+    // ---- end title ----
     // The loaded buttons, check boxes and areas answer a click and Escape as the player gives them.
     root->SetCatchTouch(true);
     for (const QVX::Vector point : {QVX::Vector(1, 1, 0), QVX::Vector(-3, 2, 0)}) {

@@ -44,6 +44,8 @@
 //   sampleimages <folder> editor [lux:]<id>=<path.xml>...
 //                                      under an images folder: the scene editor's marker and a
 //                                      preview per level showing its road (EditorImages.h)
+//   sampleimages <folder> title        under an images folder: the title's backdrop, lightning,
+//                                      emblem, lights, leaf frames and mask (TitleImages.h)
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -72,6 +74,7 @@
 #include "TutorialImages.h"
 #include "TrophyListImages.h"
 #include "SplashImages.h"
+#include "TitleImages.h"
 #include "DialogImages.h"
 #include "core/ImageCodec.h"
 
@@ -341,6 +344,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     // ---- end splash ----
+    // ---- title ----
+    if (argc == 3 && kind == "title") {
+        if (WriteTitleImages(argv[1])) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the title images into %s\n", argv[1]);
+        return 1;
+    }
+    // ---- end title ----
     if (argc != 2 && !(argc == 3 && (kind == "particles" || kind == "animation" || kind == "widgets" ||
                                      kind == "atlas_button" || kind == "controls" || kind == "field" ||
                                      kind == "hud" || kind == "win" || kind == "info_panel" || kind == "bonus" ||
