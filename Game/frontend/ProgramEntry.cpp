@@ -10,6 +10,8 @@
 #include "frontend/ControlsScene.h"
 #include "frontend/MusicPlaylist.h"
 #include "frontend/FrontEndInstall.h"
+#include "frontend/MapMarker.h"
+#include "frontend/SceneMap.h"
 #include "frontend/SampleScene.h"
 #include "frontend/SetupPlayers.h"
 #include "gameplay/SceneDuskmoor.h"
@@ -34,6 +36,7 @@ constexpr const char* kInstanceLockName = "QVX_MORVANE_PRESENT_GAME";
 constexpr int kRaiseWaitMs = 2000;
 constexpr const char* kCursorImage = "images/cursor.png";
 constexpr float kCursorScale = 0.75f;
+constexpr const char* kLuxMapStart = "map_lux";
 
 // The manager and its root once the init callback made them; before that there is nothing to
 // forward to, so input and frames of the load are dropped.
@@ -80,6 +83,9 @@ void RegisterTypes() {
     // ---- tutorial: its layouts' arrows ----
     CTutorialArrow::RegisterType();
     // ---- end tutorial ----
+    // ---- map: its level markers ----
+    CMapMarker::RegisterType();
+    // ---- end map ----
 }
 
 bool RunApplication() {
@@ -135,6 +141,9 @@ void SetupConfiguredPlayers(QVX::CGameApplication& app) {
 
 void RegisterScenes(const SceneSink& add, const SceneChange& change) {
     add(CSceneDuskmoor::kSceneName, [] { return CSceneDuskmoor::Create(); });
+    // ---- map ----
+    add(CSceneMap::kSceneName, [] { return CSceneMap::Create(); });
+    // ---- end map ----
     // The sample screens, until the game's own chain of scenes replaces them.
     add(CSampleScene::kSceneName, [change] {
         CSampleScene* scene = CSampleScene::Create();
@@ -187,6 +196,14 @@ void OnApplicationInit() {
     InstallFrontEndWindows();
     std::string start;
     if (QVX::g_pApplication) QVX::g_pApplication->GetConfigStore().GetString("start_scene", start);
+    // ---- map: a start on the lux set's map ----
+    if (start == kLuxMapStart) {
+        CSceneMap* map = CSceneMap::Create();
+        map->InitLux();
+        scenes.SetScene(map);
+        return;
+    }
+    // ---- end map ----
     scenes.ChangeScene(start);
 }
 

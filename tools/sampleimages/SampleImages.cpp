@@ -39,6 +39,7 @@
 //                                      pictures and the track buttons (ExtraImages.h)
 //   sampleimages <folder> trophy_list  under an images folder: the trophy list's backs, closed
 //                                      picture and badge (TrophyListImages.h)
+//   sampleimages <folder> map          under an images folder: the level map's pictures (MapImages.h)
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -58,6 +59,7 @@
 #include "InfoPanelImages.h"
 #include "InventoryImages.h"
 #include "PreloaderImages.h"
+#include "MapImages.h"
 #include "NoticeImages.h"
 #include "GuideImages.h"
 #include "ExtraImages.h"
@@ -264,6 +266,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     // ---- end level preloader ----
+    // ---- level map ----
+    if (argc == 3 && kind == "map") {
+        if (WriteMapImages(argv[1])) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the level map images into %s\n", argv[1]);
+        return 1;
+    }
+    // ---- end level map ----
     // ---- inventory bar ----
     if (argc == 3 && kind == "inventory") {
         if (WriteInventoryImages(argv[1])) return 0;
