@@ -322,7 +322,8 @@ TEST_F(SceneMapTest, WinningALuxLevelGoesBackToTheLuxMapWithItsStars) {
     CSceneMap* from = Open(true);
     CBaseWidget* switched = nullptr;
     CSceneDuskmoor::SetSceneSwitch([&switched](CBaseWidget* next) { switched = next; });
-    ClickMarker(1);
+    // Lux level 1 is the one to play; its marker stands at index 2, so play starts it.
+    Click(map->GetChildByTag(CSceneMap::kPlayTag, false));
     Run(0.6f);
     CSceneDuskmoor* game = GameScene();
     ASSERT_NE(game, nullptr);
@@ -330,6 +331,12 @@ TEST_F(SceneMapTest, WinningALuxLevelGoesBackToTheLuxMapWithItsStars) {
     ASSERT_TRUE(game->IsLuxLevel());
     EXPECT_EQ(game->GetLevelId(), 1);
 
+    // Through the level's preloader and the start click, as the player goes.
+    for (int i = 0; i < 50 && !(game->GetLevelPreloader() && game->GetLevelPreloader()->IsReady()); ++i) Frame();
+    Click(game);
+    for (int i = 0; i < 50 && game->GetLevelPreloader(); ++i) Frame();
+    Click(game);
+    ASSERT_FALSE(game->IsWaitingForStart());
     game->OnAllGoalsDone();
     const int stars = profile->GetLuxLevelResults(profile->GetMode())[1].stars;
     EXPECT_GE(stars, 1);
@@ -356,8 +363,7 @@ TEST_F(SceneMapTest, AMissingTagIsReportedOnceAndTheMapGoesOn) {
     EXPECT_EQ(out.find("tag 500"), std::string::npos) << out;
     // The numbers stay on their markers, and the map still starts a level.
     EXPECT_EQ(map->GetMarker(1)->GetNumberText()->GetParent(), map->GetMarker(1));
-    ClickMarker(2);
-    ClickMarker(2);
+    Click(map->GetChildByTag(CSceneMap::kPlayTag, false));
     EXPECT_EQ(Played(CSceneMap::kPlaySound), 1);
 }
 
@@ -367,10 +373,12 @@ TEST_F(SceneMapTest, TheSampleMapsHoldLevelNsMarkerAsChildNAndOneMarkerPerSample
     for (auto [layout, folder] : {std::pair {CSceneMap::kLayout, "levels"}, std::pair {"xml/screens/map/map_lux.xml", "levels_lux"}}) {
         SCOPED_TRACE(layout);
         // Straight from the source tree: the test's files put a fixture over the lux map.
-        QVX::CFileSystem plain(nullptr, std::string(MORVANE_SOURCE_DIR) + "/Resources", MORVANE_GENERATED_DIR);
-        QVX::CResourceManager cache(plain, &SRunFiles::Get().textures);
+        static QVX::CTextureManager textures;
+        static QVX::CFileSystem plain(nullptr, std::string(MORVANE_SOURCE_DIR) + "/Resources", MORVANE_GENERATED_DIR);
+        static QVX::CResourceManager cache(plain, &textures);
         services.cache = &cache;
         services.files = &plain;
+        services.textures = &textures;
         CBaseWidget* root = CBaseWidget::Create();
         root->LoadFromXML(layout);
         std::set<int> markers;
