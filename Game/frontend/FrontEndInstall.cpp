@@ -12,6 +12,7 @@
 #include "frontend/OptionsWindow.h"
 #include "frontend/RaisedWindow.h"
 #include "frontend/RunnerPlayer.h"
+#include "frontend/SceneMap.h"
 #include "frontend/StickerWindow.h"
 #include "frontend/StrategyGuideWindow.h"
 #include "frontend/TrophyWindow.h"
@@ -69,6 +70,9 @@ void InstallFrontEndWindows() {
         guide->Show();
     });
     // ---- end the guide and the extras ----
+    // ---- map ----
+    CSceneMap::InstallFrontEndSlot();
+    // ---- end map ----
     CRunnerPlayer::SetTrophyDisplay(CTrophyWindow::GetInstance());
     CRunnerPlayer::SetFindNotices(
         [](const std::string& id, int found, int total) {

@@ -13,6 +13,8 @@
 #include "frontend/LoaderThread.h"
 #include "frontend/ScenePreloader.h"
 #include "frontend/SceneSplash.h"
+#include "frontend/MapMarker.h"
+#include "frontend/SceneMap.h"
 #include "frontend/SampleScene.h"
 #include "frontend/SceneTitle.h"
 #include "frontend/SetupPlayers.h"
@@ -38,6 +40,7 @@ constexpr const char* kInstanceLockName = "QVX_MORVANE_PRESENT_GAME";
 constexpr int kRaiseWaitMs = 2000;
 constexpr const char* kCursorImage = "images/cursor.png";
 constexpr float kCursorScale = 0.75f;
+constexpr const char* kLuxMapStart = "map_lux";
 
 // The manager and its root once the init callback made them; before that there is nothing to
 // forward to, so input and frames of the load are dropped.
@@ -84,6 +87,9 @@ void RegisterTypes() {
     // ---- tutorial: its layouts' arrows ----
     CTutorialArrow::RegisterType();
     // ---- end tutorial ----
+    // ---- map: its level markers ----
+    CMapMarker::RegisterType();
+    // ---- end map ----
 }
 
 bool RunApplication() {
@@ -141,13 +147,11 @@ void SetupConfiguredPlayers(QVX::CGameApplication& app) {
 
 void RegisterScenes(const SceneSink& add, const SceneChange& change) {
     add(CSceneDuskmoor::kSceneName, [] { return CSceneDuskmoor::Create(); });
-    // ---- splash and preloader ----
+    // The start chain, in the order the player meets it but for the preloader, which is last.
     add(CSceneSplash::kSceneName, [] { return CSceneSplash::Create(); });
-    add(CScenePreloader::kSceneName, [] { return CScenePreloader::Create(); });
-    // ---- end splash and preloader ----
-    // ---- title ----
     add(CSceneTitle::kSceneName, [] { return CSceneTitle::Create(); });
-    // ---- end title ----
+    add(CSceneMap::kSceneName, [] { return CSceneMap::Create(); });
+    add(CScenePreloader::kSceneName, [] { return CScenePreloader::Create(); });
     // The sample screens, until the game's own chain of scenes replaces them.
     add(CSampleScene::kSceneName, [change] {
         CSampleScene* scene = CSampleScene::Create();
@@ -200,6 +204,14 @@ void OnApplicationInit() {
     InstallFrontEndWindows();
     std::string start;
     if (QVX::g_pApplication) QVX::g_pApplication->GetConfigStore().GetString("start_scene", start);
+    // ---- map: a start on the lux set's map ----
+    if (start == kLuxMapStart) {
+        CSceneMap* map = CSceneMap::Create();
+        map->InitLux();
+        scenes.SetScene(map);
+        return;
+    }
+    // ---- end map ----
     scenes.ChangeScene(start);
 }
 

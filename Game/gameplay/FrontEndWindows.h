@@ -27,6 +27,11 @@ struct SFrontEndWindows {
     // The credits after the last level of a set; `onClose` runs once when they are closed.
     std::function<void(bool finalMessage, std::function<void()> onClose)> showCredits;
 
+    // ---- map ----
+    // Turns a map scene made by name into the lux set's map (the way back from a lux level).
+    std::function<void(Widget* map)> makeLuxMap;
+    // ---- end map ----
+
     static SFrontEndWindows& Get();
     // Every slot empty again (tests).
     static void Clear();

@@ -890,6 +890,14 @@ void CSceneDuskmoor::OpenMap() {
         QVX::GetLog().WriteInfo("In-game scene: the map scene is not there yet; the level stays");
         return;
     }
+    // ---- map: a lux level goes back to the lux set's map ----
+    if (m_luxLevel) {
+        if (const auto& makeLuxMap = SFrontEndWindows::Get().makeLuxMap)
+            makeLuxMap(map);
+        else
+            QVX::GetLog().WriteError("In-game scene: no way to the lux set's map here; the standard map opens");
+    }
+    // ---- end map ----
     StopAmbience();
     if (QVX::CSoundManager* sounds = SEngineServices::Get().sounds) sounds->StopGroup("sounds");
     SwitchScene(map);

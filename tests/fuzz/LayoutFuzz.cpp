@@ -1,6 +1,6 @@
 // Layout trees built from the fuzzer's bytes, loaded through the real loader: a few files that
 // may name each other as templates (loops included), random attribute values, deep nesting, and
-// the raw bytes as one more file. The game's decorations are among the types.
+// the raw bytes as one more file. The game's decorations and the map's markers are among the types.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +13,7 @@
 #include "core/Localization.h"
 #include "core/ValuesStore.h"
 #include "frontend/SceneTitle.h"
+#include "frontend/MapMarker.h"
 #include "helpers/WindowWidget.h"
 #include "managers/WidgetRegistry.h"
 #include "objects/decor/DecorFactory.h"
@@ -55,7 +56,7 @@ const char* const kAttributes[] = {"template", "name", "tag", "x", "y", "z", "wi
                                    "button", "fill_offset_x", "fill_offset_y", "percent", "inertion_stopage",
                                    "inertion_power", "items_distance", "direction", "font", "max_symbols",
                                    "mask", "tree_type", "fog", "speed", "p1_x", "p1_y", "p2_x", "p2_y",
-                                   "cargo", "flip"};
+                                   "cargo", "flip", "text", "font_color", "font_scale", "stars_xml", "_layer"};
 const char* const kValues[] = {"0", "1", "-2", "0x10", "-0X7fffffff", "99999999999", "3.5", "-1e30", "nan",
                                "inf", "abc", "", "yes", "True", "no", "add", "mod", "screen", "HS_UL", "HS_DR",
                                "HS_BAD", "#80FF0000", "#12", "1 2 3 4", "xml/screens/missing.xml",
@@ -64,7 +65,7 @@ const char* const kValues[] = {"0", "1", "-2", "0x10", "-0X7fffffff", "999999999
                                "horizontal", "vertical", "#no_such_id", "#", "gold", "wood", "stone", "1e-44", "3e38"};
 const char* const kTypes[] = {"container", "image", "", "unknown_type", "button", "checkbox", "area", "window",
                               "slider", "list", "input_text", "decor_bush", "decor_tree", "decor_fog",
-                              "decor_cave_trolley"};
+                              "decor_cave_trolley", "map_marker"};
 
 template <size_t N>
 const char* Pick(ByteReader& in, const char* const (&list)[N]) {
@@ -88,7 +89,8 @@ void WriteElement(ByteReader& in, std::string& out, const char* tag, int depth) 
     for (int i = 0; i < attributes; ++i) {
         const char* name = Pick(in, kAttributes);
         std::string value;
-        if (std::string(name) == "template") {
+        // A marker's stars file may be any of the files, itself included.
+        if (std::string(name) == "template" || std::string(name) == "stars_xml") {
             value = "xml/screens/f" + std::to_string(in.Next() % (kFiles + 1)) + ".xml";
         } else if (in.Next() % 4 == 0) {
             const int length = in.Next() % 12;
@@ -138,6 +140,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)windows;
+    // The level map's markers, as the program registers them at start-up.
+    static const bool markers = [] {
+        CMapMarker::RegisterType();
+        return true;
+    }();
+    (void)markers;
     // The game's decorations are layout types too.
     CDecorFactory::GetInstance();
 

@@ -46,6 +46,7 @@
 //                                      preview per level showing its road (EditorImages.h)
 //   sampleimages <folder> title        under an images folder: the title's backdrop, lightning,
 //                                      emblem, lights, leaf frames and mask (TitleImages.h)
+//   sampleimages <folder> map          under an images folder: the level map's pictures (MapImages.h)
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -65,6 +66,7 @@
 #include "InfoPanelImages.h"
 #include "InventoryImages.h"
 #include "PreloaderImages.h"
+#include "MapImages.h"
 #include "NoticeImages.h"
 #include "GuideImages.h"
 #include "EditorImages.h"
@@ -295,6 +297,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     // ---- end level preloader ----
+    // ---- level map ----
+    if (argc == 3 && kind == "map") {
+        if (WriteMapImages(argv[1])) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the level map images into %s\n", argv[1]);
+        return 1;
+    }
+    // ---- end level map ----
     // ---- inventory bar ----
     if (argc == 3 && kind == "inventory") {
         if (WriteInventoryImages(argv[1])) return 0;

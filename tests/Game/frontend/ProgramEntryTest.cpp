@@ -18,6 +18,7 @@
 #include "core/PlayersManager.h"
 #include "core/RenderState.h"
 #include "frontend/RunnerPlayer.h"
+#include "frontend/SceneMap.h"
 #include "gameplay/SceneDuskmoor.h"
 #include "managers/ScenesManager.h"
 #include "managers/WidgetRegistry.h"
@@ -80,7 +81,8 @@ TEST(ProgramEntry, ScenesAreRegisteredGameFirstAndTheGameCreatorMakesTheInGameSc
             if (name == "game") game = std::move(creator);
         },
         [](const std::string&) {});
-    EXPECT_EQ(names, (std::vector<std::string>{"game", "splash", "preloader", "title", "sample", "controls", "animation", "video"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"game", "splash", "title", "map", "preloader", "sample", "controls",
+                                                "animation", "video"}));
     ASSERT_TRUE(game);
     CBaseWidget* scene = game();
     EXPECT_NE(dynamic_cast<CSceneDuskmoor*>(scene), nullptr);
@@ -209,6 +211,24 @@ TEST(ProgramEntry, TheInitCallbackOpensTheConfiguredStartScene) {
         if (!dynamic_cast<CSceneDuskmoor*>(scenes->GetScene())) return "the start scene is not the in-game scene";
         if (!scenes->GetCursor() || scenes->GetCursor()->GetScale() != Vector(0.75f, 0.75f, 0.75f))
             return "the cursor is not at three quarters";
+        QVX::g_pApplication = nullptr;
+        return "";
+    });
+}
+
+// "map_lux" is no scene name: it opens the map rebuilt for the lux set.
+TEST(ProgramEntry, TheLuxMapStartOpensTheMapOfTheLuxSet) {
+    InFreshProcess([]() -> std::string {
+        QVX::CGameApplication app;
+        app.SetTimer(std::make_unique<QVX::CFakeTimeManager>());
+        app.GetConfigStore().SetString("start_scene", "map_lux");
+        QVX::g_pApplication = &app;
+        OnApplicationInit();
+        CScenesManager* scenes = CScenesManager::GetExisting();
+        if (!scenes) return "the init callback made no scenes manager";
+        auto* map = dynamic_cast<CSceneMap*>(scenes->GetScene());
+        if (!map) return "the start scene is not the map";
+        if (!map->IsLuxSet()) return "the map is the standard set's";
         QVX::g_pApplication = nullptr;
         return "";
     });
