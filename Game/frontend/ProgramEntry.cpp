@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Logger.h"
+#include "editor/SceneEditor.h"
 #include "frontend/AnimationScene.h"
 #include "frontend/Comics.h"
 #include "frontend/ControlsScene.h"
@@ -80,6 +81,9 @@ void RegisterTypes() {
     // ---- tutorial: its layouts' arrows ----
     CTutorialArrow::RegisterType();
     // ---- end tutorial ----
+    // ---- scene editor: F3 in a level under "cheats" ----
+    CSceneEditor::Install();
+    // ---- end scene editor ----
 }
 
 bool RunApplication() {
