@@ -22,6 +22,15 @@ public:
     // Told the picked entry's spec before the list hides; the editor makes the object.
     void SetPickCallback(PickCallback pick) { m_pick = std::move(pick); }
 
+    // Show makes the list visible and Hide invisible as well as enabling or disabling it.
+    void OnShow() override;
+    void OnHide() override;
+    // A developer's list: it appears and goes at once, with no shown or hidden notice.
+    void PlayShowAnimation() override;
+    void PlayHideAnimation() override;
+    // What a click on an entry does: the spec to the callback, then the list hides.
+    void OnPick(const std::string& spec);
+
 protected:
     friend class QVX::stratum::ui::CBaseWidget;
     CEditorResourceSelectorWindow() = default;

@@ -13,9 +13,11 @@ public:
     };
 
     // Writes the scripts in order, starts the editor on the files named in commandOrder (names of
-    // `scripts`), waits, and reads each back. False, reported on the console and in the log, when
-    // no edit took place; the scripts are then as they were.
+    // `scripts`; empty: the scripts' order), waits, and reads each back. The scratch files are removed
+    // and the game's window raised afterwards. False, reported on the console and in the log, when
+    // no edit took place (a file that cannot be written starts nothing); the scripts are then as
+    // they were.
     static bool Edit(const std::vector<SScript>& scripts, const std::vector<std::string>& commandOrder);
-    // The absolute scratch folder.
+    // The absolute scratch folder, ending in '/': "Tools/notepad/tmp/" beside the resource folder.
     static std::string ScratchFolder();
 };

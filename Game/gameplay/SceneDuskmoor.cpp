@@ -713,8 +713,9 @@ CSceneDuskmoor::ReturnCodes CSceneDuskmoor::OnKeyEvent(ui::CBaseWidget_EventType
 void CSceneDuskmoor::EditDebugScript() {
     // Beside the resource folder, where the developer tools live.
     const std::string resources = QVX::g_pApplication ? QVX::g_pApplication->GetScreen().GetResourceFolderUtf8() : ".";
+    // The resource folder ends in '/': going up through ".." reaches its parent.
     const std::filesystem::path folder =
-        std::filesystem::absolute(resources).lexically_normal().parent_path() / "Tools" / "notepad" / "tmp";
+        (std::filesystem::absolute(resources) / "..").lexically_normal() / "Tools" / "notepad" / "tmp";
     const std::filesystem::path file = folder / "debug_script.lua";
     std::error_code made;
     std::filesystem::create_directories(folder, made);
@@ -723,7 +724,9 @@ void CSceneDuskmoor::EditDebugScript() {
         return;
     }
     std::string error;
-    if (!QVX::platform::EditFileAndWait(file.string(), error)) {
+    const bool edited = QVX::platform::EditFileAndWait(file.string(), error);
+    if (QVX::g_pApplication) QVX::g_pApplication->RaiseWindow();
+    if (!edited) {
         QVX::GetLog().WriteError("In-game scene: the debug script was not edited: " + error);
         return;
     }

@@ -39,6 +39,9 @@
 //                                      pictures and the track buttons (ExtraImages.h)
 //   sampleimages <folder> trophy_list  under an images folder: the trophy list's backs, closed
 //                                      picture and badge (TrophyListImages.h)
+//   sampleimages <folder> editor [lux:]<id>=<path.xml>...
+//                                      under an images folder: the scene editor's marker and a
+//                                      preview per level showing its road (EditorImages.h)
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -60,6 +63,7 @@
 #include "PreloaderImages.h"
 #include "NoticeImages.h"
 #include "GuideImages.h"
+#include "EditorImages.h"
 #include "ExtraImages.h"
 #include "../shadedimage/ShadedImage.h"
 #include "WinImages.h"
@@ -251,6 +255,27 @@ bool WriteControls(const std::filesystem::path& folder) {
 
 int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[2] : "";
+    // ---- scene editor ----
+    if (argc >= 3 && std::string(argv[2]) == "editor") {
+        std::vector<SEditorPreviewLevel> levels;
+        for (int i = 3; i < argc; ++i) {
+            std::string level = argv[i];
+            const size_t split = level.find('=');
+            if (split == std::string::npos) {
+                std::fprintf(stderr, "ERROR: '%s' is not [lux:]<id>=<path.xml>\n", argv[i]);
+                return 1;
+            }
+            SEditorPreviewLevel entry;
+            entry.lux = level.rfind("lux:", 0) == 0;
+            entry.id = std::atoi(level.c_str() + (entry.lux ? 4 : 0));
+            entry.path = level.substr(split + 1);
+            levels.push_back(entry);
+        }
+        if (WriteEditorImages(argv[1], levels)) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the scene editor images into %s\n", argv[1]);
+        return 1;
+    }
+    // ---- end scene editor ----
     // ---- level preloader ----
     if (argc >= 3 && std::string(argv[2]) == "level_preloader") {
         std::vector<int> levels, luxLevels;

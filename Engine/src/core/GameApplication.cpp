@@ -286,6 +286,10 @@ void CGameApplication::SetWindowMode(bool fullscreen) {
     m_operatingSystem->SetFullscreen(fullscreen);
 }
 
+void CGameApplication::RaiseWindow() {
+    if (platform::CWindow* window = m_operatingSystem->GetWindow()) window->RestoreAndRaise();
+}
+
 bool CGameApplication::IsCheats() const {
     bool cheats = false;
     m_config.GetBool("cheats", cheats);

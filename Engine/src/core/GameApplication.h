@@ -53,6 +53,8 @@ public:
     // Sets the quit flag once; a second call does nothing.
     void QuitApplication();
     void SetWindowMode(bool fullscreen);
+    // Restores and raises the game's window (when there is one), after an outside tool had the screen.
+    void RaiseWindow();
     bool IsCheats() const;
     std::string GetStringsPath() const { return m_stringsPath; }
 
