@@ -607,7 +607,7 @@ CSceneEditor::ESaveResult CSceneEditor::SaveLevel() {
     // Where the game reads it: through the edition's remap.
     std::string real = services.GetRealPath(pathFile);
     std::string normal;
-    if (NormalizeResourcePath(real, normal)) real = normal;
+    if (QVX::NormalizeResourcePath(real, normal)) real = normal;
     auto* files = dynamic_cast<QVX::CFileSystem*>(services.files);
     if (files && files->GetPack().IsOpen() && files->GetPack().Contains(real))
         Report("Scene editor: " + real + " also lies in the resource pack, which is read first: the game "

@@ -22,7 +22,7 @@ class CEditorResourceSelectorWindow;
 
 // The developer's editor of one level's road file: the road points with their links and
 // scripts, the objects on the road and the level's setting scripts, written back on F3.
-class CSceneEditor : public QVX::stratum::ui::CBaseWidget, public QVX::CEventDispatcher {
+class CSceneEditor : public QVX::stratum::ui::CBaseWidget {
 public:
     using Widget = QVX::stratum::ui::CBaseWidget;
     using ReturnCodes = QVX::stratum::ui::ReturnCodes;
