@@ -293,7 +293,7 @@ std::string CSceneEditor::ReplaceRandomTags(const std::string& text, const std::
     return out;
 }
 
-void CSceneEditor::RunScriptedInit(CBasePathObject* object, bool placeholder) {
+void CSceneEditor::RunScriptedInit(CBasePathObject* object, EScriptedRun run) {
     object->GetObjectContainer()->DestroyChildren();
     const std::string init = object->GetInitScript();
     if (!init.empty()) {
@@ -303,11 +303,12 @@ void CSceneEditor::RunScriptedInit(CBasePathObject* object, bool placeholder) {
             QVX::SEngineServices::ReportMissing("level scripts", "a scripted object's init not run");
     }
     object->SetResourceId(kScriptedType);
+    if (run == EScriptedRun::Made) return;
     if (!object->IsCatchTouch()) {
         object->SetCatchTouch(true);
         object->SetSizeF(kScriptedSide, kScriptedSide, 0.0f);
     }
-    if (!placeholder) return;
+    if (run != EScriptedRun::Loaded) return;
     Widget* container = object->GetObjectContainer();
     if (container->GetChildren().empty()) {
         container->AddChild(CBasePathObject::CreatePlaceholderImage());
@@ -349,7 +350,7 @@ SEditorObject* CSceneEditor::AddObject(const std::string& spec, CBasePathObject*
         object->SetBeforeTakeScript(source->GetBeforeTakeScript());
         object->SetHitScript(source->GetHitScript());
         object->SetStoreScript(source->GetStoreScript());
-        if (!object->GetInitScript().empty()) RunScriptedInit(object, false);
+        if (!object->GetInitScript().empty()) RunScriptedInit(object, EScriptedRun::Made);
     }
 
     if (templated) {
@@ -368,7 +369,7 @@ SEditorObject* CSceneEditor::AddObject(const std::string& spec, CBasePathObject*
             object->SetAfterTakeScript(script("after_take"));
             object->SetBeforeTakeScript(script("before_take"));
             object->SetStoreScript(script("store"));
-            if (!object->GetInitScript().empty()) RunScriptedInit(object, false);
+            if (!object->GetInitScript().empty()) RunScriptedInit(object, EScriptedRun::Made);
         }
         if (cache && resource) cache->ReleaseResource(resource);
     }
@@ -494,7 +495,7 @@ void CSceneEditor::LoadLevel(int32_t levelId, bool lux) {
         if (object->GetResourceId() == kScriptedType) {
             record->scripted = true;
             record->name = element.attribute("template").value();
-            RunScriptedInit(object, true);
+            RunScriptedInit(object, EScriptedRun::Loaded);
         }
         ForgetObjectReferences();
     }
@@ -938,7 +939,7 @@ void CSceneEditor::EditScripts() {
 void CSceneEditor::RerunScripted() {
     if (m_mode != Mode_Objects || !m_selectedObject) return;
     CBasePathObject* object = m_selectedObject->object;
-    if (object->GetResourceId() == kScriptedType) RunScriptedInit(object, false);
+    if (object->GetResourceId() == kScriptedType) RunScriptedInit(object, EScriptedRun::Rerun);
 }
 
 CSceneEditor::ReturnCodes CSceneEditor::OnKeyUp(int key) {

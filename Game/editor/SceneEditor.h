@@ -154,8 +154,10 @@ private:
     void RerunScripted();
     void LeaveToGame();
     void OpenSelector(CEditorResourceSelectorWindow* selector);
-    // The scripted object's init again, with a placeholder look when it has none.
-    void RunScriptedInit(CBasePathObject* object, bool placeholder);
+    // A scripted object's looks from its init: made (a copy or a template), run again (F6: it
+    // also takes the pointer), or loaded (besides, a placeholder look when it has none).
+    enum class EScriptedRun { Made, Rerun, Loaded };
+    void RunScriptedInit(CBasePathObject* object, EScriptedRun run);
     void ForgetObjectReferences();
     void ForgetPointReferences();
     SEditorPoint* PointNear(const Vector& pointer) const;

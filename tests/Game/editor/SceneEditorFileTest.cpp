@@ -11,6 +11,8 @@
 #include <pugixml.hpp>
 
 #include "EditorTestSupport.h"
+#include "core/PackWriter.h"
+#include "core/ResourcePack.h"
 #include "gameplay/EditorHook.h"
 #include "gameplay/SceneDuskmoor.h"
 #include "managers/WidgetRegistry.h"
@@ -246,6 +248,24 @@ TEST_F(EditorTest, TheFileIsWrittenWhereTheEditionReadsIt) {
     Save();
     EXPECT_FALSE(std::filesystem::exists(OnDisk())) << "not beside the edition's file";
     EXPECT_EQ(Summary(ReadWholeFile(top.Path() / "xml/levels/7/edition_path.xml")), "0(44,4):; ");
+}
+
+TEST_F(EditorTest, ALevelThatAlsoLiesInTheResourcePackIsNamedAtSave) {
+    Load(R"(<points><point id="0" x="1" y="2"/></points>)");
+    QVX::CPackWriter pack;
+    ASSERT_TRUE(pack.AddFile(LevelFile(), "<points/>"));
+    std::string error;
+    ASSERT_TRUE(pack.WriteTo((top.Path() / "game.pack").string(), error)) << error;
+    std::filesystem::create_directories(top.Path() / "packed");
+    QVX::CFileSystem packed(nullptr, (top.Path() / "packed").string());
+    packed.Init();
+    ASSERT_TRUE(packed.GetPack().IsOpen());
+    services.files = &packed;
+    Result result{};
+    const std::string output = Save(&result);
+    services.files = files.get();
+    EXPECT_EQ(result, Result::Written);
+    EXPECT_NE(output.find(LevelFile() + " also lies in the resource pack"), std::string::npos) << output;
 }
 
 TEST_F(EditorTest, TheNextLoadReadsTheSavedFileNotTheCachedOne) {
