@@ -15,6 +15,7 @@
 #include "core/GameApplication.h"
 #include "core/InputManager.h"
 #include "core/Logger.h"
+#include "core/Matrix3.h"
 #include "core/Random.h"
 #include "core/Render.h"
 #include "core/RenderState.h"
@@ -54,6 +55,8 @@ namespace {
 
 constexpr int kLeftButton = 0;
 constexpr int kRightButton = 2;
+constexpr int kHotSpotUpperLeft = 0;
+constexpr int kHotSpotMiddle = 4;
 constexpr int kHotSpotBottomMiddle = 7;
 constexpr float kScriptedSide = 64.0f;
 constexpr float kPlaceholderSide = 32.0f;
@@ -105,10 +108,6 @@ bool ByPercent(const std::unique_ptr<SEditorObject>& a, const std::unique_ptr<SE
 Color Alpha(uint32_t rgb, float alpha) {
     const auto a = static_cast<uint32_t>(std::clamp(alpha, 0.0f, 255.0f));
     return Color((a << 24) | (rgb & 0xFFFFFFu));
-}
-
-void Bar(QVX::CRender& render, float width, float halfLength, float x, float y, Color color) {
-    render.DrawLine(width, x - halfLength, y, x + halfLength, y, color);
 }
 
 bool Links(const SEditorPoint* from, const SEditorPoint* to) {
@@ -200,10 +199,24 @@ void CSceneEditor::Init() {
             if (kind == ui::ButtonEvent_Clicked) OpenSelector(m_buildingsSelector);
         });
 
+    // The road's frame, as a level's field layer: children stand at road coordinates.
+    m_field = GetChildByTag(kFieldTag, true);
+    if (!m_field) {
+        m_field = CreateWidget<Widget>();
+        m_field->SetTag(kFieldTag);
+        m_field->SetAnchor(kHotSpotUpperLeft);
+        m_field->SetHotSpot(kHotSpotMiddle, Vector());
+        AddChild(m_field);
+    }
+    m_field->SetSize(GetSize());
+
     m_layerLabel = nullptr;
     if (ConfigInt("morvane_version", 1) > 3) {
         m_layerLabel = GetChildByTag(kLayerLabelTag, true);
-        if (m_layerLabel) m_layerLabel->SetPosition(kLabelAway);
+        if (m_layerLabel) {
+            m_layerLabel->MoveToParent(m_field, false);
+            m_layerLabel->SetPosition(kLabelAway);
+        }
     }
 
     const auto pick = [this](const std::string& spec) { AddObject(spec, nullptr); };
@@ -221,6 +234,7 @@ void CSceneEditor::OnRenderChange(QVX::RenderChangeType type) {
     CBaseWidget::OnRenderChange(type);
     if (type == QVX::RENDER_CHANGE_AFTER)
         SetSize(QVX::SEngineServices::Get().GetCanvasSize("the scene editor keeps its size"));
+    if (m_field) m_field->SetSize(GetSize());
 }
 
 void CSceneEditor::Reload() {
@@ -374,7 +388,7 @@ SEditorObject* CSceneEditor::AddObject(const std::string& spec, CBasePathObject*
         if (cache && resource) cache->ReleaseResource(resource);
     }
 
-    AddChild(object);
+    (m_field ? m_field : this)->AddChild(object);
     ui::CImageWidget* marker = ui::CImageWidget::CreateWithTexture(kSelectedImage);
     marker->SetHotSpot(kHotSpotBottomMiddle, Vector());
     marker->SetTag(kMarkerTag);
@@ -504,6 +518,8 @@ void CSceneEditor::LoadLevel(int32_t levelId, bool lux) {
     const std::string preview = std::string(lux ? "images/editor/levels_lux/" : "images/editor/levels/") +
                                 std::to_string(levelId) + ".jpg";
     m_preview = ui::CImageWidget::CreateWithTexture(preview);
+    m_preview->SetAnchor(kHotSpotUpperLeft);
+    m_preview->SetHotSpot(kHotSpotUpperLeft, Vector());
     m_preview->SetScaleOne(kPreviewScale);
     m_preview->SetLayer(kPreviewLayer);
     AddChild(m_preview);
@@ -618,6 +634,9 @@ CSceneEditor::ESaveResult CSceneEditor::SaveLevel() {
     const std::filesystem::path target = folder / real;
     std::filesystem::path temporary = target;
     temporary += ".saving";
+    // A level read from the pack or the generated data has no folder of its own yet.
+    std::error_code made;
+    std::filesystem::create_directories(target.parent_path(), made);
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << text;
@@ -1005,6 +1024,24 @@ CSceneEditor::ReturnCodes CSceneEditor::DrawAfterChildren(QVX::CRenderState& sta
 }
 
 void CSceneEditor::DrawOverlay(QVX::CRender& render, QVX::CRenderState& state) {
+    // Road coordinates are those of the field's children: drawn where they stand.
+    QVX::Matrix3 local;
+    for (Widget* frame = m_field ? m_field : this; frame; frame = frame->GetParent()) {
+        QVX::Matrix3 step;
+        step.SetFromTransform(frame->GetTransform(), frame->IsChildrenUseHotSpot());
+        local.Multiply(step);
+        if (frame == this) break;
+    }
+    QVX::Matrix3 toWorld = local;
+    toWorld.Multiply(state.Top());
+    const auto line = [&](float width, float x1, float y1, float x2, float y2, Color color) {
+        const Vector a = toWorld.TransformPoint(Vector(x1, y1, 0.0f));
+        const Vector b = toWorld.TransformPoint(Vector(x2, y2, 0.0f));
+        render.DrawLine(width, a.x, a.y, b.x, b.y, color);
+    };
+    const auto bar = [&](float width, float halfLength, float x, float y, Color color) {
+        line(width, x - halfLength, y, x + halfLength, y, color);
+    };
     const bool graph = m_mode == Mode_Points || (m_mode == Mode_Objects && m_draggedObject);
     const float u = m_mode == Mode_Points ? 1.0f : 0.3f;
     if (graph) {
@@ -1014,12 +1051,12 @@ void CSceneEditor::DrawOverlay(QVX::CRender& render, QVX::CRenderState& state) {
             Color color = Alpha(0xFFFFFF, (p == m_hoveredPoint || p == m_selectedPoint ? 255.0f : 190.0f) * u);
             const bool red = dragged && (dragged->point == p || dragged->p1 == p || dragged->p2 == p);
             if (red) color = Color(0xFFFF0000u);
-            Bar(render, m_pickRadius, m_pickRadius, p->x, p->y, color);
+            bar(m_pickRadius, m_pickRadius, p->x, p->y, color);
             if (dragged && dragged->point == p)
                 for (const SEditorLink& link : p->links)
-                    Bar(render, m_pickRadius, m_pickRadius, link.target->x, link.target->y, Color(0xFFFF0000u));
+                    bar(m_pickRadius, m_pickRadius, link.target->x, link.target->y, Color(0xFFFF0000u));
             for (const SEditorLink& link : p->links)
-                render.DrawLine(2.0f, link.target->x, link.target->y, p->x, p->y, Alpha(0xFFFFFF, 120.0f * u));
+                line(2.0f, link.target->x, link.target->y, p->x, p->y, Alpha(0xFFFFFF, 120.0f * u));
         }
         if (m_selectedPoint && !m_draggedPoint && !m_hoveredPoint) {
             const Vector pointer = Pointer();
@@ -1027,11 +1064,11 @@ void CSceneEditor::DrawOverlay(QVX::CRender& render, QVX::CRenderState& state) {
             const float length = std::hypot(pointer.x - s->x, pointer.y - s->y);
             for (int k = 0; k < 8; ++k) {
                 const float angle = static_cast<float>(k) * 0.785f;
-                render.DrawLine(2.0f, s->x, s->y, s->x + std::cos(angle) * length, s->y + std::sin(angle) * length,
-                                Color(0xC8FF7850u));
+                line(2.0f, s->x, s->y, s->x + std::cos(angle) * length, s->y + std::sin(angle) * length,
+                     Color(0xC8FF7850u));
             }
-            render.DrawLine(2.0f, pointer.x, pointer.y, s->x, s->y, Color(0xC85078FFu));
-            Bar(render, m_pickRadius, m_pickRadius, pointer.x, pointer.y, Alpha(0x00FFFF, 120.0f * u));
+            line(2.0f, pointer.x, pointer.y, s->x, s->y, Color(0xC85078FFu));
+            bar(m_pickRadius, m_pickRadius, pointer.x, pointer.y, Alpha(0x00FFFF, 120.0f * u));
         }
     }
     if (m_mode == Mode_Objects && m_selectedObject) {
@@ -1040,14 +1077,15 @@ void CSceneEditor::DrawOverlay(QVX::CRender& render, QVX::CRenderState& state) {
         if (object->GetObjectClass() == 1)
             if (const auto* building = dynamic_cast<const CBaseBuilding*>(object)) {
                 const Vector product = building->GetProductPoint();
-                render.DrawLine(2.0f, product.x, product.y, at.x, at.y, Color(0x96B478FFu));
-                Bar(render, m_pickRadius, m_pickRadius, product.x, product.y, Color(0xDC5078FFu));
+                line(2.0f, product.x, product.y, at.x, at.y, Color(0x96B478FFu));
+                bar(m_pickRadius, m_pickRadius, product.x, product.y, Color(0xDC5078FFu));
             }
         const Vector place = at - m_selectedObject->offset;
-        render.DrawLine(1.0f, place.x, place.y, at.x, at.y, Color(0xFFB478FFu));
-        Bar(render, 5.0f, 5.0f, place.x, place.y, Color(0xDC50FF78u));
+        line(1.0f, place.x, place.y, at.x, at.y, Color(0xFFB478FFu));
+        bar(5.0f, 5.0f, place.x, place.y, Color(0xDC50FF78u));
     }
-    if (m_layerLabel && ConfigInt("morvane_version", 1) > 3) {
+    if (m_layerLabel && ConfigInt("morvane_version", 1) > 3 && state.PushMatrix()) {
+        state.MultMatrix(local);
         auto* text = dynamic_cast<ui::CTextWidget*>(m_layerLabel);
         for (const auto& record : m_objects) {
             const int layer = record->object->GetFieldLayer();
@@ -1057,6 +1095,7 @@ void CSceneEditor::DrawOverlay(QVX::CRender& render, QVX::CRenderState& state) {
             m_layerLabel->UpdateLayout();
             m_layerLabel->DrawTree(state);
         }
+        state.PopMatrix();
         m_layerLabel->SetPosition(kLabelAway);
     }
 }

@@ -36,6 +36,8 @@ public:
     static constexpr int kResourcesButtonTag = 201;
     static constexpr int kBuildingsButtonTag = 202;
     static constexpr int kLayerLabelTag = 400;
+    // The road's frame: objects, the layer label and the overlay stand in it.
+    static constexpr int kFieldTag = 300;
     static constexpr int kMarkerTag = 101;
     static constexpr float kPickRadius = 10.0f;
     static constexpr float kEdgeStep = 0.05f;
@@ -197,6 +199,7 @@ private:
     Vector m_buttonStart;
     Vector m_pointerStart;
     Widget* m_layerLabel = nullptr;
+    Widget* m_field = nullptr;
     QVX::stratum::ui::CImageWidget* m_preview = nullptr;
     // The file did not parse: F3 leaves it as it is.
     bool m_unreadable = false;

@@ -14,6 +14,7 @@
 #include "core/FileSystem.h"
 #include "core/FontManager.h"
 #include "core/GameApplication.h"
+#include "core/Localization.h"
 #include "core/ResourceManager.h"
 #include "core/StringUtils.h"
 #include "core/TextureManager.h"
@@ -66,7 +67,8 @@ public:
 // are written there and read from there first.
 class EditorTest : public widget_test::WidgetTest {
 protected:
-    static constexpr int kLevel = 7;
+    // A level of the sample game with a preview; its road file is the test's own.
+    static constexpr int kLevel = 1;
 
     void SetUp() override {
         WidgetTest::SetUp();
@@ -87,6 +89,9 @@ protected:
         RegisterObjectTypes();
         CBallance::GetInstance()->Reload();
         CObjectsConfig::GetInstance()->Reload();
+        strings.Init(cache.get(), files.get(), &m_app.GetConfigStore());
+        strings.Load("xml/strings.xml");
+        services.strings = &strings;
         fonts.Init(cache.get());
         fonts.LoadFonts("xml/fonts.xml");
         services.fonts = &fonts;
@@ -158,6 +163,7 @@ protected:
     QVX::CTextureManager textures;
     std::unique_ptr<OverlayFileSystem> files;
     std::unique_ptr<QVX::CResourceManager> cache;
+    QVX::CLocalization strings;
     QVX::CFontManager fonts;
     RecordingScripts scripts;
     std::vector<CBaseWidget*> switched;

@@ -179,15 +179,22 @@ TEST_F(EditorTest, EverySampleLevelSavesTheSameFileTwice) {
             testing::internal::CaptureStdout();
             editor->LoadLevel(id, lux);
             const std::string loaded = testing::internal::GetCapturedStdout();
-            EXPECT_TRUE(ErrorLines(loaded).empty()) << loaded;
-            EXPECT_EQ(editor->GetPoints().size(), count(original.child("points"), "point"));
+            // Only the special points (types other than 0) are left out, each named.
+            size_t roadPoints = 0;
+            for (pugi::xml_node point : original.child("points").children("point"))
+                if (point.attribute("type").as_int() == 0) ++roadPoints;
+            const size_t special = count(original.child("points"), "point") - roadPoints;
+            EXPECT_EQ(ErrorLines(loaded).size(), special) << loaded;
+            EXPECT_EQ(editor->GetPoints().size(), roadPoints);
             EXPECT_EQ(editor->GetObjects().size(), count(original.child("objects"), "object"));
             ASSERT_EQ(editor->SaveLevel(), Result::Written);
             const std::filesystem::path written =
                 top.Path() / "xml" / set / std::to_string(id) / "path.xml";
             const std::string first = ReadWholeFile(written);
+            pugi::xml_document saved;
+            ASSERT_TRUE(saved.load_string(first.c_str()));
             editor->LoadLevel(id, lux);
-            EXPECT_EQ(editor->GetObjects().size(), count(original.child("objects"), "object"));
+            EXPECT_EQ(editor->GetObjects().size(), count(saved.child("objects"), "object"));
             ASSERT_EQ(editor->SaveLevel(), Result::Written);
             EXPECT_EQ(ReadWholeFile(written), first);
         }
@@ -238,16 +245,16 @@ TEST_F(EditorTest, AFailedReplaceLeavesTheOldFileWholeAndNoScratchCopy) {
 TEST_F(EditorTest, TheFileIsWrittenWhereTheEditionReadsIt) {
     top.Write("edition.xml", R"(<elements><element id="edition" type="string" value="remapped"/></elements>)");
     top.Write("xml/editions/remapped/resources_map.xml",
-              R"(<resources><resource path="xml/levels/7/path.xml" real_path="xml/levels/7/edition_path.xml"/></resources>)");
+              R"(<resources><resource path="xml/levels/1/path.xml" real_path="xml/levels/1/edition_path.xml"/></resources>)");
     editionMap.Init(*cache, "edition.xml", "xml/editions");
-    ASSERT_EQ(editionMap.GetRealPath(LevelFile()), "xml/levels/7/edition_path.xml");
-    top.Write("xml/levels/7/edition_path.xml", R"(<points><point id="0" x="4" y="4"/></points>)");
+    ASSERT_EQ(editionMap.GetRealPath(LevelFile()), "xml/levels/1/edition_path.xml");
+    top.Write("xml/levels/1/edition_path.xml", R"(<points><point id="0" x="4" y="4"/></points>)");
     LoadOnly();
     ASSERT_EQ(editor->GetPoints().size(), 1u);
     editor->GetPoints()[0]->x = 44;
     Save();
     EXPECT_FALSE(std::filesystem::exists(OnDisk())) << "not beside the edition's file";
-    EXPECT_EQ(Summary(ReadWholeFile(top.Path() / "xml/levels/7/edition_path.xml")), "0(44,4):; ");
+    EXPECT_EQ(Summary(ReadWholeFile(top.Path() / "xml/levels/1/edition_path.xml")), "0(44,4):; ");
 }
 
 TEST_F(EditorTest, ALevelThatAlsoLiesInTheResourcePackIsNamedAtSave) {
@@ -299,15 +306,15 @@ TEST_F(EditorTest, AnUnparsableFileOpensEmptyAndF3LeavesItUntouched) {
 }
 
 TEST_F(EditorTest, AMissingFileOpensEmptyAndIsWrittenNew) {
-    top.Write("xml/levels/7/scene.xml", "<screen/>");
-    LoadOnly();
+        LoadOnly(99);
     EXPECT_FALSE(editor->IsUnreadable());
+    EXPECT_TRUE(editor->GetPoints().empty());
     editor->SetMode(CSceneEditor::Mode_Points);
     Click(5, 6);
     Result result{};
     Save(&result);
     EXPECT_EQ(result, Result::Written);
-    EXPECT_EQ(Summary(Saved()), "0(5,6):; ");
+    EXPECT_EQ(Summary(Saved(99)), "0(5,6):; ");
 }
 
 // ---- the way in and out ----

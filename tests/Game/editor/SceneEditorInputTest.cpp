@@ -102,7 +102,7 @@ TEST_F(SceneEditorRoad, DeletingAPointDropsItsLinksAndEveryReferenceToIt) {
     // The object lost its place: reported at save and not written as half an element.
     const std::string output = Save();
     EXPECT_NE(output.find("Point is nullptr!!! resource_wood"), std::string::npos) << output;
-    EXPECT_EQ(Saved().find("<object"), std::string::npos);
+    EXPECT_EQ(Saved().find("<object "), std::string::npos);
 }
 
 TEST_F(SceneEditorRoad, InsertLinksTheHoveredPointOnce) {
@@ -401,6 +401,33 @@ TEST_F(SceneEditorRoad, WithoutAnOutsideEditorTheScriptsStay) {
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(editor->BeforeInit(), "before()");
     EXPECT_EQ(editor->Finish(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Point mode, the second point selected and the pointer away: a bar per point, a line per
+// link, and the eight spokes, the line and the bar of the pointer.
+TEST_F(SceneEditorRoad, TheOverlayDrawsTheRoadAndTheSelectedPointsSpokes) {
+    editor->SetMode(CSceneEditor::Mode_Points);
+    Click(100, 0);
+    MoveTo(600, 500);
+    render.lines.clear();
+    QVX::CRenderState state(&render);
+    editor->DrawTree(state);
+    ASSERT_EQ(render.lines.size(), 2u + 2u + 8u + 2u) << "bars, links, spokes, pointer line and bar";
+    EXPECT_EQ(render.lines[0].color, 0xBEFFFFFFu) << "an unselected point at alpha 190";
+    EXPECT_EQ(render.lines[0].x1, -10.0f);
+    EXPECT_EQ(render.lines[2].color, 0xFFFFFFFFu) << "the selected point";
+    EXPECT_EQ(render.lines[1].color, 0x78FFFFFFu) << "a link at alpha 120";
+    EXPECT_EQ(render.lines[12].color, 0xC85078FFu);
+
+    // Object mode without a drag draws no road.
+    editor->SetMode(CSceneEditor::Mode_Objects);
+    render.lines.clear();
+    editor->DrawTree(state);
+    EXPECT_TRUE(render.lines.empty());
 }
 
 }  // namespace
