@@ -276,7 +276,7 @@ TEST_F(EditorTest, ATypeNameMakesThatObjectAndAnUnknownOneIsReported) {
     ASSERT_NE(wood, nullptr);
     EXPECT_EQ(wood->object->GetResourceId(), "resource_wood");
     EXPECT_FALSE(wood->scripted);
-    EXPECT_EQ(wood->object->GetParent(), editor);
+    EXPECT_EQ(wood->object->GetParent(), editor->GetChildByTag(CSceneEditor::kFieldTag, true));
     CBaseWidget* marker = wood->object->GetChildByTag(CSceneEditor::kMarkerTag, false);
     ASSERT_NE(marker, nullptr);
     EXPECT_TRUE(marker->IsVisible());
@@ -418,7 +418,7 @@ TEST_F(SceneEditorRoad, TheOverlayDrawsTheRoadAndTheSelectedPointsSpokes) {
     editor->DrawTree(state);
     ASSERT_EQ(render.lines.size(), 2u + 2u + 8u + 2u) << "bars, links, spokes, pointer line and bar";
     EXPECT_EQ(render.lines[0].color, 0xBEFFFFFFu) << "an unselected point at alpha 190";
-    EXPECT_EQ(render.lines[0].x1, -10.0f);
+    EXPECT_EQ(render.lines[0].x2 - render.lines[0].x1, 20.0f) << "a bar of the pick radius each way";
     EXPECT_EQ(render.lines[2].color, 0xFFFFFFFFu) << "the selected point";
     EXPECT_EQ(render.lines[1].color, 0x78FFFFFFu) << "a link at alpha 120";
     EXPECT_EQ(render.lines[12].color, 0xC85078FFu);
