@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Logger.h"
+#include "editor/SceneEditor.h"
 #include "frontend/AnimationScene.h"
 #include "frontend/Comics.h"
 #include "frontend/ControlsScene.h"
@@ -90,6 +91,9 @@ void RegisterTypes() {
     // ---- map: its level markers ----
     CMapMarker::RegisterType();
     // ---- end map ----
+    // ---- scene editor: F3 in a level under "cheats" ----
+    CSceneEditor::Install();
+    // ---- end scene editor ----
 }
 
 bool RunApplication() {

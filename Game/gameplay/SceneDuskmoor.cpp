@@ -23,6 +23,7 @@
 #include "gameplay/Ballance.h"
 #include "gameplay/CraftWindow.h"
 #include "gameplay/DialogWindow.h"
+#include "gameplay/EditorHook.h"
 #include "gameplay/FieldPerson.h"
 #include "gameplay/FrontEndWindows.h"
 #include "gameplay/GameActionManager.h"
@@ -697,7 +698,12 @@ CSceneDuskmoor::ReturnCodes CSceneDuskmoor::OnKeyEvent(ui::CBaseWidget_EventType
             Win(true);
             StoreStars(3);
             break;
-        case kKeyF3: QVX::GetLog().WriteInfo("In-game scene: the scene editor is not there yet"); break;
+        // ---- scene editor ----
+        case kKeyF3:
+            if (!CEditorHook::Open(m_levelId, m_luxLevel))
+                QVX::GetLog().WriteError("In-game scene: no scene editor is installed; the level stays");
+            return ui::ReturnCodes_Handled;
+        // ---- end scene editor ----
         case kKeyF5: EditDebugScript(); break;
         default: break;
     }

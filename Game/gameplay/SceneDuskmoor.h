@@ -112,6 +112,9 @@ public:
     static CSceneDuskmoor* Create();
     // Null outside a level.
     static CSceneDuskmoor* GetCurrent() { return s_current; }
+    // ---- scene editor: the level's objects live in the editor from now on ----
+    static void ClearCurrent() { s_current = nullptr; }
+    // ---- end scene editor ----
     // Null restores the scenes manager.
     static void SetSceneSwitch(SceneSwitch change);
 

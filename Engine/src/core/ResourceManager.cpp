@@ -92,6 +92,16 @@ void CResourceManager::ForgetAll() {
     m_table.clear();
 }
 
+void CResourceManager::Forget(const std::string& spelling) {
+    std::string path;
+    if (!NormalizeResourcePath(spelling, path)) path = spelling;
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    auto it = m_table.find(path);
+    if (it == m_table.end()) return;
+    m_forgotten.push_back(std::move(it->second));
+    m_table.erase(it);
+}
+
 void CResourceManager::PrintReport() {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     struct SLine {

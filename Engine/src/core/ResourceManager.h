@@ -36,6 +36,8 @@ public:
     // Forgets every path at once: the next request loads a fresh copy. The resources stay
     // owned here, still counted, until ReleaseUnused finds them unheld; holders keep drawing them.
     void ForgetAll();
+    // Forgets one path the same way (a file rewritten on disk); an unknown path is no fault.
+    void Forget(const std::string& path);
     // Writes each resource's size and holders, and the total, to the log.
     void PrintReport();
     // The kind by the text after the last "." (case-sensitive).
