@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +21,7 @@
 #include <vector>
 
 #include "GLTestContext.h"
-#include "MovingWidgetsRaw.h"
+#include "RawSpriteProgram.h"
 #include "core/EngineServices.h"
 #include "core/Render.h"
 #include "core/RenderState.h"
@@ -42,38 +41,28 @@ using QVX::stratum::managers::CScenesManager;
 using QVX::stratum::managers::CWidgetRegistry;
 using QVX::stratum::ui::CBaseWidget;
 using QVX::stratum::ui::CImageWidget;
-using raw::kAtlas;
-using raw::kHeight;
-using raw::kWidth;
-using raw::SSprite;
+using rawbench::kAtlasSide;
+using rawbench::kHeight;
+using rawbench::kWidth;
+using rawbench::SRawSprite;
 
 constexpr int kWarmup = 30;
-
-double ThreadCpuMs() {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-double NowMs() {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 double ResidentBytes() { return double(QVX::platform::GetWorkingSetBytes()); }
 
 // The sprites as image widgets in one scene under the scenes manager's root.
 class CWidgetScene {
 public:
-    CWidgetScene(const std::vector<SSprite>& sprites, QVX::CTextureResource* atlas) : m_sprites(sprites) {
+    CWidgetScene(const std::vector<SRawSprite>& sprites, QVX::CTextureResource* atlas) : m_sprites(sprites) {
         m_scene = CBaseWidget::Create();
         m_scene->SetName("moving widgets");
         m_scene->SetSizeF(float(kWidth), float(kHeight), 0.0f);
         m_widgets.reserve(sprites.size());
-        for (const SSprite& p : sprites) {
+        for (const SRawSprite& p : sprites) {
             CImageWidget* image = CImageWidget::Create();
             image->SetUnmanagedTexture(atlas);
             image->SetSizeF(32.0f, 32.0f, 0.0f);
-            image->SetTextureRect(p.uv);
+            image->SetTextureRect(QVX::SUVRect{p.u0, p.v0, p.u1, p.v1});
             image->SetColor(QVX::Color(p.color), true);
             m_scene->AddChild(image);
             m_widgets.push_back(image);
@@ -85,7 +74,7 @@ public:
 
     // The game's way: every widget's position and angle through the setters, then update and draw.
     int Frame(QVX::CRender& render, QVX::CRenderState& state) {
-        raw::Move(m_sprites);
+        rawbench::MoveRawSprites(m_sprites);
         Apply();
         CScenesManager& scenes = CScenesManager::GetInstance();
         scenes.Update(0.016f);
@@ -103,13 +92,15 @@ public:
 private:
     void Apply() {
         for (size_t i = 0; i < m_widgets.size(); ++i) {
-            const SSprite& p = m_sprites[i];
+            const SRawSprite& p = m_sprites[i];
             m_widgets[i]->SetPositionF(p.x, p.y, 0.0f);
-            m_widgets[i]->SetRotation(p.angle * 180.0f / 3.1415927f);
+            float degrees = std::fmod(p.angle * 180.0f / 3.1415927f, 360.0f);
+            if (degrees < 0.0f) degrees += 360.0f;
+            m_widgets[i]->SetRotation(degrees);
         }
     }
 
-    std::vector<SSprite> m_sprites;
+    std::vector<SRawSprite> m_sprites;
     CBaseWidget* m_scene = nullptr;
     std::vector<CImageWidget*> m_widgets;
 };
@@ -127,10 +118,10 @@ struct SResult {
 
 template <typename Draw>
 void OneFrame(Draw& draw, std::vector<double>& wall, double& cpu, double& draws, bool keep) {
-    const double t0 = NowMs(), c0 = ThreadCpuMs();
+    const double t0 = rawbench::WallMs(), c0 = rawbench::ThreadCpuMs();
     const int calls = draw();
     glFinish();
-    const double t1 = NowMs(), c1 = ThreadCpuMs();
+    const double t1 = rawbench::WallMs(), c1 = rawbench::ThreadCpuMs();
     if (keep) {
         wall.push_back(t1 - t0);
         cpu += c1 - c0;
@@ -204,31 +195,48 @@ int main(int argc, char** argv) {
     const QVX::SRenderViewport viewport{kWidth, kHeight, 1, 1, kHeight};
     if (!render.Create(device, viewport)) return 1;
     QVX::CRenderState state(&render);
-    const std::vector<uint8_t> pixels = raw::AtlasPixels();
+    const std::vector<uint8_t> pixels = rawbench::RawAtlasPixels();
     QVX::CTexture atlas;
-    atlas.SetPixels(kAtlas, kAtlas, pixels);
+    atlas.SetPixels(kAtlasSide, kAtlasSide, pixels);
     QVX::CTextureResource atlasResource;
     atlasResource.texture = &atlas;
-    atlasResource.width = atlasResource.height = kAtlas;
+    atlasResource.width = atlasResource.height = kAtlasSide;
+    // The raw program's sprites move on their own copy, as the widgets' do.
+    std::vector<SRawSprite> rawSprites;
+    auto rawFrame = [&rawSprites](rawbench::CRawSpriteProgram& program) {
+        rawbench::MoveRawSprites(rawSprites);
+        program.DrawFrame(rawSprites);
+        return 1;
+    };
+    auto makeRaw = [&](rawbench::CRawSpriteProgram& program, int n) {
+        std::string error;
+        if (!program.Init(n, kWidth, kHeight, error)) {
+            std::fprintf(stderr, "raw program: %s\n", error.c_str());
+            std::exit(1);
+        }
+        rawSprites = rawbench::MakeRawSprites(n);
+    };
     CScenesManager::GetInstance().Init();
 
     if (memoryCount > 0) {
         // Both sides start from the same warmed-up driver: one frame of each drawn with a few sprites.
         {
-            const std::vector<SSprite> few = raw::MakeSprites(16);
-            raw::CRawSpriteProgram program(16, pixels, few);
-            program.Frame();
+            const std::vector<SRawSprite> few = rawbench::MakeRawSprites(16);
+            rawbench::CRawSpriteProgram program;
+            makeRaw(program, 16);
+            rawFrame(program);
             render.CreateDevice(viewport);
             CWidgetScene scene(few, &atlasResource);
             scene.Frame(render, state);
             glFinish();
         }
-        const std::vector<SSprite> sprites = raw::MakeSprites(memoryCount);
+        const std::vector<SRawSprite> sprites = rawbench::MakeRawSprites(memoryCount);
         const double r0 = ResidentBytes();
         double r1 = r0;
         if (memorySide == "raw") {
-            raw::CRawSpriteProgram program(memoryCount, pixels, sprites);
-            for (int f = 0; f < 3; ++f) program.Frame();
+            rawbench::CRawSpriteProgram program;
+            makeRaw(program, memoryCount);
+            for (int f = 0; f < 3; ++f) rawFrame(program);
             glFinish();
             r1 = ResidentBytes();
         } else {
@@ -244,13 +252,13 @@ int main(int argc, char** argv) {
     }
 
     if (profile > 0) {
-        CWidgetScene scene(raw::MakeSprites(profile), &atlasResource);
-        const double t0 = NowMs();
+        CWidgetScene scene(rawbench::MakeRawSprites(profile), &atlasResource);
+        const double t0 = rawbench::WallMs();
         for (int f = 0; f < frames; ++f) {
             scene.Frame(render, state);
             glFinish();
         }
-        std::printf("%d widgets: %.3f ms a frame\n", profile, (NowMs() - t0) / frames);
+        std::printf("%d widgets: %.3f ms a frame\n", profile, (rawbench::WallMs() - t0) / frames);
         QVX::SEngineServices::Install(nullptr);
         return 0;
     }
@@ -262,9 +270,10 @@ int main(int argc, char** argv) {
     std::printf("%8s %20s %20s %8s %16s %8s %14s %14s %10s\n", "widgets", "widgets med/p90 ms", "raw med/p90 ms",
                 "ratio", "cpu ms wid/raw", "cpu +ms", "B/widget", "B/raw sprite", "beyond B");
     for (int n : {10000, 50000}) {
-        const std::vector<SSprite> sprites = raw::MakeSprites(n);
+        const std::vector<SRawSprite> sprites = rawbench::MakeRawSprites(n);
         const double perWidget = MemoryPerItem("widgets", n), perSprite = MemoryPerItem("raw", n);
-        raw::CRawSpriteProgram program(n, pixels, sprites);
+        rawbench::CRawSpriteProgram program;
+        makeRaw(program, n);
         render.CreateDevice(viewport);
         CWidgetScene scene(sprites, &atlasResource);
 
@@ -273,12 +282,12 @@ int main(int argc, char** argv) {
             render.CreateDevice(viewport);
             return scene.Frame(render, state);
         };
-        auto rawFrame = [&] { return program.Frame(); };
+        auto raw = [&] { return rawFrame(program); };
         std::vector<double> wallW, wallR;
         double cpuW = 0, cpuR = 0, drawsW = 0, drawsR = 0;
         for (int f = 0; f < kWarmup + frames; ++f) {
             OneFrame(widgets, wallW, cpuW, drawsW, f >= kWarmup);
-            OneFrame(rawFrame, wallR, cpuR, drawsR, f >= kWarmup);
+            OneFrame(raw, wallR, cpuR, drawsR, f >= kWarmup);
         }
         SResult w, r;
         w.Finish(wallW, cpuW, drawsW, frames);
