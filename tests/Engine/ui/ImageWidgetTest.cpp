@@ -398,11 +398,11 @@ TEST_F(ImageTest, QuadIsTheBoxThroughTheLocalAndParentMatrices) {
     QVX::Matrix3 stretched;
     stretched.m[0] = 1.5f, stretched.m[3] = 0.75f, stretched.m[4] = -20.0f, stretched.m[5] = 11.0f;
     const Case cases[] = {
-        {0, 1, 1, HS_UL, {0, 0, 0}, QVX::Matrix3()},
-        {30, 1, 1, HS_MID, {12.3f, -4.7f, 0}, turned},
-        {271.5f, 2, 0.5f, HS_DR, {-100, 33.3f, 0}, stretched},
-        {45, -1, 1, HS_MID, {5, 5, 0}, turned},
-        {0, 1.25f, -2, HS_UR, {-7, 9, 0}, stretched},
+        {0, 1, 1, QVX::HS_UL, {0, 0, 0}, QVX::Matrix3()},
+        {30, 1, 1, QVX::HS_MID, {12.3f, -4.7f, 0}, turned},
+        {271.5f, 2, 0.5f, QVX::HS_DR, {-100, 33.3f, 0}, stretched},
+        {45, -1, 1, QVX::HS_MID, {5, 5, 0}, turned},
+        {0, 1.25f, -2, QVX::HS_UR, {-7, 9, 0}, stretched},
     };
     CImageWidget* image = MakeImage("images/a.png");
     for (const Case& c : cases) {
@@ -411,7 +411,7 @@ TEST_F(ImageTest, QuadIsTheBoxThroughTheLocalAndParentMatrices) {
         image->SetRotation(c.degrees);
         image->SetScaleF(c.scaleX, c.scaleY, 1);
         // Drawn first under another parent matrix, then under the case's with the image untouched.
-        for (const QVX::Matrix3* top : {&turned, &c.parent}) {
+        for (const QVX::Matrix3* top : {static_cast<const QVX::Matrix3*>(&turned), &c.parent}) {
             device->ResetRecords();
             CRenderState state(&render);
             state.LoadMatrix(*top);
