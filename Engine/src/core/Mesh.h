@@ -46,11 +46,8 @@ public:
     int quadCount = 0;
     int indexBytes = 0;
     Vector cornerOffsets[4];
-    Color cornerColors[4] = {Color(0u), Color(0u), Color(0u), Color(0u)};
     bool dirty = false;
     bool quadIndicesSet = false;
-    // Used by particle emitters.
-    std::unique_ptr<SVertex[]> secondVertices;
 
 private:
     void FillQuad(float left, float top, float right, float bottom, const Matrix3& matrix, bool mirrorX, bool mirrorY,

@@ -37,10 +37,7 @@ void ReportNoOwner() {
 
 }  // namespace
 
-CBaseWidget::CBaseWidget() : m_corners(4) {
-    // The impossible cached x makes the first draw build the matrices.
-    m_drawCacheTransform.position.x = -9999.0f;
-}
+CBaseWidget::CBaseWidget() = default;
 
 CBaseWidget* CBaseWidget::Create() { return CreateWidget<CBaseWidget>(); }
 
@@ -132,7 +129,7 @@ void CBaseWidget::OnFocusChange(FocusChangeType type) {
 }
 
 void CBaseWidget::SetChildrenUseHotSpot(bool value) {
-    if (value != m_childrenUseHotSpot) m_drawCacheValid = false;
+    if (value != m_childrenUseHotSpot && m_drawCache) m_drawCache->valid = false;
     m_childrenUseHotSpot = value;
 }
 
@@ -157,9 +154,10 @@ ReturnCodes CBaseWidget::DrawTree(CRenderState& state) {
 
     if (m_debug) {
         if (CRender* render = state.GetRender()) {
+            const std::vector<Vector>& corners = GetCorners();
             for (int i = 0; i < 4; ++i) {
-                const Vector& a = m_corners[static_cast<size_t>(i)];
-                const Vector& b = m_corners[static_cast<size_t>((i + 1) % 4)];
+                const Vector& a = corners[static_cast<size_t>(i)];
+                const Vector& b = corners[static_cast<size_t>((i + 1) % 4)];
                 render->DrawLine(3.0f, a.x, a.y, b.x, b.y, Color(0xB4FFFFFFu));
             }
         } else {
@@ -174,22 +172,24 @@ ReturnCodes CBaseWidget::DrawTree(CRenderState& state) {
     bool stopped = false;
     // A stack too deep to push is reported by the render state; the subtree is not drawn then.
     if (!m_children.empty() && state.PushMatrix()) {
+        // Made once, the first time this widget draws children; never while it keeps them.
+        if (!m_drawCache) m_drawCache = std::make_unique<SDrawCache>();
+        SDrawCache& cache = *m_drawCache;
         const STransform& t = m_transform;
-        const STransform& c = m_drawCacheTransform;
-        const bool localChanged = !m_drawCacheValid || t.position.x != c.position.x ||
-                                  t.position.y != c.position.y || t.anchor.x != c.anchor.x ||
-                                  t.anchor.y != c.anchor.y || t.angle != c.angle || t.scale.x != c.scale.x ||
-                                  t.scale.y != c.scale.y;
-        if (localChanged) m_drawCacheLocal.SetFromTransform(m_transform, m_childrenUseHotSpot);
-        if (!localChanged && state.Top() == m_drawCacheParent) {
-            state.LoadMatrix(m_drawCacheWorld);
+        const STransform& c = cache.transform;
+        const bool localChanged = !cache.valid || t.position.x != c.position.x || t.position.y != c.position.y ||
+                                  t.anchor.x != c.anchor.x || t.anchor.y != c.anchor.y || t.angle != c.angle ||
+                                  t.scale.x != c.scale.x || t.scale.y != c.scale.y;
+        if (localChanged) cache.local.SetFromTransform(m_transform, m_childrenUseHotSpot);
+        if (!localChanged && state.Top() == cache.parent) {
+            state.LoadMatrix(cache.world);
         } else {
-            m_drawCacheParent = state.Top();
-            state.MultMatrix(m_drawCacheLocal);
-            m_drawCacheWorld = state.Top();
+            cache.parent = state.Top();
+            state.MultMatrix(cache.local);
+            cache.world = state.Top();
         }
-        m_drawCacheTransform = m_transform;
-        m_drawCacheValid = true;
+        cache.transform = m_transform;
+        cache.valid = true;
 
         WalkChildren(false, [&](CBaseWidget* child) {
             if (!child->m_drawable || !child->m_visible || child->m_displayedColor.GetA() == 0) return false;
@@ -466,7 +466,10 @@ void CBaseWidget::ApplyPendingChanges() {
     for (size_t i = m_children.size(); i > 0; --i) {
         if (i > m_children.size()) i = m_children.size();
         if (i == 0) break;
-        m_children[i - 1]->ApplyPendingChanges();
+        CBaseWidget* child = m_children[i - 1];
+        // A leaf has nothing to attach or drop; skipping the call spares a visit to most widgets.
+        if (child->m_children.empty() && child->m_pendingChildren.empty()) continue;
+        child->ApplyPendingChanges();
     }
 }
 
@@ -748,22 +751,27 @@ void CBaseWidget::UpdateLayout() {
     for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->UpdateLayout();
 }
 
+const std::vector<Vector>& CBaseWidget::GetCorners() const {
+    static const std::vector<Vector> kUnbounded(4);
+    return m_corners.empty() ? kUnbounded : m_corners;
+}
+
 void CBaseWidget::UpdateBounds() {
     const STransform world = m_transform.GetWorldTransform();
-    m_boundsMatrix.SetFromTransform(world, true);
+    Matrix3 bounds;
+    bounds.SetFromTransform(world, true);
     const Vector size = GetSize();
-    m_boundsScratch[0] = Vector(0.0f, 0.0f);
-    m_boundsScratch[1] = Vector(size.x, 0.0f);
-    m_boundsScratch[2] = Vector(size.x, size.y);
-    m_boundsScratch[3] = Vector(0.0f, size.y);
-    for (size_t i = 0; i < 4; ++i) m_corners[i] = m_boundsMatrix.TransformPoint(m_boundsScratch[i]);
+    const Vector box[4] = {Vector(0.0f, 0.0f), Vector(size.x, 0.0f), Vector(size.x, size.y), Vector(0.0f, size.y)};
+    m_corners.resize(4);
+    for (size_t i = 0; i < 4; ++i) m_corners[i] = bounds.TransformPoint(box[i]);
 }
 
 Vector CBaseWidget::WorldToLocal(const Vector& point) {
-    m_worldToLocalMatrix.BuildFromTransform(m_transform.GetWorldTransform());
-    m_worldToLocalMatrix.Invert();
-    m_worldToLocalPoint = m_worldToLocalMatrix.TransformPointFull(Vector(point.x, point.y));
-    return Vector(m_worldToLocalPoint.x, m_worldToLocalPoint.y, 0.0f);
+    Matrix3 inverse;
+    inverse.BuildFromTransform(m_transform.GetWorldTransform());
+    inverse.Invert();
+    const Vector local = inverse.TransformPointFull(Vector(point.x, point.y));
+    return Vector(local.x, local.y, 0.0f);
 }
 
 // ---------------------------------------------------------------------------

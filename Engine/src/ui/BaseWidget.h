@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -248,7 +249,8 @@ public:
     void UpdateLayout();
     // The four world corners of the size box into the corner list.
     void UpdateBounds();
-    const std::vector<Vector>& GetCorners() const { return m_corners; }
+    // Four points at the origin before the first UpdateBounds.
+    const std::vector<Vector>& GetCorners() const;
     Vector WorldToLocal(const Vector& point);
     STransform GetGlobalTransform() const { return m_transform; }
     STransform& GetTransform() { return m_transform; }
@@ -292,12 +294,18 @@ protected:
         CBaseWidget* other = nullptr;
     };
 
+    // What the drawing walk keeps to reuse the matrices handed to the children; only a widget
+    // that has drawn children carries one.
+    struct SDrawCache {
+        STransform transform;
+        Matrix3 local;
+        Matrix3 parent;
+        Matrix3 world;
+        bool valid = false;
+    };
+
     std::vector<SChildOrderOp> m_childOrderOps;
-    Vector m_boundsScratch[4];
-    STransform m_drawCacheTransform;
-    Matrix3 m_drawCacheLocal;
-    Matrix3 m_drawCacheParent;
-    Matrix3 m_drawCacheWorld;
+    std::unique_ptr<SDrawCache> m_drawCache;
     std::string m_name;
     int32_t m_blendMode = CRender::kBlendNormal;
     int32_t m_tag = -1;
@@ -332,10 +340,8 @@ protected:
     int32_t m_layer = 0;
     int32_t m_highestChildLayer = 0;
     int32_t m_anchorKind = HS_MID;
+    // Empty until the first UpdateBounds: most widgets are never hit-tested.
     std::vector<Vector> m_corners;
-    Matrix3 m_boundsMatrix;
-    Matrix3 m_worldToLocalMatrix;
-    Vector m_worldToLocalPoint;
     // A depth rather than a flag, so a nested walk of the same widget does not end the outer one.
     int32_t m_walking = 0;
 
@@ -393,7 +399,6 @@ private:
     ReturnCodes CallListener(CBaseWidget_EventType kind, const CBaseWidget_EventData& data, ReturnCodes fallback);
     void RaiseEvent(int key, const Vector& position, int value);
 
-    bool m_drawCacheValid = false;
 };
 
 }  // namespace QVX::stratum::ui

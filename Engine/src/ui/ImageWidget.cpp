@@ -9,6 +9,7 @@
 #include "core/Logger.h"
 #include "core/Render.h"
 #include "core/ResourceManager.h"
+#include "core/SineTable.h"
 #include "core/StringUtils.h"
 #include "core/Texture.h"
 #include "core/TextureManager.h"
@@ -42,11 +43,16 @@ CImageWidget::~CImageWidget() {
 void CImageWidget::Init() {
     CBaseWidget::Init();
     m_mesh.CreateQuad();
+    m_dirty = true;
+}
+
+void CImageWidget::EnsureScale9Container() {
+    if (m_scale9Container || m_scale9ContainerMade) return;
+    m_scale9ContainerMade = true;
     m_scale9Container = CBaseWidget::Create();
     m_scale9Container->SetLayer(kScale9ContainerLayer);
     // Someone may end the container (DestroyChildren); the image must not use it afterwards.
     m_scale9Container->SetDestroyCallback([this] { m_scale9Container = nullptr; });
-    m_dirty = true;
 }
 
 // ---------------------------------------------------------------------------
@@ -257,14 +263,17 @@ void CImageWidget::SetUseAlphaMask(bool use) {
         m_useAlphaMask = false;
         return;
     }
-    if (!m_maskBuilt) UpdateAlphaMask();
-    m_useAlphaMask = m_maskBuilt;
+    if (!m_mask || !m_mask->built) UpdateAlphaMask();
+    m_useAlphaMask = m_mask && m_mask->built;
 }
 
 const CImageWidget::AlphaMask* CImageWidget::UpdateAlphaMask() {
     if (!m_texture || !m_texture->texture) return nullptr;
     const CTexture* texture = m_texture->texture;
-    m_maskSize = SMaskSize{int32_t(m_size.x), int32_t(m_size.y), int32_t(m_size.z)};
+    if (!m_mask) m_mask = std::make_unique<SAlphaMaskData>();
+    AlphaMask& alphaMask = m_mask->mask;
+    SMaskSize& maskSize = m_mask->size;
+    maskSize = SMaskSize{int32_t(m_size.x), int32_t(m_size.y), int32_t(m_size.z)};
     if (m_fromAtlas && m_atlasImage) {
         const float w = float(m_texture->width), h = float(m_texture->height);
         // The region's edges were widened by half a texel; rounding brings them back to whole pixels.
@@ -272,22 +281,24 @@ const CImageWidget::AlphaMask* CImageWidget::UpdateAlphaMask() {
         const int x2 = int(std::floor(m_textureRect.right * w));
         const int y1 = int(std::floor(m_textureRect.top * h + 0.5f));
         const int y2 = int(std::floor(m_textureRect.bottom * h));
-        m_alphaMask = texture->CreateAlphaMask(x1, y1, x2, y2);
-        m_maskSize.width = x2 - x1;
-        m_maskSize.height = y2 - y1;
+        alphaMask = texture->CreateAlphaMask(x1, y1, x2, y2);
+        maskSize.width = x2 - x1;
+        maskSize.height = y2 - y1;
     } else {
-        m_alphaMask = texture->CreateAlphaMask(0, 0, texture->GetWidth(), texture->GetHeight());
+        alphaMask = texture->CreateAlphaMask(0, 0, texture->GetWidth(), texture->GetHeight());
         // The mask covers the texture; a widget drawn larger has nothing to read past it.
-        m_maskSize.width = std::min(m_maskSize.width, texture->GetWidth());
-        m_maskSize.height = std::min(m_maskSize.height, texture->GetHeight());
+        maskSize.width = std::min(maskSize.width, texture->GetWidth());
+        maskSize.height = std::min(maskSize.height, texture->GetHeight());
     }
-    m_maskBuilt = !m_alphaMask.empty();
-    return m_maskBuilt ? &m_alphaMask : nullptr;
+    m_mask->built = !alphaMask.empty();
+    return m_mask->built ? &alphaMask : nullptr;
 }
 
 bool CImageWidget::HitTest(const Vector& point) {
     if (!CBaseWidget::HitTest(point)) return false;
-    if (!m_useAlphaMask) return true;
+    if (!m_useAlphaMask || !m_mask) return true;
+    const AlphaMask& alphaMask = m_mask->mask;
+    const SMaskSize& maskSize = m_mask->size;
     Vector local = WorldToLocal(point);
     if (m_fromAtlas) {
         local.x -= m_drawOffset.x;
@@ -295,9 +306,9 @@ bool CImageWidget::HitTest(const Vector& point) {
     }
     if (!(local.x >= 0.0f) || !(local.y >= 0.0f)) return false;
     const int x = int(local.x), y = int(local.y);
-    if (x >= m_maskSize.width || y >= m_maskSize.height) return false;
-    if (size_t(x) >= m_alphaMask.size() || size_t(y) >= m_alphaMask[size_t(x)].size()) return false;
-    return m_alphaMask[size_t(x)][size_t(y)] == 1;
+    if (x >= maskSize.width || y >= maskSize.height) return false;
+    if (size_t(x) >= alphaMask.size() || size_t(y) >= alphaMask[size_t(x)].size()) return false;
+    return alphaMask[size_t(x)][size_t(y)] == 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -305,6 +316,7 @@ bool CImageWidget::HitTest(const Vector& point) {
 
 void CImageWidget::SetScale9(bool scale9) {
     m_scale9 = scale9;
+    if (scale9) EnsureScale9Container();
     if (!m_scale9Container) return;
     if (scale9) {
         BuildScale9();
@@ -431,19 +443,37 @@ void CImageWidget::BuildScale9() {
 // Drawing
 
 bool CImageWidget::RebuildQuad(const Matrix3& top, bool force) {
-    bool changed = false;
-    if (m_dirty || force || !m_matricesValid) {
-        m_localMatrix.SetFromTransform(m_transform, true);
-        changed = true;
-    }
-    if (changed || !(top == m_parentMatrix)) {
-        m_parentMatrix = top;
-        m_worldMatrix = m_localMatrix;
-        m_worldMatrix.Multiply(top);
-        m_matricesValid = true;
-        changed = true;
-    }
-    return changed;
+    if (!force && !m_dirty && m_matricesValid && top == m_parentMatrix) return false;
+    m_parentMatrix = top;
+    m_matricesValid = true;
+    // The local matrix T(-anchor) S R + position, then times the parent's, written out: the same
+    // products in the same order as building the local matrix and multiplying, so the quad is
+    // the same to the last bit, without the intermediate matrices.
+    const STransform& t = m_transform;
+    float sn = 0.0f, cs = 1.0f;
+    if (t.angle != 0.0f) FastSinCos(t.angle, sn, cs);
+    const float sx = t.scale.x, sy = t.scale.y;
+    const float tx0 = -t.anchor.x * sx, ty0 = -t.anchor.y * sy;
+    const float l0 = sx * cs, l1 = sx * sn, l2 = sy * -sn, l3 = sy * cs;
+    const float l4 = tx0 * cs + ty0 * -sn + t.position.x;
+    const float l5 = tx0 * sn + ty0 * cs + t.position.y;
+    const float* p = top.m;
+    float* w = m_worldMatrix.m;
+    w[0] = l0 * p[0] + l1 * p[2];
+    w[1] = l0 * p[1] + l1 * p[3];
+    w[2] = l2 * p[0] + l3 * p[2];
+    w[3] = l2 * p[1] + l3 * p[3];
+    w[4] = l4 * p[0] + l5 * p[2] + p[4];
+    w[5] = l4 * p[1] + l5 * p[3] + p[5];
+    return true;
+}
+
+void CImageWidget::FillMesh() {
+    // The texture's pixel size matters only to pixel texture coordinates.
+    m_mesh.SetQuad(m_textureRect, m_worldMatrix, m_quadSize.x, m_quadSize.y, m_displayedColor,
+                   m_pixelTextureCoords ? GetTexturePixelSize() : Vector(), m_pixelTextureCoords, m_drawOffset.x,
+                   m_drawOffset.y);
+    m_dirty = false;
 }
 
 ReturnCodes CImageWidget::Draw(CRenderState& state) {
@@ -469,11 +499,7 @@ ReturnCodes CImageWidget::Draw(CRenderState& state) {
                 (origin.x + r < -hw || origin.x - r > hw || origin.y + r < -hh || origin.y - r > hh))
                 return ReturnCodes_NotHandled;
         }
-        if (changed || m_dirty) {
-            m_mesh.SetQuad(m_textureRect, m_worldMatrix, m_quadSize.x, m_quadSize.y, m_displayedColor,
-                           GetTexturePixelSize(), m_pixelTextureCoords, m_drawOffset.x, m_drawOffset.y);
-            m_dirty = false;
-        }
+        if (changed || m_dirty) FillMesh();
     }
     CTexture* texture = m_texture ? m_texture->texture : nullptr;
     if (!texture) {
@@ -497,9 +523,7 @@ void CImageWidget::DrawTexture(CRenderState& state) {
 void CImageWidget::BuildQuad(CRenderState& state) {
     if (m_meshFrozen) return;
     RebuildQuad(state.Top(), true);
-    m_mesh.SetQuad(m_textureRect, m_worldMatrix, m_quadSize.x, m_quadSize.y, m_displayedColor, GetTexturePixelSize(),
-                   m_pixelTextureCoords, m_drawOffset.x, m_drawOffset.y);
-    m_dirty = false;
+    FillMesh();
 }
 
 }  // namespace QVX::stratum::ui

@@ -56,11 +56,11 @@ public:
     void OnHotSpotChanged() override;
     // "texture" and "mesh_warp".
     void ParseXMLAttributes(const pugi::xml_node& node) override;
-    // On: builds the nine parts and attaches their container (once); off: hides them.
+    // On: builds the nine parts and attaches their container (made at the first ask); off: hides them.
     void SetScale9(bool scale9) override;
     ReturnCodes Draw(CRenderState& state) override;
 
-    SMaskSize GetMaskSize() const { return m_maskSize; }
+    SMaskSize GetMaskSize() const { return m_mask ? m_mask->size : SMaskSize{}; }
     platform::ProgramHandle GetEffect() const { return m_effect; }
     void SetEffect(platform::ProgramHandle effect) { m_effect = effect; }
     bool IsDirty() const { return m_dirty; }
@@ -100,6 +100,7 @@ public:
     Vector GetQuadSize() const { return m_quadSize; }
     Vector GetDrawOffset() const { return m_drawOffset; }
     Vector GetCrop() const { return Vector(m_cropX, m_cropY, 0.0f); }
+    // Null until a scale9 look is asked for.
     CBaseWidget* GetScale9Container() const { return m_scale9Container; }
     bool IsWrap() const { return m_wrap; }
     void SetWrap(bool wrap) { m_wrap = wrap; }
@@ -115,8 +116,19 @@ private:
     void ReleaseTexture();
     // The pixel size of the held texture (its decoded image, else the resource's size).
     Vector GetTexturePixelSize() const;
-    // Local and world matrices and the mesh, as the draw needs them; false when nothing changed.
+    // The world matrix from the transform and the parent's matrix in one pass; false when
+    // neither changed since the last build.
     bool RebuildQuad(const Matrix3& top, bool force);
+    void FillMesh();
+    // The container of the nine parts, made the first time a scale9 look is asked for.
+    void EnsureScale9Container();
+
+    // Only images that hit-test against their alpha carry one.
+    struct SAlphaMaskData {
+        AlphaMask mask;
+        SMaskSize size;
+        bool built = false;
+    };
 
     platform::ProgramHandle m_effect = 0;
     bool m_dirty = true;
@@ -135,16 +147,15 @@ private:
     bool m_wrap = false;
     bool m_hiddenQuad = false;
     bool m_buildingScale9 = false;
-    Matrix3 m_localMatrix;
+    // Once made and then ended by someone else, the container is not made again.
+    bool m_scale9ContainerMade = false;
     Matrix3 m_parentMatrix;
     Matrix3 m_worldMatrix;
     bool m_matricesValid = false;
     Vector m_drawOffset;
     CMesh m_mesh;
     bool m_meshFrozen = false;
-    AlphaMask m_alphaMask;
-    bool m_maskBuilt = false;
-    SMaskSize m_maskSize;
+    std::unique_ptr<SAlphaMaskData> m_mask;
     float m_cropX = 1.0f;
     float m_cropY = 1.0f;
     // Stands in when the cache gives no texture at all (no cache, or a kind it cannot load).

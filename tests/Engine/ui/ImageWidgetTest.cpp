@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ImageTestSupport.h"
@@ -359,6 +361,78 @@ TEST_F(ImageTest, FactoryMakesImagesFromLayouts) {
     // The texture sets the size after the layout's own width and height.
     EXPECT_EQ(image->GetSize(), Vector(12, 6, 0));
     EXPECT_EQ(image->GetPosition().x, 3.0f);
+}
+
+// A plain image is one widget; the nine-patch parts and their container come with the first ask.
+TEST_F(Scale9Test, PlainImageHasNoContainerUntilAScale9LookIsAsked) {
+    WriteSolidPng("images/frame.png", 40, 40);
+    const size_t before = CWidgetRegistry::GetInstance().GetLiveCount();
+    CImageWidget* image = MakeImage("images/frame.png");
+    EXPECT_EQ(CWidgetRegistry::GetInstance().GetLiveCount(), before + 1);
+    image->SetScale9(false);
+    EXPECT_EQ(image->GetScale9Container(), nullptr);
+    EXPECT_TRUE(image->GetChildren().empty());
+
+    image->SetScale9(true);
+    ASSERT_NE(image->GetScale9Container(), nullptr);
+    EXPECT_EQ(image->GetScale9Container()->GetParent(), image);
+    for (int i = 0; i < 9; ++i) EXPECT_NE(Part(image, i), nullptr) << i;
+    EXPECT_EQ(CWidgetRegistry::GetInstance().GetLiveCount(), before + 11);
+    image->SetScale9(false);
+    EXPECT_FALSE(image->GetScale9Container()->IsVisible());
+}
+
+// The quad's corners are the local box through the local matrix and then the parent's, to the
+// last bit, whatever mix of setters moved the image and whether it or only its parent changed.
+TEST_F(ImageTest, QuadIsTheBoxThroughTheLocalAndParentMatrices) {
+    WriteSolidPng("images/a.png", 10, 8);
+    struct Case {
+        float degrees, scaleX, scaleY;
+        int32_t hotSpot;
+        Vector position;
+        QVX::Matrix3 parent;
+    };
+    QVX::Matrix3 turned;
+    turned.m[0] = 0.8f, turned.m[1] = 0.6f, turned.m[2] = -0.6f, turned.m[3] = 0.8f, turned.m[4] = 7.5f,
+    turned.m[5] = -3.25f;
+    QVX::Matrix3 stretched;
+    stretched.m[0] = 1.5f, stretched.m[3] = 0.75f, stretched.m[4] = -20.0f, stretched.m[5] = 11.0f;
+    const Case cases[] = {
+        {0, 1, 1, QVX::HS_UL, {0, 0, 0}, QVX::Matrix3()},
+        {30, 1, 1, QVX::HS_MID, {12.3f, -4.7f, 0}, turned},
+        {271.5f, 2, 0.5f, QVX::HS_DR, {-100, 33.3f, 0}, stretched},
+        {45, -1, 1, QVX::HS_MID, {5, 5, 0}, turned},
+        {0, 1.25f, -2, QVX::HS_UR, {-7, 9, 0}, stretched},
+    };
+    CImageWidget* image = MakeImage("images/a.png");
+    for (const Case& c : cases) {
+        image->SetHotSpot(c.hotSpot, Vector());
+        image->SetPosition(c.position);
+        image->SetRotation(c.degrees);
+        image->SetScaleF(c.scaleX, c.scaleY, 1);
+        // Drawn first under another parent matrix, then under the case's with the image untouched.
+        for (const QVX::Matrix3* top : {static_cast<const QVX::Matrix3*>(&turned), &c.parent}) {
+            device->ResetRecords();
+            CRenderState state(&render);
+            state.LoadMatrix(*top);
+            render.BeginFrame();
+            image->Draw(state);
+            render.EndFrame();
+        }
+        QVX::Matrix3 world;
+        world.SetFromTransform(image->GetTransform(), true);
+        world.Multiply(c.parent);
+        std::vector<std::pair<float, float>> expected, drawn;
+        for (const auto& corner : {std::pair{0.0f, 0.0f}, {10.0f, 0.0f}, {0.0f, 8.0f}, {10.0f, 8.0f}}) {
+            const Vector p = world.TransformPoint(Vector(corner.first, corner.second));
+            expected.emplace_back(p.x, p.y);
+        }
+        ASSERT_EQ(device->GetDrawCalls().size(), 1u) << c.degrees;
+        for (const auto& v : device->GetDrawCalls()[0].vertices) drawn.emplace_back(v.x, v.y);
+        std::sort(expected.begin(), expected.end());
+        std::sort(drawn.begin(), drawn.end());
+        EXPECT_EQ(drawn, expected) << "angle " << c.degrees << ", scale " << c.scaleX << " x " << c.scaleY;
+    }
 }
 
 // A walk handed no renderer draws nothing, and says so once rather than every frame.
