@@ -11,6 +11,15 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/.ci/lsan.supp}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600
 
+# ---- start-up under ThreadSanitizer: the loader thread against the frames, a build of its own
+# with only the start-up test (and the sample data it reads) ----
+tsan="$root/build-tsan"
+cmake -S "$root" -B "$tsan" -G Ninja -DMORVANE_THREAD_SANITIZE=ON -DMORVANE_BENCH=OFF >/dev/null
+cmake --build "$tsan" --parallel "$(nproc)" --target test_game_startup
+TSAN_OPTIONS="halt_on_error=1 exitcode=66 suppressions=$root/.ci/tsan.supp" \
+  ctest --test-dir "$tsan" --output-on-failure --timeout 600 -R '^StartupTest\.'
+# ---- end start-up under ThreadSanitizer ----
+
 # Fuzz targets: a build of their own with clang. They share one time budget
 # (MORVANE_FUZZ_SECONDS, wall clock), run side by side, each also capped at MORVANE_FUZZ_RUNS inputs.
 # A fixed seed (MORVANE_FUZZ_SEED) makes a run repeatable: a slower machine walks a prefix of it.

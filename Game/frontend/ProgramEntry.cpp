@@ -10,6 +10,9 @@
 #include "frontend/ControlsScene.h"
 #include "frontend/MusicPlaylist.h"
 #include "frontend/FrontEndInstall.h"
+#include "frontend/LoaderThread.h"
+#include "frontend/ScenePreloader.h"
+#include "frontend/SceneSplash.h"
 #include "frontend/SampleScene.h"
 #include "frontend/SetupPlayers.h"
 #include "gameplay/SceneDuskmoor.h"
@@ -96,8 +99,7 @@ bool RunApplication() {
     app->SetAtlasesFolder("atlases");
     app->SetEditionFile("edition.xml");
     app->SetEditionsFolder("xml/editions");
-    // Until the preloader loads the sounds on its thread, the engine loads them at start.
-    app->SetSoundsPath("xml/sounds.xml");
+    // No sounds file: the preloader's loader thread loads the sounds.
 
     // Also installs the record of the engine's services that widgets reach them through.
     app->InitEngine();
@@ -114,6 +116,8 @@ bool RunApplication() {
     app->SetUpdateCallback(OnApplicationUpdate);
     app->SetDrawCallback(OnApplicationDraw);
     app->SetAfterDrawCallback(OnApplicationAfterDraw);
+    // A quit during the start-up load: the loader stops between steps before the services close.
+    app->SetBeforeShutdownCallback([] { CLoaderThread::StopAndJoin(); });
 
     bool useLog = false;
     app->GetConfigStore().GetBool("use_log", useLog);
@@ -122,6 +126,7 @@ bool RunApplication() {
     SetupConfiguredPlayers(*app);
 
     const bool ran = app->RunEngine();
+    CLoaderThread::StopAndJoin();
     app->GetPlayers().SaveAll();
     QVX::g_pApplication = nullptr;
     return ran;
@@ -135,6 +140,10 @@ void SetupConfiguredPlayers(QVX::CGameApplication& app) {
 
 void RegisterScenes(const SceneSink& add, const SceneChange& change) {
     add(CSceneDuskmoor::kSceneName, [] { return CSceneDuskmoor::Create(); });
+    // ---- splash and preloader ----
+    add(CSceneSplash::kSceneName, [] { return CSceneSplash::Create(); });
+    add(CScenePreloader::kSceneName, [] { return CScenePreloader::Create(); });
+    // ---- end splash and preloader ----
     // The sample screens, until the game's own chain of scenes replaces them.
     add(CSampleScene::kSceneName, [change] {
         CSampleScene* scene = CSampleScene::Create();

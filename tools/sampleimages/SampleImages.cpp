@@ -39,6 +39,8 @@
 //                                      pictures and the track buttons (ExtraImages.h)
 //   sampleimages <folder> trophy_list  under an images folder: the trophy list's backs, closed
 //                                      picture and badge (TrophyListImages.h)
+//   sampleimages <folder> splash       under the resource root: Branch/1.jpg and Branch/2.png
+//                                      (SplashImages.h)
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -65,6 +67,7 @@
 #include "WinImages.h"
 #include "TutorialImages.h"
 #include "TrophyListImages.h"
+#include "SplashImages.h"
 #include "DialogImages.h"
 #include "core/ImageCodec.h"
 
@@ -306,6 +309,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     // ---- end trophy list ----
+    // ---- splash ----
+    if (argc == 3 && kind == "splash") {
+        if (WriteSplashImages(argv[1])) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the splash pictures into %s\n", argv[1]);
+        return 1;
+    }
+    // ---- end splash ----
     if (argc != 2 && !(argc == 3 && (kind == "particles" || kind == "animation" || kind == "widgets" ||
                                      kind == "atlas_button" || kind == "controls" || kind == "field" ||
                                      kind == "hud" || kind == "win" || kind == "info_panel" || kind == "bonus" ||

@@ -1,5 +1,7 @@
 #include "core/GameApplication.h"
 
+#include <utility>
+
 #include "platform/GLRenderDevice.h"
 
 #include "core/OpenAL_AudioInterfaceFactory.h"
@@ -34,6 +36,7 @@ CGameApplication::CGameApplication()
 }
 
 CGameApplication::~CGameApplication() {
+    RunBeforeShutdown();
     if (g_pApplication == this) g_pApplication = nullptr;
     if (&SEngineServices::Get() == &m_services) SEngineServices::Install(nullptr);
     // Clips still alive give their sources back before the sound manager closes.
@@ -131,9 +134,14 @@ bool CGameApplication::RunEngine() {
     }
     LoadEngine();
     m_operatingSystem->Run();
+    RunBeforeShutdown();
     // Sounds hold cache references, so they go before the cache does.
     m_sound.Shutdown();
     return true;
+}
+
+void CGameApplication::RunBeforeShutdown() {
+    if (auto hook = std::exchange(m_beforeShutdown, nullptr)) hook();
 }
 
 std::u16string CGameApplication::GetWindowTitle() {

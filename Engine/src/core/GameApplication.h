@@ -77,6 +77,9 @@ public:
     void SetMouseWheelCallback(const std::function<void(int)>& f) { MouseWheelCallback = f; }
     void SetRenderChangeCallback(const std::function<void(RenderChangeType)>& f) { RenderChangeCallback = f; }
     void SetFocusChangeCallback(const std::function<void(FocusChangeType)>& f) { FocusChangeCallback = f; }
+    // Called once when the loop has ended (or the application goes without a run), while every
+    // service still stands: the game stops the threads of its own there.
+    void SetBeforeShutdownCallback(const std::function<void()>& f) { m_beforeShutdown = f; }
 
     // Services through the global application pointer; null when no application exists.
     static CValuesStore* GetConfig();
@@ -173,6 +176,7 @@ public:
 
 private:
     void OpenSurveyLink();
+    void RunBeforeShutdown();
     void InstallServices();
 
     bool m_updateEnabled = true;
@@ -217,6 +221,7 @@ private:
     double m_drawAccumulator = 0.0;
     float m_drawDue = 0.0f;
     int m_debugBatchLimit = -1;
+    std::function<void()> m_beforeShutdown;
     int m_framesThisSecond = 0;
     float m_secondAccumulator = 0.0f;
 };

@@ -104,7 +104,9 @@ SSoundFile CSoundManager::LoadFile(const std::string& path) {
     return m_loader(path);
 }
 
-void CSoundManager::LoadSounds(const std::string& path) {
+void CSoundManager::LoadSounds(const std::string& path) { AddSounds(DecodeSounds(path)); }
+
+CSoundManager::SoundBatch CSoundManager::DecodeSounds(const std::string& path) {
     // Parsed and decoded without the lock, so the frame and the focus thread go on meanwhile.
     const SSoundFile file = LoadFile(path);
     pugi::xml_document doc;
@@ -116,7 +118,7 @@ void CSoundManager::LoadSounds(const std::string& path) {
             doc.reset();
         }
     }
-    std::vector<std::pair<std::string, std::unique_ptr<CSound>>> added;
+    SoundBatch added;
     for (pugi::xml_node node : doc.first_child().children("sound")) {
         const std::string name = node.attribute("name").value();
         {
@@ -133,6 +135,10 @@ void CSoundManager::LoadSounds(const std::string& path) {
         sound->SetGroup(node.attribute("group").value());
         added.emplace_back(name, std::move(sound));
     }
+    return added;
+}
+
+void CSoundManager::AddSounds(SoundBatch added) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     for (auto& [name, sound] : added) {
         auto group = m_groupVolumes.find(sound->GetGroup());

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/Sound.h"
@@ -55,6 +56,11 @@ public:
 
     // Adds the list's sounds; a name already known keeps its first definition.
     void LoadSounds(const std::string& path);
+    // LoadSounds in two halves: the list read and its sounds decoded, then added. A caller that
+    // holds a lock of its own while the sounds arrive decodes before taking it.
+    using SoundBatch = std::vector<std::pair<std::string, std::unique_ptr<CSound>>>;
+    SoundBatch DecodeSounds(const std::string& path);
+    void AddSounds(SoundBatch batch);
 
     // An unknown name plays nothing.
     virtual void Play(const std::string& name);

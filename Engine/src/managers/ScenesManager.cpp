@@ -116,6 +116,11 @@ void CScenesManager::RegisterScene(const std::string& name, SceneCreator creator
     m_creators[name] = std::move(creator);
 }
 
+bool CScenesManager::HasScene(const std::string& name) const {
+    auto it = m_creators.find(name);
+    return it != m_creators.end() && it->second;
+}
+
 ui::CBaseWidget* CScenesManager::CreateScene(const std::string& name) {
     auto it = m_creators.find(name);
     if (it == m_creators.end() || !it->second) {

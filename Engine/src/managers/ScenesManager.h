@@ -69,6 +69,8 @@ public:
     void Init();
     // A later registration under the same name replaces the creator.
     void RegisterScene(const std::string& name, SceneCreator creator);
+    // True when a creator is registered under the name.
+    bool HasScene(const std::string& name) const;
     // The creator's new scene; null with an error for a name nobody registered.
     ui::CBaseWidget* CreateScene(const std::string& name);
     // Replaces the current scene at once; the old one is deleted at the frame's end and the

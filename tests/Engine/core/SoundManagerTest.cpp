@@ -262,6 +262,21 @@ TEST_F(SoundManagerTest, FirstDefinitionOfANameWins) {
     EXPECT_FLOAT_EQ(manager.GetSound("door")->GetVolume(), 1.0f);
 }
 
+// Decoded sounds wait outside the manager until they are added; a group volume set meanwhile
+// reaches them when they arrive.
+TEST_F(SoundManagerTest, DecodedSoundsArriveOnlyWhenAddedWithTheGroupVolumeSetMeanwhile) {
+    Start();
+    files["xml/sounds.xml"] = R"(<sounds><sound name="theme" path="tone.ogg" group="music"/></sounds>)";
+    CSoundManager::SoundBatch batch = manager.DecodeSounds("xml/sounds.xml");
+    ASSERT_EQ(batch.size(), 1u);
+    EXPECT_EQ(manager.GetSound("theme"), nullptr);
+    manager.SetGroupVolume(0.3f, "music");
+    manager.AddSounds(std::move(batch));
+    ASSERT_NE(manager.GetSound("theme"), nullptr);
+    manager.Play("theme");
+    EXPECT_FLOAT_EQ(device->Gain(SourceOf("theme")), 0.3f);
+}
+
 TEST_F(SoundManagerTest, GroupVolumeScalesAndIsRemembered) {
     Start();
     List(R"(<sound name="theme" path="tone.ogg" volume="0.5" group="music" looped="1"/>

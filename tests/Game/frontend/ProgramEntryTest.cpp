@@ -80,7 +80,7 @@ TEST(ProgramEntry, ScenesAreRegisteredGameFirstAndTheGameCreatorMakesTheInGameSc
             if (name == "game") game = std::move(creator);
         },
         [](const std::string&) {});
-    EXPECT_EQ(names, (std::vector<std::string>{"game", "sample", "controls", "animation", "video"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"game", "splash", "preloader", "sample", "controls", "animation", "video"}));
     ASSERT_TRUE(game);
     CBaseWidget* scene = game();
     EXPECT_NE(dynamic_cast<CSceneDuskmoor*>(scene), nullptr);
