@@ -14,6 +14,7 @@
 //                   at half size, against a reference picture; MORVANE_UPDATE_REFERENCE=1
 //                   writes it instead), --capture <turn> <png> (only writes the frame)
 //                   --show <target> (a start run's report ends with that widget's text)
+//                   --turns <n> (the run lasts at least n turns)
 //
 // A script line is "<turn> move|down|up <target>": the pointer at the middle of the widget of that
 // name, of the field object "object:<index>", of the level's cover "preloader" (up from the
@@ -36,6 +37,7 @@
 // turn made.
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +47,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <typeinfo>
 #include <vector>
+
+#include <cxxabi.h>
 
 #include "GLTestContext.h"
 #include "ReferencePicture.h"
@@ -56,7 +62,9 @@
 #include "core/FakeTimeManager.h"
 #include "core/GameApplication.h"
 #include "core/Vector.h"
+#include "frontend/LoaderThread.h"
 #include "frontend/ProgramEntry.h"
+#include "frontend/ScenePreloader.h"
 #include "frontend/RunnerPlayer.h"
 #include "frontend/SampleScene.h"
 #include "frontend/SetupPlayers.h"
@@ -158,7 +166,7 @@ struct SState {
     int stars = -1;
     int turns = 0;
     SLevelWatch level;
-    // A start run: the scenes in the order they were current ("a>b>c").
+    // A start run: the scenes' classes in the order they were current ("CA>CB>CC").
     std::string scenes;
     const CBaseWidget* lastScene = nullptr;
 };
@@ -166,7 +174,7 @@ struct SState {
 int Usage() {
     std::fprintf(stderr, "usage: replay_harness record <out> <script> | replay <in> [--frames <file>] "
                          "[--play-time <s>] [--level <n> | --start | --start-scene <name>] "
-                         "[--picture <turn> <png>] [--capture <turn> <png>] [--show <target>]\n");
+                         "[--picture <turn> <png>] [--capture <turn> <png>] [--show <target>] [--turns <n>]\n");
     return 2;
 }
 
@@ -604,13 +612,20 @@ void WatchLevel(SLevelWatch& watch, CSceneDuskmoor& scene, int turn) {
     }
 }
 
+// A scene's class name: scenes without a layout have no widget name.
+std::string SceneClass(const CBaseWidget& scene) {
+    const char* mangled = typeid(scene).name();
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    const std::string name = status == 0 && plain ? plain : mangled;
+    std::free(plain);
+    return name;
+}
+
 void Observe(SState& s, int level, bool start) {
     if (start) {
         CBaseWidget* scene = CScenesManager::GetInstance().GetScene();
-        if (scene && scene != s.lastScene) {
-            const std::string name = scene->GetName();
-            s.scenes += (s.scenes.empty() ? "" : ">") + (name.empty() ? std::string("?") : name);
-        }
+        if (scene && scene != s.lastScene) s.scenes += (s.scenes.empty() ? "" : ">") + SceneClass(*scene);
         s.lastScene = scene;
         return;
     }
@@ -647,6 +662,7 @@ int main(int argc, char** argv) {
     std::string scriptPath, framesPath, startScene, showTarget;
     double playTime = -1.0;
     int level = 0;
+    int leastTurns = 0;
     bool start = false;
     std::map<int, std::vector<SPicture>> pictures;
     int at = 3;
@@ -674,6 +690,7 @@ int main(int argc, char** argv) {
             else if (option == "--level") level = std::atoi(argv[at + 1]);
             else if (option == "--start-scene") start = true, startScene = argv[at + 1];
             else if (option == "--show") showTarget = argv[at + 1];
+            else if (option == "--turns") leastTurns = std::atoi(argv[at + 1]);
             else return Usage();
             at += 2;
         } else {
@@ -695,7 +712,9 @@ int main(int argc, char** argv) {
     app->SetFullscreenSize(Vector(1366.0f, 768.0f, 0.0f));
     app->SetBaseSize(Vector(1024.0f, 768.0f, 0.0f));
     app->SetWindowedSize(Vector(1366.0f, 768.0f, 0.0f));
-    app->SetSoundsPath("xml/sounds.xml");
+    // The level and sample records were made with the sounds loaded at start; a start run has the
+    // preloader's thread load them, as the program does.
+    if (!start) app->SetSoundsPath("xml/sounds.xml");
     if (!app->InitEngine()) return 1;
     app->InitCallback = OnApplicationInit;
     app->MouseMoveCallback = OnApplicationMouseMove;
@@ -764,6 +783,16 @@ int main(int argc, char** argv) {
     replay.SetKeyDownCallback([application](int key, char16_t typed) { application->RaiseKeyDown(key, typed); });
     replay.SetKeyUpCallback([application](int key) { application->RaiseKeyUp(key); });
     int picturesTaken = 0, picturesFailed = 0;
+    // ---- start-up load: the loader thread works between two turns, never beside one, so a
+    // replay sees its windows in the same turn; the preloader's bar sees the load finished from
+    // the turn after its start, and fills at its own pace of the fake clock.
+    auto shownLoad = std::make_shared<SLoadProgress>();
+    std::shared_ptr<SLoadProgress> runningLoad;
+    CScenePreloader::SetLoaderStart([shownLoad, &runningLoad] {
+        runningLoad = CLoaderThread::Start();
+        return shownLoad;
+    });
+    // ---- end start-up load ----
     SState state;
     size_t nextAction = 0;
     int endTurn = -1;
@@ -773,6 +802,12 @@ int main(int argc, char** argv) {
         fake->Advance(kStepMs);
         device->ResetRecords();
         app->UpdateFrame();
+        if (runningLoad) {
+            while (CLoaderThread::IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            CLoaderThread::StopAndJoin();
+            shownLoad->target = runningLoad->target.load();
+            runningLoad.reset();
+        }
         if (level > 0 && !levelAsked && CSceneDuskmoor::GetCurrent()) {
             CSceneDuskmoor::GetCurrent()->LoadLevel(level, false);
             levelAsked = true;
@@ -814,6 +849,7 @@ int main(int argc, char** argv) {
             levelExtended = true;
         }
         if (level > 0 && state.won && endTurn > turn + kSettleTurns) endTurn = turn + kSettleTurns;
+        if (endTurn >= 0 && endTurn < leastTurns) endTurn = leastTurns;
         if (turn == endTurn) break;
     }
     state.quit = app->IsQuit();

@@ -27,7 +27,7 @@ echo "sample: $sample"
 first="$(field "$plain" scenes)"; first="${first%%>*}"
 [ -n "$first" ] || fail "the start run showed no scene: $plain"
 [ "$first" = "$(n="$(field "$named" scenes)"; echo "${n%%>*}")" ] || fail "the start run did not begin at '$configured'"
-[ "$(field "$sample" scenes)" = sample_scene ] || fail "the sample start showed another scene: $sample"
+[ "$(field "$sample" scenes)" = CSampleScene ] || fail "the sample start showed another scene: $sample"
 [ "$(field "$plain" quit)" = 0 ] || fail "the start run quit by itself: $plain"
 
 # The window's close button is found in the shown window, then the controls scene's name field
@@ -54,7 +54,7 @@ recorded="$(run record keys.rec keys.script --start-scene sample --show name:nam
 replayed="$(run replay keys.rec --start-scene sample --show name:name)"
 echo "typed: $recorded"
 echo "replayed: $replayed"
-[ "$(field "$recorded" scenes)" = "sample_scene>controls_sample" ] || fail "the clicks did not reach the controls: $recorded"
+[ "$(field "$recorded" scenes)" = "CSampleScene>CControlsScene" ] || fail "the clicks did not reach the controls: $recorded"
 [ "$(field "$recorded" text)" = Anne ] || fail "the typed name is not 'Anne': $recorded"
 [ "$(field "$replayed" text)" = Anne ] || fail "the replayed keys typed another name: $replayed"
 
@@ -77,6 +77,13 @@ echo "other frame: $other"
 # A frame the run never reaches fails.
 late="$(run replay none.rec --start-scene sample --picture 100000 sample.png)"
 [ "$(field "$late" pictures_failed)" = 1 ] || fail "a frame past the run's end passed: $late"
+
+# The start chain replays turn for turn through the preloader's loader thread.
+run record chain.rec none.script --start --turns 700 --frames chain_a.frames >chain_a.txt
+chain="$(run replay chain.rec --start --turns 700 --frames chain_b.frames)"
+echo "start chain: $chain"
+cmp -s chain_a.frames chain_b.frames || { diff chain_a.frames chain_b.frames | head -5; fail "two runs of the start chain drew differently"; }
+[[ "$(field "$chain" scenes)" == CSceneSplash\>CScenePreloader* ]] || fail "the start chain did not pass the preloader: $chain"
 
 # The stars of a won level, read back from the profile's file by a later start.
 home="$work/won"
