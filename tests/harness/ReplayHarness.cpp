@@ -1,43 +1,70 @@
 // Runs the sample game without a window on a fake clock that moves one fixed step a turn,
-// draws into a recording device, and either records a scripted play of the mouse or replays
-// a record as fast as it can; then reports the state its test asks about.
+// draws into a recording device, and either records a scripted play of the mouse and the keys
+// or replays a record as fast as it can; then reports the state its test asks about.
 //
 //   replay_harness record <record out> <script> [--frames <file>]
 //   replay_harness replay <record in> [--frames <file>]
 //   common options: --play-time <seconds> (the play time once the start scene is up)
 //                   --level <n> (the in-game scene on level n, the profile in mode "normal";
 //                   the run goes on after the input until the win window shows, or fails)
+//                   --start (the configured start scene, the profiles and notices as the
+//                   program has them; the run ends with the input or when the game quits)
+//                   --start-scene <name> (the same from that scene)
+//                   --picture <turn> <png> (the frame of that turn, drawn on an OpenGL device
+//                   at half size, against a reference picture; MORVANE_UPDATE_REFERENCE=1
+//                   writes it instead), --capture <turn> <png> (only writes the frame)
+//                   --show <target> (a start run's report ends with that widget's text)
+//                   --turns <n> (the run lasts at least n turns)
 //
 // A script line is "<turn> move|down|up <target>": the pointer at the middle of the widget of that
 // name, of the field object "object:<index>", of the level's cover "preloader" (up from the
 // level's start until a click after it was built) or of the level's start overlay "overlay", and
 // a move, a press or a release of the left button through the front end's handlers, as the
-// window's would come; "product:<index>" is the product waiting beside that building (no
-// click when none waits); "post:<x>,<y>" is the guard's or mummy's post nearest to that point
-// of the canvas; "tutorial" is the shown tutorial step's target, or its hint (no click without a
+// window's would come; "tag:<n>" and "name:<name>" look in the shown windows, the topmost
+// first, and then in the current scene (a plain name looks through the whole tree);
+// "product:<index>" is the product waiting beside that building (no click when none waits);
+// "post:<x>,<y>" is the guard's or mummy's post nearest to that point of the canvas; "tutorial" is the shown tutorial step's target, or its hint (no click without a
 // step); "booster" is the close button of the shown booster window, "dialog" the OK button of the
-// shown shared dialog (no click without one). A level's report also counts the producers that
+// shown shared dialog (no click without one). "<turn> key down|up <key>" presses or releases a
+// key (a virtual-key number, a letter or digit, or enter, escape, backspace, tab, space, left,
+// right, delete); "<turn> type <text>" types the rest of the line, a character a turn pair
+// (down, then up the next turn). A start run reports the scenes it went through, the current
+// profile and the stars its file keeps. A level's report also counts the producers that
 // never finished a cycle, the persons a funicular carried, the goals left and the stock, what the
 // guards, the companion, the master, the guard towers and the ifrits did, the dialogues shown,
 // the boosters worn at the end and the profile's finds (each such event is also written to the
 // error stream with its turn). --frames writes one line a turn: a digest of the draw calls the
 // turn made.
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <typeinfo>
 #include <vector>
 
+#include <cxxabi.h>
+
+#include "GLTestContext.h"
+#include "ReferencePicture.h"
 #include "ReplayFile.h"
+#include "TeeRenderDevice.h"
+#include "core/ImageCodec.h"
+#include "core/StringUtils.h"
 #include "core/FakeTimeManager.h"
 #include "core/GameApplication.h"
 #include "core/Vector.h"
+#include "frontend/LoaderThread.h"
 #include "frontend/ProgramEntry.h"
+#include "frontend/ScenePreloader.h"
 #include "frontend/RunnerPlayer.h"
 #include "frontend/SampleScene.h"
 #include "frontend/SetupPlayers.h"
@@ -59,8 +86,11 @@
 #include "objects/IfritPathObject.h"
 #include "managers/ScenesManager.h"
 #include "managers/WidgetRegistry.h"
+#include "platform/GLRenderDevice.h"
 #include "platform/RecordingRenderDevice.h"
 #include "ui/CheckboxWidget.h"
+#include "ui/InputTextWidget.h"
+#include "ui/TextWidget.h"
 
 namespace {
 
@@ -80,8 +110,18 @@ constexpr int kLevelEndTurns = 6000;
 
 struct SAction {
     int turn = 0;
+    // move, down, up (the pointer), keydown, keyup.
     std::string kind;
     std::string widget;
+    int key = 0;
+    char16_t typed = 0;
+};
+
+// A frame to photograph: compared with a reference, or only written.
+struct SPicture {
+    int turn = 0;
+    std::string path;
+    bool compare = true;
 };
 
 // What a level's buildings and persons did, watched turn by turn.
@@ -126,11 +166,15 @@ struct SState {
     int stars = -1;
     int turns = 0;
     SLevelWatch level;
+    // A start run: the scenes' classes in the order they were current ("CA>CB>CC").
+    std::string scenes;
+    const CBaseWidget* lastScene = nullptr;
 };
 
 int Usage() {
     std::fprintf(stderr, "usage: replay_harness record <out> <script> | replay <in> [--frames <file>] "
-                         "[--play-time <s>]\n");
+                         "[--play-time <s>] [--level <n> | --start | --start-scene <name>] "
+                         "[--picture <turn> <png>] [--capture <turn> <png>] [--show <target>] [--turns <n>]\n");
     return 2;
 }
 
@@ -158,6 +202,27 @@ uint64_t Digest(const std::vector<QVX::platform::CRecordingRenderDevice::SDrawCa
     return h;
 }
 
+// A key of a script line: a virtual-key number, one letter or digit, or a named key; 0 when
+// it is none of them.
+int KeyOf(const std::string& word) {
+    static const std::map<std::string, int> named = {{"backspace", 8}, {"tab", 9},    {"enter", 13},
+                                                     {"escape", 27},   {"space", 32}, {"left", 37},
+                                                     {"right", 39},    {"delete", 46}};
+    if (const auto at = named.find(word); at != named.end()) return at->second;
+    if (word.size() == 1 && std::isalnum(static_cast<unsigned char>(word[0])))
+        return std::toupper(static_cast<unsigned char>(word[0]));
+    char* end = nullptr;
+    const long number = std::strtol(word.c_str(), &end, 10);
+    return !word.empty() && *end == '\0' && number > 0 && number < 256 ? static_cast<int>(number) : 0;
+}
+
+// The key a character is typed with, as the window reports it: letters and digits by their
+// capital, the rest by the character itself when it has a key of its own.
+int KeyOfCharacter(char16_t c) {
+    if (c < 128 && std::isalnum(static_cast<int>(c))) return std::toupper(static_cast<int>(c));
+    return c == u' ' ? 32 : 0;
+}
+
 bool ReadScript(const std::string& path, std::vector<SAction>& actions) {
     std::ifstream in(path);
     if (!in) {
@@ -166,19 +231,44 @@ bool ReadScript(const std::string& path, std::vector<SAction>& actions) {
     }
     std::string line;
     int number = 0;
+    auto fail = [&](const char* expected) {
+        std::fprintf(stderr, "script '%s' line %d: expected '%s' (turns after %d)\n", path.c_str(), number, expected,
+                     kWarmUpTurns);
+        return false;
+    };
     while (std::getline(in, line)) {
         ++number;
         if (line.empty() || line[0] == '#') continue;
         std::istringstream words(line);
         SAction a;
-        if (!(words >> a.turn >> a.kind >> a.widget) || (a.kind != "move" && a.kind != "down" && a.kind != "up") ||
-            a.turn <= kWarmUpTurns) {
-            std::fprintf(stderr, "script '%s' line %d: expected '<turn after %d> move|down|up <name>'\n",
-                         path.c_str(), number, kWarmUpTurns);
-            return false;
+        if (!(words >> a.turn >> a.kind) || a.turn <= kWarmUpTurns)
+            return fail("<turn> move|down|up <target>, <turn> key down|up <key> or <turn> type <text>");
+        if (a.kind == "key") {
+            std::string how, key;
+            if (!(words >> how >> key) || (how != "down" && how != "up") || !(a.key = KeyOf(key)))
+                return fail("<turn> key down|up <key>");
+            a.kind = "key" + how;
+            actions.push_back(a);
+        } else if (a.kind == "type") {
+            std::string text;
+            std::getline(words >> std::ws, text);
+            const std::u16string typed = QVX::Utf8ToUtf16(text);
+            if (typed.empty()) return fail("<turn> type <text>");
+            int turn = a.turn;
+            for (const char16_t c : typed) {
+                SAction down{turn++, "keydown", "", KeyOfCharacter(c), c};
+                SAction up{turn++, "keyup", "", down.key, 0};
+                actions.push_back(down);
+                actions.push_back(up);
+            }
+        } else {
+            if (!(words >> a.widget) || (a.kind != "move" && a.kind != "down" && a.kind != "up"))
+                return fail("<turn> move|down|up <target>");
+            actions.push_back(a);
         }
-        actions.push_back(a);
     }
+    // A typed text may run past the next line's turn; the actions are served in turn order.
+    std::stable_sort(actions.begin(), actions.end(), [](const SAction& a, const SAction& b) { return a.turn < b.turn; });
     return true;
 }
 
@@ -243,7 +333,48 @@ CBaseWidget* DialogOk() {
 }
 // ---- end booster window and shared dialog ----
 
+// ---- front end: the shown windows, the topmost first, then the current scene ----
+void CollectShownWindows(CBaseWidget* widget, std::vector<CBaseWidget*>& windows) {
+    for (CBaseWidget* child : widget->GetChildren()) {
+        if (!child->IsVisible()) continue;
+        if (auto* window = dynamic_cast<QVX::stratum::ui::CWindowWidget*>(child); window && window->IsShown())
+            windows.push_back(child);
+        CollectShownWindows(child, windows);
+    }
+}
+
+// The first of the shown windows (the one drawn last first) and then the current scene that
+// holds a widget the finder gives.
+template <class Find>
+CBaseWidget* InShownWindowsOrScene(Find find) {
+    CScenesManager& scenes = CScenesManager::GetInstance();
+    std::vector<CBaseWidget*> places;
+    if (CBaseWidget* root = scenes.GetRoot()) CollectShownWindows(root, places);
+    std::reverse(places.begin(), places.end());
+    if (CBaseWidget* scene = scenes.GetScene()) places.push_back(scene);
+    for (CBaseWidget* place : places)
+        if (CBaseWidget* found = find(place)) return found;
+    return nullptr;
+}
+
+CBaseWidget* FrontEndTarget(const std::string& name) {
+    if (name.rfind("tag:", 0) == 0) {
+        char* end = nullptr;
+        const long tag = std::strtol(name.c_str() + 4, &end, 10);
+        if (end == name.c_str() + 4 || *end != '\0') return nullptr;
+        return InShownWindowsOrScene([tag](CBaseWidget* place) {
+            return place->GetTag() == tag ? place : place->GetChildByTag(static_cast<int32_t>(tag), true);
+        });
+    }
+    const std::string wanted = name.substr(5);
+    return InShownWindowsOrScene([&wanted](CBaseWidget* place) {
+        return place->GetName() == wanted ? place : place->GetChildByName(wanted, true);
+    });
+}
+// ---- end front end ----
+
 CBaseWidget* Target(const std::string& name) {
+    if (name.rfind("tag:", 0) == 0 || name.rfind("name:", 0) == 0) return FrontEndTarget(name);
     CSceneDuskmoor* level = CSceneDuskmoor::GetCurrent();
     if (name == "tutorial") return TutorialTarget();
     if (name == "booster") return BoosterClose();
@@ -275,7 +406,20 @@ bool WidgetCentre(const std::string& name, Vector& at) {
     return true;
 }
 
+// A key as the window hands it over; the replay helper keeps it while recording.
+void Key(QVX::CGameApplication& app, const SAction& a) {
+    QVX::stratum::helpers::CReplayHelper& replay = CScenesManager::GetInstance().GetReplay();
+    if (a.kind == "keydown") {
+        replay.OnKeyDown(a.key, a.typed);
+        app.RaiseKeyDown(a.key, a.typed);
+    } else {
+        replay.OnKeyUp(a.key);
+        app.RaiseKeyUp(a.key);
+    }
+}
+
 void Pointer(QVX::CGameApplication& app, const SAction& a) {
+    if (a.kind == "keydown" || a.kind == "keyup") return Key(app, a);
     Vector at;
     if (!WidgetCentre(a.widget, at)) {
         // Products and posts come and go: a click on one that is not there is simply not made.
@@ -298,6 +442,54 @@ int StarsOf(int level) {
     const auto& results = player->GetLevelResults(IGameProfile::kNormalMode);
     return static_cast<size_t>(level) < results.size() ? results[static_cast<size_t>(level)].stars : -1;
 }
+
+// ---- start runs: the stars the current profile keeps, a widget's text, the pictures ----
+// "level:stars" of every level with a result in the profile's mode, or "none".
+std::string SavedStars(CRunnerPlayer& player) {
+    std::string out;
+    const auto& results = player.GetLevelResults(player.GetMode());
+    for (size_t level = 0; level < results.size(); ++level)
+        if (results[level].stars >= 0)
+            out += (out.empty() ? "" : ",") + std::to_string(level) + ":" + std::to_string(results[level].stars);
+    return out.empty() ? "none" : out;
+}
+
+// A text field's or text's own text, else the first text inside the widget.
+std::string TextOf(CBaseWidget* widget) {
+    if (!widget) return "";
+    if (auto* input = dynamic_cast<QVX::stratum::ui::CInputTextWidget*>(widget)) return QVX::Utf16ToUtf8(input->GetText());
+    if (auto* text = dynamic_cast<QVX::stratum::ui::CTextWidget*>(widget)) return QVX::Utf16ToUtf8(text->GetText());
+    for (CBaseWidget* child : widget->GetChildren())
+        if (const std::string inner = TextOf(child); !inner.empty()) return inner;
+    return "";
+}
+
+// The picture device's size: the 1366 x 768 window at half size each way.
+constexpr int kPictureW = 683, kPictureH = 384;
+
+// Where the harness was started: the engine moves into the data folder, so every path of the
+// command line is made absolute first, and a refused frame is written here.
+std::filesystem::path g_startFolder;
+
+std::string Absolute(const std::string& path) { return path.empty() ? path : (g_startFolder / path).string(); }
+
+// True when the frame matched (or was written).
+bool TakePicture(const SPicture& picture, const std::vector<uint8_t>& rgba) {
+    const ReferencePicture reference(picture.path, kPictureW, kPictureH);
+    if (!picture.compare || ReferencePicture::IsUpdating()) {
+        const ::testing::AssertionResult written = reference.Write(rgba);
+        if (!written) std::fprintf(stderr, "turn %d: %s\n", picture.turn, written.message());
+        else std::fprintf(stderr, "turn %d: frame written to %s\n", picture.turn, picture.path.c_str());
+        return bool(written);
+    }
+    const std::string actual =
+        (g_startFolder / (std::filesystem::path(picture.path).stem().string() + ".actual.png")).string();
+    const ::testing::AssertionResult matched =
+        reference.Matches(rgba, 10, size_t(kPictureW) * kPictureH / 1000, actual);
+    if (!matched) std::fprintf(stderr, "turn %d: %s: %s\n", picture.turn, picture.path.c_str(), matched.message());
+    return bool(matched);
+}
+// ---- end start runs ----
 
 // The cats, princess pictures and shoes the profile found in the normal mode.
 int Finds() {
@@ -420,7 +612,23 @@ void WatchLevel(SLevelWatch& watch, CSceneDuskmoor& scene, int turn) {
     }
 }
 
-void Observe(SState& s, int level) {
+// A scene's class name: scenes without a layout have no widget name.
+std::string SceneClass(const CBaseWidget& scene) {
+    const char* mangled = typeid(scene).name();
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    const std::string name = status == 0 && plain ? plain : mangled;
+    std::free(plain);
+    return name;
+}
+
+void Observe(SState& s, int level, bool start) {
+    if (start) {
+        CBaseWidget* scene = CScenesManager::GetInstance().GetScene();
+        if (scene && scene != s.lastScene) s.scenes += (s.scenes.empty() ? "" : ">") + SceneClass(*scene);
+        s.lastScene = scene;
+        return;
+    }
     if (level > 0) {
         if (CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent()) {
             if (CWinWindow* win = scene->GetWinWindow(); win && win->IsShown()) s.won = true;
@@ -447,27 +655,49 @@ void Observe(SState& s, int level) {
 
 int main(int argc, char** argv) {
     if (argc < 3) return Usage();
+    std::error_code noFolder;
+    g_startFolder = std::filesystem::current_path(noFolder);
     const std::string mode = argv[1];
-    const std::string recordPath = argv[2];
-    std::string scriptPath, framesPath;
+    const std::string recordPath = Absolute(argv[2]);
+    std::string scriptPath, framesPath, startScene, showTarget;
     double playTime = -1.0;
     int level = 0;
+    int leastTurns = 0;
+    bool start = false;
+    std::map<int, std::vector<SPicture>> pictures;
     int at = 3;
     if (mode == "record") {
         if (argc < 4) return Usage();
-        scriptPath = argv[3];
+        scriptPath = Absolute(argv[3]);
         at = 4;
     } else if (mode != "replay") {
         return Usage();
     }
-    for (; at + 1 < argc; at += 2) {
+    while (at < argc) {
         const std::string option = argv[at];
-        if (option == "--frames") framesPath = argv[at + 1];
-        else if (option == "--play-time") playTime = std::atof(argv[at + 1]);
-        else if (option == "--level") level = std::atoi(argv[at + 1]);
-        else return Usage();
+        const int left = argc - at - 1;
+        if (option == "--start") {
+            start = true;
+            at += 1;
+        } else if ((option == "--picture" || option == "--capture") && left >= 2) {
+            const int turn = std::atoi(argv[at + 1]);
+            if (turn <= 0) return Usage();
+            pictures[turn].push_back(SPicture{turn, Absolute(argv[at + 2]), option == "--picture"});
+            at += 3;
+        } else if (left >= 1) {
+            if (option == "--frames") framesPath = Absolute(argv[at + 1]);
+            else if (option == "--play-time") playTime = std::atof(argv[at + 1]);
+            else if (option == "--level") level = std::atoi(argv[at + 1]);
+            else if (option == "--start-scene") start = true, startScene = argv[at + 1];
+            else if (option == "--show") showTarget = argv[at + 1];
+            else if (option == "--turns") leastTurns = std::atoi(argv[at + 1]);
+            else return Usage();
+            at += 2;
+        } else {
+            return Usage();
+        }
     }
-    if (at != argc) return Usage();
+    if (start && level > 0) return Usage();
 
     std::vector<SAction> actions;
     std::vector<QVX::stratum::helpers::SReplayEvent> record;
@@ -482,7 +712,9 @@ int main(int argc, char** argv) {
     app->SetFullscreenSize(Vector(1366.0f, 768.0f, 0.0f));
     app->SetBaseSize(Vector(1024.0f, 768.0f, 0.0f));
     app->SetWindowedSize(Vector(1366.0f, 768.0f, 0.0f));
-    app->SetSoundsPath("xml/sounds.xml");
+    // The level and sample records were made with the sounds loaded at start; a start run has the
+    // preloader's thread load them, as the program does.
+    if (!start) app->SetSoundsPath("xml/sounds.xml");
     if (!app->InitEngine()) return 1;
     app->InitCallback = OnApplicationInit;
     app->MouseMoveCallback = OnApplicationMouseMove;
@@ -491,11 +723,16 @@ int main(int argc, char** argv) {
     app->SetUpdateCallback(OnApplicationUpdate);
     app->SetDrawCallback(OnApplicationDraw);
     app->SetAfterDrawCallback(OnApplicationAfterDraw);
+    app->SetKeyUpCallback(OnApplicationKeyUp);
+    app->SetKeyDownCallback(OnApplicationKeyDown);
     // Focus changes and the developer keys stay off: nothing outside the loop decides.
     app->GetConfigStore().SetBool("cheats", false);
-    SetupPlayers(app->GetPlayers(), 8);
-    // The sample scene's records start on it, whatever the data's start scene is.
-    app->GetConfigStore().SetString("start_scene", level > 0 ? CSceneDuskmoor::kSceneName : "sample");
+    if (start) SetupConfiguredPlayers(*app);
+    else SetupPlayers(app->GetPlayers(), 8);
+    // The sample scene's records start on it, whatever the data's start scene is; a start run
+    // keeps the configured one unless it names its own.
+    if (!start) app->GetConfigStore().SetString("start_scene", level > 0 ? CSceneDuskmoor::kSceneName : "sample");
+    else if (!startScene.empty()) app->GetConfigStore().SetString("start_scene", startScene);
 
     auto clock = std::make_unique<QVX::CFakeTimeManager>();
     QVX::CFakeTimeManager* fake = clock.get();
@@ -504,12 +741,34 @@ int main(int argc, char** argv) {
     app->GetRequestedSize() = app->GetWindowedSize();
     app->GetScreen().SetViewport(app->GetWindowedSize(), app->GetBaseSize(), app->GetRequestedSize());
     auto device = std::make_shared<QVX::platform::CRecordingRenderDevice>(true);
-    app->GetRender().Create(device, QVX::SRenderViewport{1366.0f, 768.0f, 1.0f, 1.0f, 768.0f});
+    // Frames to photograph are drawn again on a hidden OpenGL context; the context lives for
+    // the run, as the scenes' textures do.
+    std::unique_ptr<GLTestContext> glContext;
+    std::shared_ptr<CTeeRenderDevice> tee;
+    if (!pictures.empty()) {
+        glContext = std::make_unique<GLTestContext>(kPictureW, kPictureH);
+        if (!glContext->IsReady()) {
+            std::fprintf(stderr, "no OpenGL 3.3 context for the pictures: %s\n", glContext->GetError().c_str());
+            return 1;
+        }
+        tee = std::make_shared<CTeeRenderDevice>(device, std::make_shared<QVX::platform::CGLRenderDevice>(), kPictureW,
+                                                 kPictureH);
+    }
+    const QVX::SRenderViewport viewport{1366.0f, 768.0f, 1.0f, 1.0f, 768.0f};
+    if (tee) app->GetRender().Create(tee, viewport);
+    else app->GetRender().Create(device, viewport);
+    if (tee && !tee->GetMirrorError().empty()) {
+        std::fprintf(stderr, "the picture device cannot draw: %s\n", tee->GetMirrorError().c_str());
+        return 1;
+    }
     app->LoadEngine();
-    // ---- notices: the records were made before the trophy and find windows, which would stand
-    // modal over the level and take its clicks; until they are recorded with them, they stay off.
-    CRunnerPlayer::SetTrophyDisplay(nullptr);
-    CRunnerPlayer::SetFindNotices(nullptr, nullptr);
+    // ---- notices: the level records were made before the trophy and find windows, which would
+    // stand modal over the level and take its clicks; until they are recorded with them, they stay
+    // off there. A start run has them as the program does.
+    if (!start) {
+        CRunnerPlayer::SetTrophyDisplay(nullptr);
+        CRunnerPlayer::SetFindNotices(nullptr, nullptr);
+    }
     // ---- end notices ----
     // The level's timer runs only in the normal mode (after the profiles were read).
     if (level > 0)
@@ -519,6 +778,21 @@ int main(int argc, char** argv) {
     std::ofstream frames;
     if (!framesPath.empty()) frames.open(framesPath);
     QVX::stratum::helpers::CReplayHelper& replay = CScenesManager::GetInstance().GetReplay();
+    // Replayed keys come in as the window's would.
+    QVX::CGameApplication* application = app.get();
+    replay.SetKeyDownCallback([application](int key, char16_t typed) { application->RaiseKeyDown(key, typed); });
+    replay.SetKeyUpCallback([application](int key) { application->RaiseKeyUp(key); });
+    int picturesTaken = 0, picturesFailed = 0;
+    // ---- start-up load: the loader thread works between two turns, never beside one, so a
+    // replay sees its windows in the same turn; the preloader's bar sees the load finished from
+    // the turn after its start, and fills at its own pace of the fake clock.
+    auto shownLoad = std::make_shared<SLoadProgress>();
+    std::shared_ptr<SLoadProgress> runningLoad;
+    CScenePreloader::SetLoaderStart([shownLoad, &runningLoad] {
+        runningLoad = CLoaderThread::Start();
+        return shownLoad;
+    });
+    // ---- end start-up load ----
     SState state;
     size_t nextAction = 0;
     int endTurn = -1;
@@ -528,13 +802,31 @@ int main(int argc, char** argv) {
         fake->Advance(kStepMs);
         device->ResetRecords();
         app->UpdateFrame();
+        if (runningLoad) {
+            while (CLoaderThread::IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            CLoaderThread::StopAndJoin();
+            shownLoad->target = runningLoad->target.load();
+            runningLoad.reset();
+        }
         if (level > 0 && !levelAsked && CSceneDuskmoor::GetCurrent()) {
             CSceneDuskmoor::GetCurrent()->LoadLevel(level, false);
             levelAsked = true;
         }
+        const auto photograph = pictures.find(turn);
+        if (tee) tee->SetMirroring(photograph != pictures.end());
         app->DrawFrame();
+        if (tee) tee->SetMirroring(false);
+        if (photograph != pictures.end()) {
+            std::vector<uint8_t> rgba;
+            const bool drawn = !device->GetDrawCalls().empty() && tee->ReadMirror(rgba);
+            if (!drawn) std::fprintf(stderr, "turn %d: no frame was drawn to photograph\n", turn);
+            for (const SPicture& picture : photograph->second) {
+                ++picturesTaken;
+                if (!drawn || !TakePicture(picture, rgba)) ++picturesFailed;
+            }
+        }
         if (frames.is_open()) frames << turn << ' ' << Digest(device->GetDrawCalls(), 0) << '\n';
-        Observe(state, level);
+        Observe(state, level, start);
         state.turns = turn;
         if (turn == kWarmUpTurns) {
             if (playTime >= 0.0) app->SetPlayTime(playTime);
@@ -557,6 +849,7 @@ int main(int argc, char** argv) {
             levelExtended = true;
         }
         if (level > 0 && state.won && endTurn > turn + kSettleTurns) endTurn = turn + kSettleTurns;
+        if (endTurn >= 0 && endTurn < leastTurns) endTurn = leastTurns;
         if (turn == endTurn) break;
     }
     state.quit = app->IsQuit();
@@ -591,6 +884,21 @@ int main(int argc, char** argv) {
                     w.damageStopped, w.levelsLost, w.towersTaken, w.funicularsRepaired, w.masterRepairs,
                     w.masterCarries, w.ifritBursts, w.goalsLeft, w.stock.c_str(), w.dialogues, w.wornBoosters,
                     Finds());
+    } else if (start) {
+        // What the game itself wrote: the profiles read back from the save folder, before the
+        // harness saves anything.
+        const std::string text = showTarget.empty() ? "" : TextOf(Target(showTarget));
+        app->GetPlayers().LoadAll();
+        auto* player = dynamic_cast<CRunnerPlayer*>(app->GetPlayers().GetCurrentPlayer());
+        // A frame the run never reached is a failed picture too.
+        int asked = 0;
+        for (const auto& [turn, list] : pictures) asked += int(list.size());
+        picturesFailed += asked - picturesTaken;
+        std::printf("turns=%d scenes=%s quit=%d player=%s mode=%d saved_stars=%s pictures=%d pictures_failed=%d "
+                    "text=%s\n",
+                    state.turns, state.scenes.c_str(), state.quit,
+                    player ? QVX::Utf16ToUtf8(player->GetName()).c_str() : "", player ? player->GetMode() : -1,
+                    player ? SavedStars(*player).c_str() : "none", picturesTaken, picturesFailed, text.c_str());
     } else
         std::printf("turns=%d window_opened=%d window_shown=%d checked=%d rate_shown=%d quit=%d\n", state.turns,
                     state.windowOpened, state.windowShown, state.checked, state.rateShown, state.quit);

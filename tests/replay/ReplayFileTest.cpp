@@ -49,15 +49,16 @@ TEST(ReplayFile, RecordsAreLittleEndianInFieldOrder) {
 TEST(ReplayFile, WrittenFileReadsBack) {
     const std::vector<SReplayEvent> events = {Make(SReplayEvent::Wait, 0.25f, 0, 0, 0),
                                               Make(SReplayEvent::MouseMove, 0, 0, 120.0f, -33.0f),
-                                              Make(SReplayEvent::MouseUp, 0, 3, 5.0f, 6.0f)};
+                                              Make(SReplayEvent::MouseUp, 0, 3, 5.0f, 6.0f),
+                                              Make(SReplayEvent::KeyDown, 0, 65, 97.0f, 0)};
     TempDir dir;
     const std::string path = (dir.Path() / "play.rec").string();
     std::string error;
     ASSERT_TRUE(replayfile::Save(path, events, error)) << error;
     std::vector<SReplayEvent> read;
     ASSERT_TRUE(replayfile::Load(path, read, error)) << error;
-    ASSERT_EQ(read.size(), 3u);
-    EXPECT_EQ(std::memcmp(read.data(), events.data(), sizeof(SReplayEvent) * 3), 0);
+    ASSERT_EQ(read.size(), events.size());
+    EXPECT_EQ(std::memcmp(read.data(), events.data(), sizeof(SReplayEvent) * events.size()), 0);
 }
 
 class ReplayFileBad : public testing::TestWithParam<BadFile> {};
@@ -73,7 +74,7 @@ TEST_P(ReplayFileBad, IsRefusedWithAMessage) {
 INSTANTIATE_TEST_SUITE_P(Cases, ReplayFileBad,
                          testing::Values(BadFile {"Short", std::vector<uint8_t>(23, 0), "not a whole number"},
                                          BadFile {"OneByteOver", std::vector<uint8_t>(25, 0), "not a whole number"},
-                                         BadFile {"TypeFour", Record(4, 0), "unknown type 4"},
+                                         BadFile {"TypeSix", Record(6, 0), "unknown type 6"},
                                          BadFile {"NegativeType", Record(0xffffffffu, 0), "unknown type -1"},
                                          BadFile {"NanWait", Record(3, 0x7fc00000u), "not a usable number"},
                                          BadFile {"NegativeWait", Record(3, 0xbf800000u), "not a usable number"}),

@@ -50,7 +50,7 @@ bool Parse(const uint8_t* data, size_t size, std::vector<SReplayEvent>& events, 
         e.y = std::bit_cast<float>(ReadWord(p + 16));
         e.z = std::bit_cast<float>(ReadWord(p + 20));
         const size_t index = at / kRecordSize;
-        if (e.type < SReplayEvent::MouseMove || e.type > SReplayEvent::Wait) {
+        if (e.type < SReplayEvent::MouseMove || e.type > SReplayEvent::KeyUp) {
             error = "record " + std::to_string(index) + " has the unknown type " + std::to_string(e.type);
             return false;
         }

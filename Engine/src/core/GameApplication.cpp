@@ -304,6 +304,18 @@ bool CGameApplication::IsCheats() const {
     return cheats;
 }
 
+void CGameApplication::RaiseKeyDown(int key, char16_t typed) {
+    m_input.BeginKeyPress();
+    if (typed) m_input.SetInputChar(typed);
+    if (KeyDownCallback) KeyDownCallback(key);
+    m_input.SetKeyDown(key, true);
+}
+
+void CGameApplication::RaiseKeyUp(int key) {
+    HandleKeyUp(key);
+    m_input.SetKeyDown(key, false);
+}
+
 void CGameApplication::HandleKeyUp(int key) {
     // The batch limit keys work with or without cheats.
     if (key == 116) m_debugBatchLimit = -1;

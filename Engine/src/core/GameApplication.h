@@ -58,7 +58,12 @@ public:
     bool IsCheats() const;
     std::string GetStringsPath() const { return m_stringsPath; }
 
-    // Input entries of the window's message handling.
+    // Input entries of the window's message handling (and of a replay, which has no window).
+    // A key press starts a new press on the input state, with the character it typed (0: none),
+    // before the handler runs; the key counts as held once the handler has seen it.
+    void RaiseKeyDown(int key, char16_t typed);
+    // The handler, then the key is no longer held.
+    void RaiseKeyUp(int key);
     void HandleKeyUp(int key);
     void RaiseMouseDown(int button);
     void RaiseMouseUp(int button);

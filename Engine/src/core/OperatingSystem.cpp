@@ -129,14 +129,10 @@ void COperatingSystem::HandleEvent(const platform::SWindowEvent& event) {
             m_app.SetWindowMode(!m_app.IsFullscreen());
             break;
         case Kind::KeyDown:
-            input.BeginKeyPress();
-            if (const char16_t typed = FirstCharacter(event.typedText)) input.SetInputChar(typed);
-            if (m_app.KeyDownCallback) m_app.KeyDownCallback(event.key);
-            input.SetKeyDown(event.key, true);
+            m_app.RaiseKeyDown(event.key, FirstCharacter(event.typedText));
             break;
         case Kind::KeyUp:
-            m_app.HandleKeyUp(event.key);
-            input.SetKeyDown(event.key, false);
+            m_app.RaiseKeyUp(event.key);
             break;
         case Kind::MouseMove:
             input.SetMousePosition(event.x, event.y, true);

@@ -56,6 +56,21 @@ void CReplayHelper::OnMouseUp(const Vector& position, int button) {
     Record(EventAt(SReplayEvent::MouseUp, position, button));
 }
 
+void CReplayHelper::OnKeyDown(int key, char16_t typed) {
+    SReplayEvent e;
+    e.type = SReplayEvent::KeyDown;
+    e.button = key;
+    e.x = static_cast<float>(typed);
+    Record(e);
+}
+
+void CReplayHelper::OnKeyUp(int key) {
+    SReplayEvent e;
+    e.type = SReplayEvent::KeyUp;
+    e.button = key;
+    Record(e);
+}
+
 void CReplayHelper::Update(float seconds) {
     if (m_recording) {
         m_sinceLastEvent += seconds;
@@ -99,6 +114,15 @@ void CReplayHelper::Dispatch(const SReplayEvent& event) {
             break;
         case SReplayEvent::MouseUp:
             if (m_onUp) m_onUp(position, event.button);
+            break;
+        case SReplayEvent::KeyDown:
+            // A character outside one UTF-16 unit cannot come from a record this helper wrote.
+            if (m_onKeyDown)
+                m_onKeyDown(event.button,
+                            event.x >= 0.0f && event.x < 65536.0f ? static_cast<char16_t>(event.x) : u'\0');
+            break;
+        case SReplayEvent::KeyUp:
+            if (m_onKeyUp) m_onKeyUp(event.button);
             break;
         default:
             break;

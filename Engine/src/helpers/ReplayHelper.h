@@ -8,12 +8,16 @@
 
 namespace QVX::stratum::helpers {
 
-// Records the mouse with its timing, or plays such a record back through three handlers.
+// Records the mouse and the keys with their timing, or plays such a record back through their
+// handlers.
 // Both modes are off after construction; only a test harness turns one on.
 class CReplayHelper {
 public:
     using MoveHandler = std::function<void(const Vector&)>;
     using ButtonHandler = std::function<void(const Vector&, int)>;
+    // The virtual key and the character the press typed (0: none).
+    using KeyDownHandler = std::function<void(int, char16_t)>;
+    using KeyUpHandler = std::function<void(int)>;
 
     CReplayHelper();
     virtual ~CReplayHelper() = default;
@@ -24,11 +28,17 @@ public:
     virtual void SetMouseDownCallback(const ButtonHandler& f) { m_onDown = f; }
     virtual ButtonHandler GetMouseUpCallback() const { return m_onUp; }
     virtual void SetMouseUpCallback(const ButtonHandler& f) { m_onUp = f; }
+    KeyDownHandler GetKeyDownCallback() const { return m_onKeyDown; }
+    void SetKeyDownCallback(const KeyDownHandler& f) { m_onKeyDown = f; }
+    KeyUpHandler GetKeyUpCallback() const { return m_onKeyUp; }
+    void SetKeyUpCallback(const KeyUpHandler& f) { m_onKeyUp = f; }
 
     // While recording: a wait record with the time since the last event, then the event.
     void OnMouseMove(const Vector& position);
     void OnMouseDown(const Vector& position, int button);
     void OnMouseUp(const Vector& position, int button);
+    void OnKeyDown(int key, char16_t typed);
+    void OnKeyUp(int key);
 
     // First thing of every frame: counts time while recording, dispatches at most one due
     // event while replaying.
@@ -59,6 +69,8 @@ private:
     MoveHandler m_onMove;
     ButtonHandler m_onDown;
     ButtonHandler m_onUp;
+    KeyDownHandler m_onKeyDown;
+    KeyUpHandler m_onKeyUp;
     bool m_replaying = false;
     float m_replayClock = 0.0f;
 };

@@ -2,6 +2,8 @@
 #include <pugixml.hpp>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "ApplicationFixture.h"
 #include "ScopedEnv.h"
@@ -128,6 +130,28 @@ TEST(GameApplication, BatchLimitKeys) {
     app.HandleKeyUp(116);  // F5 resets
     EXPECT_EQ(app.GetDebugBatchLimit(), -1);
     EXPECT_EQ(keysUp, (std::vector<int> {117, 118, 118, 117, 116}));
+}
+
+// A text field reads the character of the press it handles, so the character is in place
+// before the handler runs; a press that types nothing must not hand on an older character.
+TEST(GameApplication, KeyPressCarriesItsCharacterToTheHandler) {
+    QVX::CGameApplication app;
+    std::vector<std::string> seen;
+    app.SetKeyDownCallback([&](int key) {
+        const std::u16string& typed = app.GetInput().GetCharOfThisPress();
+        seen.push_back(std::to_string(key) + ":" + (typed.empty() ? std::string("-") : std::string(1, char(typed[0]))) +
+                       (app.GetInput().IsKeyDown(key) ? " held" : ""));
+    });
+    std::vector<int> keysUp;
+    app.SetKeyUpCallback([&](int key) { keysUp.push_back(key); });
+    app.RaiseKeyDown('A', u'a');
+    EXPECT_TRUE(app.GetInput().IsKeyDown('A'));
+    app.RaiseKeyUp('A');
+    EXPECT_FALSE(app.GetInput().IsKeyDown('A'));
+    app.RaiseKeyDown(16, 0);  // Shift types nothing
+    app.RaiseKeyUp(16);
+    EXPECT_EQ(seen, (std::vector<std::string> {"65:a", "16:-"}));
+    EXPECT_EQ(keysUp, (std::vector<int> {'A', 16}));
 }
 
 TEST(GameApplication, StaticAccessorsGoThroughTheGlobalPointer) {

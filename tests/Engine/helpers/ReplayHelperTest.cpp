@@ -109,6 +109,33 @@ TEST(ReplayHelper, TwoEventsOfOneFrameReplayInTwoFrames) {
     EXPECT_EQ(log.lines, (std::vector<std::string> {"f1 down 1", "f2 up 1"}));
 }
 
+// Typed text is part of a record: each press keeps its key and the character it typed, and
+// comes back through the key handlers at the recorded pace.
+TEST(ReplayHelper, RecordedKeysReplayWithTheirCharacters) {
+    CReplayHelper rec;
+    rec.SetRecording(true);
+    rec.Update(0.1f);
+    rec.OnKeyDown('A', u'\u0436');
+    rec.Update(0.1f);
+    rec.OnKeyUp('A');
+    rec.OnKeyDown(13, 0);
+
+    CReplayHelper replay;
+    std::vector<std::string> lines;
+    int frame = 0;
+    replay.SetKeyDownCallback([&](int key, char16_t typed) {
+        lines.push_back("f" + std::to_string(frame) + " down " + std::to_string(key) + " " + std::to_string(int(typed)));
+    });
+    replay.SetKeyUpCallback(
+        [&](int key) { lines.push_back("f" + std::to_string(frame) + " up " + std::to_string(key)); });
+    replay.QueueEvents(rec.GetRecorded());
+    replay.StartReplay();
+    testing::internal::CaptureStdout();
+    for (frame = 1; frame <= 4; ++frame) replay.Update(0.1f);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(lines, (std::vector<std::string> {"f1 down 65 1078", "f2 up 65", "f3 down 13 0"}));
+}
+
 TEST(ReplayHelper, EmptyQueueEndsAtTheNextUpdate) {
     CReplayHelper replay;
     replay.StartReplay();

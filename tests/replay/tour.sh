@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The player's path through the program from its configured start, replayed from a record on
+# the fake clock: splash, preloader, title, a profile added by typing its name, a new game
+# through the game mode window and the start comic to the map, level 1 won, the map with its
+# stars, back to the title and the quit. The frames listed in tour.pictures ("<turn> <png>", the
+# pictures in tour/) match their reference pictures; MORVANE_UPDATE_REFERENCE=1 rewrites them.
+#   tour.sh <replay_harness> <replays folder>
+set -euo pipefail
+harness="$1" data="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+fail() { echo "FAIL: $*"; exit 1; }
+field() { if [[ " $1 " =~ \ $2=([^ ]*)\  ]]; then echo "${BASH_REMATCH[1]}"; fi; }
+
+pictures=()
+asked=0
+while read -r turn png; do
+  case "$turn" in ''|'#'*) continue ;; esac
+  pictures+=(--picture "$turn" "$data/tour/$png")
+  asked=$((asked + 1))
+done < "$data/tour.pictures"
+mkdir -p home
+end="$(XDG_DATA_HOME="$work/home" "$harness" replay "$data/tour.rec" --start "${pictures[@]}" | tail -1)"
+echo "tour: $end"
+want="CSceneSplash>CScenePreloader>CSceneTitle>CSceneMap>CSceneDuskmoor>CSceneMap>CSceneTitle"
+[ "$(field "$end" scenes)" = "$want" ] || fail "the scenes were not $want"
+[ "$(field "$end" quit)" = 1 ] || fail "the game did not quit"
+[ "$(field "$end" player)" = Ann ] || fail "the typed profile is not the current one"
+[[ ",$(field "$end" saved_stars)," == *",1:3,"* ]] || fail "the profile's file does not keep three stars for level 1"
+[ "$(field "$end" pictures)" = "$asked" ] && [ "$(field "$end" pictures_failed)" = 0 ] ||
+  fail "not every frame matched its reference picture (the refused ones are in the log above)"
+echo "tour: ok"
