@@ -3,7 +3,7 @@
 // off, frame by frame in turn with the hand-written raw program (RawSpriteProgram.h) in the same
 // context, so load on the machine weighs on both alike. Then the CPU cost of batch building on
 // the recording device.
-//   bench_spritebench [frames] [--rounds R] [--standalone] [--cpu-only]   (SDL_VIDEODRIVER=offscreen needs no display)
+//   bench_spritebench [frames] [--rounds R] [--warmup W] [--standalone] [--cpu-only]   (SDL_VIDEODRIVER=offscreen needs no display)
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -27,7 +27,8 @@ namespace {
 
 using rawbench::SRawSprite;
 using rawbench::SRawTimings;
-constexpr int kWidth = rawbench::kWidth, kHeight = rawbench::kHeight, kWarmup = 30;
+constexpr int kWidth = rawbench::kWidth, kHeight = rawbench::kHeight;
+int kWarmup = 30;  // frames before measuring, per round
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -129,11 +130,15 @@ int main(int argc, char** argv) {
             cpuOnly = true;
         else if (arg == "--standalone")
             standalone = true;
+        else if (arg == "--warmup" && i + 1 < argc)
+            kWarmup = std::max(0, std::atoi(argv[++i]));
         else if (arg == "--rounds" && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
         else
             frames = std::max(1, std::atoi(argv[i]));
     }
+    // Each line as it is measured: a long run on a loaded machine shows how far it got.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QVX::InitSineTable();
     if (!cpuOnly) {
         GLTestContext context(kWidth, kHeight);

@@ -24,20 +24,23 @@ void main() {
 }
 )";
 
-const char* kSpriteFragment = R"(#version 330 core
+// The sprite programs, one per state, so none branches per fragment: textured or vertex colour
+// only, and with the alpha test (fragments of alpha 0 leave colour and stencil untouched) or without.
+// The common sprite path, textured without the test, has no discard.
+const char* kSpriteFragmentHead = R"(#version 330 core
 in vec4 vColor;
 in vec2 vUV;
 uniform sampler2D uTexture;
-uniform int uUseTexture;
-uniform int uAlphaTest;
 out vec4 oColor;
 void main() {
-    vec4 c = vColor;
-    if (uUseTexture != 0) c *= texture(uTexture, vUV);
-    if (uAlphaTest != 0 && c.a <= 0.0) discard;
-    oColor = c;
-}
 )";
+
+const char* const kSpriteFragmentBody[4] = {
+    "    oColor = vColor;\n}\n",
+    "    oColor = vColor * texture(uTexture, vUV);\n}\n",
+    "    if (vColor.a <= 0.0) discard;\n    oColor = vColor;\n}\n",
+    "    vec4 c = vColor * texture(uTexture, vUV);\n    if (c.a <= 0.0) discard;\n    oColor = c;\n}\n",
+};
 
 GLenum ToGL(BlendFactor f) {
     switch (f) {
@@ -80,8 +83,12 @@ void CGLRenderDevice::Release() {
     for (SProgram& p : m_programs)
         if (p.name) glDeleteProgram(p.name);
     m_programs.clear();
-    if (m_sprite.name) glDeleteProgram(m_sprite.name);
-    m_sprite = {};
+    for (SProgram& p : m_sprites) {
+        if (p.name) glDeleteProgram(p.name);
+        p = {};
+    }
+    m_effect = 0;
+    m_boundProgram = 0;
     glDeleteBuffers(1, &m_vbo);
     glDeleteBuffers(1, &m_ibo);
     glDeleteVertexArrays(1, &m_vao);
@@ -119,6 +126,9 @@ bool CGLRenderDevice::BuildProgram(const char* vs, const char* fs, SProgram& out
     out.useTexture = glGetUniformLocation(p, "uUseTexture");
     out.alphaTest = glGetUniformLocation(p, "uAlphaTest");
     out.sampler = glGetUniformLocation(p, "uTexture");
+    glUseProgram(p);
+    if (out.sampler >= 0) glUniform1i(out.sampler, 0);
+    m_boundProgram = p;
     return true;
 }
 
@@ -131,7 +141,17 @@ bool CGLRenderDevice::Create(int backBufferWidth, int backBufferHeight, std::str
             error = "OpenGL 3.3 is not available (version " + std::to_string(epoxy_gl_version()) + ")";
             return false;
         }
-        if (!BuildProgram(kSpriteVertex, kSpriteFragment, m_sprite, error)) return false;
+        for (int i = 0; i < 4; ++i) {
+            const std::string fragment = std::string(kSpriteFragmentHead) + kSpriteFragmentBody[i];
+            if (!BuildProgram(kSpriteVertex, fragment.c_str(), m_sprites[i], error)) {
+                for (SProgram& p : m_sprites) {
+                    if (p.name) glDeleteProgram(p.name);
+                    p = {};
+                }
+                m_boundProgram = 0;
+                return false;
+            }
+        }
         glGenVertexArrays(1, &m_vao);
         glBindVertexArray(m_vao);
         glGenBuffers(1, &m_vbo);
@@ -164,15 +184,16 @@ bool CGLRenderDevice::Create(int backBufferWidth, int backBufferHeight, std::str
     glDisable(GL_STENCIL_TEST);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    m_current = &m_sprite;
-    m_stateDirty = true;
+    // Whoever drew in this context before may have bound another program.
+    m_boundProgram = 0;
     m_ready = true;
     return true;
 }
 
 void CGLRenderDevice::SetTransform(const float matrix[16]) {
+    if (std::memcmp(m_transform, matrix, sizeof(m_transform)) == 0) return;
     std::memcpy(m_transform, matrix, sizeof(m_transform));
-    m_stateDirty = true;
+    ++m_transformVersion;
 }
 
 void CGLRenderDevice::Clear(uint32_t argb, int stencil) {
@@ -241,36 +262,45 @@ ProgramHandle CGLRenderDevice::CreateProgram(const char* vertexSource, const cha
 
 void CGLRenderDevice::DestroyProgram(ProgramHandle program) {
     if (program == 0 || program > m_programs.size() || !m_programs[program - 1].name) return;
-    if (m_current == &m_programs[program - 1]) UseProgram(0);
+    if (m_effect == program) m_effect = 0;
+    if (m_boundProgram == m_programs[program - 1].name) m_boundProgram = 0;
     glDeleteProgram(m_programs[program - 1].name);
     m_programs[program - 1] = {};
 }
 
 void CGLRenderDevice::UseProgram(ProgramHandle program) {
-    const SProgram* p = &m_sprite;
-    if (program != 0 && program <= m_programs.size() && m_programs[program - 1].name) p = &m_programs[program - 1];
-    if (p != m_current) {
-        m_current = p;
-        m_stateDirty = true;
-    }
+    m_effect = program != 0 && program <= m_programs.size() && m_programs[program - 1].name ? program : 0;
 }
 
-void CGLRenderDevice::ApplyProgramState() {
-    glUseProgram(m_current->name);
-    if (m_current->transform >= 0) glUniformMatrix4fv(m_current->transform, 1, GL_FALSE, m_transform);
-    if (m_current->alphaTest >= 0) glUniform1i(m_current->alphaTest, m_alphaTest ? 1 : 0);
-    if (m_current->sampler >= 0) glUniform1i(m_current->sampler, 0);
-    m_stateDirty = false;
+CGLRenderDevice::SProgram& CGLRenderDevice::ProgramFor(bool textured) {
+    if (m_effect) return m_programs[m_effect - 1];
+    return m_sprites[(textured ? 1 : 0) | (m_alphaTest ? 2 : 0)];
+}
+
+void CGLRenderDevice::BindProgram(SProgram& p, bool textured) {
+    if (p.name != m_boundProgram) {
+        glUseProgram(p.name);
+        m_boundProgram = p.name;
+    }
+    if (p.transformVersion != m_transformVersion) {
+        if (p.transform >= 0) glUniformMatrix4fv(p.transform, 1, GL_FALSE, m_transform);
+        p.transformVersion = m_transformVersion;
+    }
+    // Effects may still read the state as uniforms; the sprite programs have none.
+    const int alphaTest = m_alphaTest ? 1 : 0, useTexture = textured ? 1 : 0;
+    if (p.alphaTest >= 0 && p.alphaTestValue != alphaTest) {
+        glUniform1i(p.alphaTest, alphaTest);
+        p.alphaTestValue = alphaTest;
+    }
+    if (p.useTexture >= 0 && p.useTextureValue != useTexture) {
+        glUniform1i(p.useTexture, useTexture);
+        p.useTextureValue = useTexture;
+    }
 }
 
 void CGLRenderDevice::SetBlend(BlendFactor source, BlendFactor dest) { glBlendFunc(ToGL(source), ToGL(dest)); }
 
-void CGLRenderDevice::SetAlphaTest(bool enabled) {
-    if (enabled != m_alphaTest) {
-        m_alphaTest = enabled;
-        m_stateDirty = true;
-    }
-}
+void CGLRenderDevice::SetAlphaTest(bool enabled) { m_alphaTest = enabled; }
 
 void CGLRenderDevice::SetStencil(StencilMode mode) {
     switch (mode) {
@@ -299,8 +329,7 @@ void CGLRenderDevice::DrawIndexed(TextureHandle texture, const void* vertices, i
                                   int indexCount) {
     if (!m_ready || vertexCount <= 0 || indexCount <= 0 || vertexCount > m_maxVertices || indexCount > m_maxIndices)
         return;
-    if (m_stateDirty) ApplyProgramState();
-    if (m_current->useTexture >= 0) glUniform1i(m_current->useTexture, texture ? 1 : 0);
+    BindProgram(ProgramFor(texture != 0), texture != 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     if (texture) {

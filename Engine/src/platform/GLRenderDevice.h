@@ -48,9 +48,14 @@ private:
     struct SProgram {
         uint32_t name = 0;
         int transform = -1, useTexture = -1, alphaTest = -1, sampler = -1;
+        // What the program's uniforms hold, so a switch back to it sends only what changed.
+        uint32_t transformVersion = 0;
+        int useTextureValue = -1, alphaTestValue = -1;
     };
     bool BuildProgram(const char* vs, const char* fs, SProgram& out, std::string& error);
-    void ApplyProgramState();
+    // The program of the effect in use, else the sprite program for the draw's state.
+    SProgram& ProgramFor(bool textured);
+    void BindProgram(SProgram& program, bool textured);
     void DrainDeadTextures();
     void Release();
 
@@ -59,13 +64,15 @@ private:
     int m_width = 0, m_height = 0;
     int m_maxTextureSide = 0;
     uint32_t m_vao = 0, m_vbo = 0, m_ibo = 0;
-    SProgram m_sprite;
+    // The sprite programs by state: bit 0 textured, bit 1 alpha test.
+    SProgram m_sprites[4];
     std::vector<SProgram> m_programs;  // handle = index + 1
-    const SProgram* m_current = nullptr;
+    ProgramHandle m_effect = 0;
+    uint32_t m_boundProgram = 0;
     float m_transform[16] = {};
+    uint32_t m_transformVersion = 1;
     bool m_alphaTest = false;
     bool m_wrap = false;
-    bool m_stateDirty = true;
     std::function<void()> m_present;
     std::thread::id m_owner;
     std::mutex m_deadMutex;

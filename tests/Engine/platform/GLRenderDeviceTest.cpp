@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,6 +156,90 @@ void main() { vec4 c = texture(uTexture, vUV); oColor = vec4(c.g, c.r, c.b, 1.0)
     EndCanvas();
     EXPECT_TRUE(Near(At(40, 50), 0xFF00FF00u)) << "swizzled by the effect";
     EXPECT_TRUE(Near(At(140, 50), 0xFFFF0000u)) << "sprite program again";
+}
+
+// One program for every state, branching per fragment on uniforms: the sprite drawing the
+// per-state programs must match pixel for pixel.
+const char* kSingleVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUV;
+uniform mat4 uTransform;
+out vec4 vColor;
+out vec2 vUV;
+void main() { gl_Position = uTransform * vec4(aPosition, 1.0); vColor = aColor; vUV = aUV; })";
+const char* kSingleFragment = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUV;
+uniform sampler2D uTexture;
+uniform int uUseTexture;
+uniform int uAlphaTest;
+out vec4 oColor;
+void main() {
+    vec4 c = vColor;
+    if (uUseTexture != 0) c *= texture(uTexture, vUV);
+    if (uAlphaTest != 0 && c.a <= 0.0) discard;
+    oColor = c;
+})";
+
+TEST_F(GLRenderTest, ProgramsChosenByStateDrawWhatTheSingleProgramDrew) {
+    const auto single = render.CreateEffect(kSingleVertex, kSingleFragment);
+    ASSERT_NE(single, 0u);
+    // Left texel fully transparent, right one half-transparent white.
+    auto holey = Texture(2, 1, {0x00FF0000u, 0x80FFFFFFu});
+    auto green = Texture(1, 1, {0xC000FF00u});
+    auto alphaTest = [&](bool on) {
+        render.Flush(true);
+        device->SetAlphaTest(on);
+    };
+    // Texture use, alpha test and blend mode change between the batches of one frame.
+    auto scene = [&] {
+        Quad(nullptr, -80, -50, 160, 100, 0xFF404040u);
+        Quad(holey.get(), -80, -50, 40, 40, 0xFFFFFFFFu);
+        render.SetBlendMode(QVX::CRender::kBlendInverse);
+        alphaTest(true);
+        Quad(nullptr, -40, -50, 40, 40, 0x00FFFFFFu);  // alpha 0 under the test: nothing
+        Quad(holey.get(), 0, -50, 40, 40, 0xFFFFFFFFu);
+        alphaTest(false);
+        Quad(nullptr, 40, -50, 40, 40, 0x00FFFFFFu);  // alpha 0 without the test: (1 - dest) + dest
+        render.SetBlendMode(QVX::CRender::kBlendAdditive);
+        Quad(green.get(), -80, 0, 40, 40, 0xFFFFFFFFu);
+        render.SetBlendMode(QVX::CRender::kBlendMultiply);
+        Quad(nullptr, -40, 0, 40, 40, 0xFF808080u);
+        render.SetBlendMode(QVX::CRender::kBlendNormal);
+        // A mask written under the test keeps only the texture's opaque half.
+        render.BeginStencilMask();
+        alphaTest(true);
+        Quad(holey.get(), 0, 0, 80, 40, 0xFFFFFFFFu);
+        render.ApplyStencilMask();
+        Quad(nullptr, 0, 0, 80, 40, 0xFFFF0000u);
+        render.EndStencilMask();
+        alphaTest(false);
+        Quad(green.get(), 60, 20, 20, 20, 0xFFFFFFFFu);
+    };
+    BeginCanvas();
+    scene();
+    EndCanvas();
+    const std::vector<uint8_t> specialised = pixels;
+    BeginCanvas();
+    render.BeginShaderPass(single);
+    scene();
+    render.EndShaderPass();
+    EndCanvas();
+    const std::vector<uint8_t> reference = pixels;
+    ASSERT_EQ(specialised.size(), reference.size());
+    int differing = 0;
+    for (size_t i = 0; i < specialised.size(); i += 4)
+        if (std::memcmp(&specialised[i], &reference[i], 4) != 0) ++differing;
+    EXPECT_EQ(differing, 0) << "pixels that differ from the single program's";
+
+    // The frame shows each state at work, so a program chosen for the wrong state would differ.
+    pixels = specialised;
+    EXPECT_TRUE(Near(At(65, 20), 0xFF404040u)) << "alpha-0 quad under the alpha test left nothing";
+    EXPECT_TRUE(Near(At(145, 20), 0xFFFFFFFFu)) << "alpha-0 quad without the test drawn";
+    EXPECT_FALSE(Near(At(30, 70), 0xFF404040u)) << "additive green";
+    EXPECT_TRUE(Near(At(105, 70), 0xFF404040u)) << "mask's transparent half kept out";
+    EXPECT_TRUE(Near(At(135, 70), 0xFFFF0000u)) << "inside the mask's opaque half";
 }
 
 // The device logs nothing itself: a broken shader comes back as 0 with the reason as text.
