@@ -2,7 +2,8 @@
 # The player's path through the program from its configured start, replayed from a record on
 # the fake clock: splash, preloader, title, a profile added by typing its name, a new game
 # through the game mode window and the start comic to the map, level 1 won, the map with its
-# stars, back to the title and the quit. The frames listed in tour.pictures ("<turn> <png>", the
+# stars (through level 2, opened from the win window and left from its pause window), back to
+# the title and the quit. The frames listed in tour.pictures ("<turn> <png>", the
 # pictures in tour/) match their reference pictures; MORVANE_UPDATE_REFERENCE=1 rewrites them.
 #   tour.sh <replay_harness> <replays folder>
 set -euo pipefail
@@ -23,7 +24,7 @@ done < "$data/tour.pictures"
 mkdir -p home
 end="$(XDG_DATA_HOME="$work/home" "$harness" replay "$data/tour.rec" --start "${pictures[@]}" | tail -1)"
 echo "tour: $end"
-want="CSceneSplash>CScenePreloader>CSceneTitle>CSceneMap>CSceneDuskmoor>CSceneMap>CSceneTitle"
+want="CSceneSplash>CScenePreloader>CSceneTitle>CSceneMap>CSceneDuskmoor>CSceneDuskmoor>CSceneMap>CSceneTitle"
 [ "$(field "$end" scenes)" = "$want" ] || fail "the scenes were not $want"
 [ "$(field "$end" quit)" = 1 ] || fail "the game did not quit"
 [ "$(field "$end" player)" = Ann ] || fail "the typed profile is not the current one"
