@@ -49,10 +49,6 @@ def build_links():
     return links
 
 
-def point_type(p):
-    return {FINISH: 5, LADDER_DOWN: 2, LADDER_UP: 3, JUMP: 4}.get(p, 0)
-
-
 def init_script(p):
     return {
         HOUSE: "g_GameHelper:SetHousePoint(this)",
@@ -74,7 +70,7 @@ def main():
         x, y = pos(p)
         script = init_script(p)
         extra = f' initS="{script}"' if script else ""
-        w(f'  <point id="{p}" x="{x}" y="{y}" type="{point_type(p)}"{extra}>\n    <neighbours>')
+        w(f'  <point id="{p}" x="{x}" y="{y}" type="0"{extra}>\n    <neighbours>')
         for to, ignore in links[p]:
             w(f'<neighbour id="{to}" ignore="{"true" if ignore else "false"}"/>')
         w("</neighbours>\n  </point>\n")

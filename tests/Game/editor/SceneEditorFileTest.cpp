@@ -184,6 +184,8 @@ TEST_F(EditorTest, EverySampleLevelSavesTheSameFileTwice) {
             for (pugi::xml_node point : original.child("points").children("point"))
                 if (point.attribute("type").as_int() == 0) ++roadPoints;
             const size_t special = count(original.child("points"), "point") - roadPoints;
+            // The game reads a point's kind from its init script; a typed point would be lost here.
+            EXPECT_EQ(special, 0u) << "a sample level's points are all road points";
             EXPECT_EQ(ErrorLines(loaded).size(), special) << loaded;
             EXPECT_EQ(editor->GetPoints().size(), roadPoints);
             EXPECT_EQ(editor->GetObjects().size(), count(original.child("objects"), "object"));
