@@ -57,7 +57,12 @@ void CWidgetRegistry::Flush() {
         }
         // Deleted outside the lock: the destructor releases children and runs callbacks that
         // may take other locks the loader thread holds while it registers widgets.
-        if (widget->IsPersistent()) continue;
+        // A persistent widget lives on and stays owned, so a later Destroy (once it is no longer
+        // persistent) still deletes it.
+        if (widget->IsPersistent()) {
+            Register(widget);
+            continue;
+        }
         if (m_deletionHook) m_deletionHook(widget);
         DeleteWidget(widget);
     }

@@ -52,6 +52,25 @@ TEST_F(RegistryTest, CreateRegistersAndDeletionWaitsForTheFlush) {
     EXPECT_EQ(registry.GetQueuedCount(), 0u);
 }
 
+// A persistent widget given up by Destroy (its parent went, or it was only detached) is kept;
+// made ordinary again and destroyed, it must still be deleted, not lost to the registry.
+TEST_F(RegistryTest, APersistentWidgetKeptThroughAFlushIsDeletedOnceItIsDestroyedAsOrdinary) {
+    const size_t live = registry.GetLiveCount();
+    CBaseWidget* widget = CBaseWidget::Create();
+    bool deleted = false;
+    widget->SetDestroyCallback([&] { deleted = true; });
+    widget->SetPersistent(true);
+    widget->Destroy();
+    registry.Flush();
+    EXPECT_FALSE(deleted);
+    EXPECT_TRUE(registry.IsLive(widget));
+    widget->SetPersistent(false);
+    widget->Destroy();
+    registry.Flush();
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(registry.GetLiveCount(), live);
+}
+
 TEST_F(RegistryTest, TheDestructorReleasesChildrenStillHeld) {
     // A widget released on its own (without its parent) still holds its children when it is
     // deleted: they are queued behind it and deleted by the same flush.
@@ -67,13 +86,17 @@ TEST_F(RegistryTest, TheDestructorReleasesChildrenStillHeld) {
     registry.Flush();
     EXPECT_EQ(kidGone, 1);
     EXPECT_EQ(keeper->GetParent(), nullptr);
-    EXPECT_FALSE(registry.IsLive(keeper));
-    // The persistent one survived; give it back for cleanup.
-    keeper->SetPersistent(false);
-    registry.Register(keeper);
+    // The persistent one survived and is still owned.
+    EXPECT_TRUE(registry.IsLive(keeper));
+    const size_t live = registry.GetLiveCount();
     registry.Register(keeper);  // entered once only
+    EXPECT_EQ(registry.GetLiveCount(), live);
+    bool keeperGone = false;
+    keeper->SetDestroyCallback([&] { keeperGone = true; });
+    keeper->SetPersistent(false);
     keeper->Destroy();
     registry.Flush();
+    EXPECT_TRUE(keeperGone);
 }
 
 TEST_F(RegistryTest, LoaderThreadCreatesWhileTheMainThreadReleasesAndFlushes) {
