@@ -37,6 +37,6 @@ struct SEditorObject {
     // From the road place to the object's position.
     QVX::Vector offset;
     bool scripted = false;
-    // The spec the object was made from, or a loaded scripted object's template.
+    // What the object was made from ("type" or "type|template"), or a loaded scripted object's template.
     std::string name;
 };

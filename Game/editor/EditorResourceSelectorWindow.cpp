@@ -29,21 +29,21 @@ void CEditorResourceSelectorWindow::Setup(bool resources) {
     entries->SetCatchTouch(true);
     for (ui::CBaseWidget* entry : entries->GetChildren()) {
         if (entry->GetTag() != kEntryTag) continue;
-        const std::string spec = entry->GetName();
+        const std::string objectName = entry->GetName();
         if (auto* button = dynamic_cast<ui::CButtonWidget*>(entry)) {
-            button->SetCallback([this, spec](ui::CBaseWidget*, ui::CButtonWidget_EventType kind) {
-                if (kind == ui::ButtonEvent_Clicked) OnPick(spec);
+            button->SetCallback([this, objectName](ui::CBaseWidget*, ui::CButtonWidget_EventType kind) {
+                if (kind == ui::ButtonEvent_Clicked) OnPick(objectName);
             });
         } else if (auto* text = dynamic_cast<ui::CTextButtonWidget*>(entry)) {
-            text->SetCallback([this, spec](ui::CBaseWidget*, ui::CTextButtonWidget_EventType kind) {
-                if (kind == ui::TextButtonEvent_Clicked) OnPick(spec);
+            text->SetCallback([this, objectName](ui::CBaseWidget*, ui::CTextButtonWidget_EventType kind) {
+                if (kind == ui::TextButtonEvent_Clicked) OnPick(objectName);
             });
         } else {
             // Any other widget picks on a release over it.
             entry->SetCatchTouch(true);
-            entry->SetListener([this, spec](ui::CBaseWidget*, ui::CBaseWidget_EventType kind, ui::CBaseWidget_EventData) {
+            entry->SetListener([this, objectName](ui::CBaseWidget*, ui::CBaseWidget_EventType kind, ui::CBaseWidget_EventData) {
                 if (kind != ui::WidgetEvent_MouseUpInside) return ui::ReturnCodes_NotHandled;
-                OnPick(spec);
+                OnPick(objectName);
                 return ui::ReturnCodes_Handled;
             });
         }
@@ -66,8 +66,8 @@ void CEditorResourceSelectorWindow::PlayHideAnimation() {
     SetColor(color, false);
 }
 
-void CEditorResourceSelectorWindow::OnPick(const std::string& spec) {
+void CEditorResourceSelectorWindow::OnPick(const std::string& objectName) {
     // Copied: the callback may set up the list again.
-    if (PickCallback pick = m_pick) pick(spec);
+    if (PickCallback pick = m_pick) pick(objectName);
     Hide();
 }

@@ -219,7 +219,7 @@ void CSceneEditor::Init() {
         }
     }
 
-    const auto pick = [this](const std::string& spec) { AddObject(spec, nullptr); };
+    const auto pick = [this](const std::string& objectName) { AddObject(objectName, nullptr); };
     m_resourceSelector = CEditorResourceSelectorWindow::Create();
     m_resourceSelector->Setup(true);
     m_resourceSelector->SetPickCallback(pick);
@@ -332,28 +332,28 @@ void CSceneEditor::RunScriptedInit(CBasePathObject* object, EScriptedRun run) {
     }
 }
 
-SEditorObject* CSceneEditor::AddObject(const std::string& spec, CBasePathObject* source) {
+SEditorObject* CSceneEditor::AddObject(const std::string& objectName, CBasePathObject* source) {
     std::vector<std::string> parts;
     for (size_t start = 0;;) {
-        const size_t bar = spec.find('|', start);
-        parts.push_back(spec.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        const size_t bar = objectName.find('|', start);
+        parts.push_back(objectName.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
         if (bar == std::string::npos) break;
         start = bar + 1;
     }
     const bool templated = parts.size() > 1;
-    const std::string type = templated ? kScriptedType : spec;
+    const std::string type = templated ? kScriptedType : objectName;
 
     const CPathObjectFactory& factory = CPathObjectFactory::GetInstance();
     Widget* made = factory.IsRegistered(type) ? factory.CreateByName(type) : nullptr;
     auto* object = dynamic_cast<CBasePathObject*>(made);
     if (!object) {
         if (made) made->Destroy();
-        Report("Type is not register: " + spec);
+        Report("Type is not register: " + objectName);
         return nullptr;
     }
     const Vector pointer = Pointer();
     object->LoadVisuals(pugi::xml_node());
-    object->SetResourceId(spec);
+    object->SetResourceId(objectName);
     object->SetPosition(pointer);
     object->UpdateRequirements();
 
@@ -398,7 +398,7 @@ SEditorObject* CSceneEditor::AddObject(const std::string& spec, CBasePathObject*
     auto record = std::make_unique<SEditorObject>();
     record->object = object;
     record->scripted = object->GetResourceId() == kScriptedType;
-    record->name = spec;
+    record->name = objectName;
     SEditorObject* raw = record.get();
     m_hoveredObject = m_selectedObject = m_draggedObject = raw;
     m_dragStart = pointer;
@@ -702,7 +702,7 @@ CSceneEditor::ReturnCodes CSceneEditor::OnInput(ui::CBaseWidget_EventType kind, 
         case ui::WidgetEvent_MouseMoveInside: return OnPointerMove(pointer);
         case ui::WidgetEvent_MouseDownInside: return OnPointerDown(pointer, data.button);
         case ui::WidgetEvent_MouseUpInside: return OnPointerUp(pointer, data.button);
-        case ui::WidgetEvent_KeyUp: return OnKeyUp(data.keyCode);
+        case ui::WidgetEvent_KeyUp: return OnKeyReleased(data.keyCode);
         default: return ui::ReturnCodes_NotHandled;
     }
 }
@@ -860,8 +860,8 @@ CSceneEditor::ReturnCodes CSceneEditor::OnPointerUp(const Vector& pointer, int b
                 if (IsKeyHeld(kKeyShift)) {
                     SEditorObject* dropped = m_draggedObject;
                     SetMarkerVisible(dropped, false);
-                    const std::string spec = dropped->scripted ? dropped->name : dropped->object->GetResourceId();
-                    AddObject(spec, dropped->object);
+                    const std::string objectName = dropped->scripted ? dropped->name : dropped->object->GetResourceId();
+                    AddObject(objectName, dropped->object);
                 } else {
                     m_draggedObject = nullptr;
                 }
@@ -961,7 +961,7 @@ void CSceneEditor::RerunScripted() {
     if (object->GetResourceId() == kScriptedType) RunScriptedInit(object, EScriptedRun::Rerun);
 }
 
-CSceneEditor::ReturnCodes CSceneEditor::OnKeyUp(int key) {
+CSceneEditor::ReturnCodes CSceneEditor::OnKeyReleased(int key) {
     const float step = IsKeyHeld(kKeyShift) ? 10.0f : 1.0f;
     SEditorObject* selected = m_mode == Mode_Objects ? m_selectedObject : nullptr;
     switch (key) {

@@ -107,9 +107,9 @@ public:
     void Clear();
     ReturnCodes OnInput(QVX::stratum::ui::CBaseWidget_EventType kind,
                         const QVX::stratum::ui::CBaseWidget_EventData& data);
-    // An object from a spec ("type" or "type|template|..."), hanging at the pointer as the
+    // An object from an object name ("type" or "type|template|..."), hanging at the pointer as the
     // hovered, selected and dragged object. Null, reported, for a type nobody registered.
-    SEditorObject* AddObject(const std::string& spec, CBasePathObject* source);
+    SEditorObject* AddObject(const std::string& objectName, CBasePathObject* source);
     // Every "%RAND_1%" .. "%RAND_5%" by the number of the same place.
     static std::string ReplaceRandomTags(const std::string& text, const std::array<int, 5>& values);
 
@@ -147,7 +147,7 @@ private:
     ReturnCodes OnPointerMove(const Vector& pointer);
     ReturnCodes OnPointerDown(const Vector& pointer, int button);
     ReturnCodes OnPointerUp(const Vector& pointer, int button);
-    ReturnCodes OnKeyUp(int key);
+    ReturnCodes OnKeyReleased(int key);
     void MoveSelection(float dx, float dy);
     void DeleteSelectedObject();
     void DeleteSelectedPoint();

@@ -1,5 +1,5 @@
 // A road file for the scene editor from the fuzzer's bytes: up to the first zero byte the
-// level's "path.xml", after it an object template "xml/templates/objects/t.xml" (a spec
+// level's "path.xml", after it an object template "xml/templates/objects/t.xml" (an object name
 // "resource_scripted|t" names it). The editor loads and saves it; loading and saving the saved
 // text again must give the same text.
 #include <cstddef>

@@ -10,15 +10,6 @@
 
 namespace {
 
-uint32_t Mix(uint32_t v) {
-    v ^= v >> 16;
-    v *= 0x7feb352du;
-    v ^= v >> 15;
-    v *= 0x846ca68bu;
-    v ^= v >> 16;
-    return v;
-}
-
 uint32_t Lerp(uint32_t a, uint32_t b, float t) {
     if (t <= 0.0f) return a;
     if (t >= 1.0f) return b;
@@ -33,7 +24,7 @@ uint32_t Lerp(uint32_t a, uint32_t b, float t) {
 Shader Land(uint32_t paper, uint32_t water) {
     return [paper, water](int x, int y, int w, int h) -> uint32_t {
         const float u = float(x) / float(w), v = float(y) / float(h);
-        uint32_t c = Lerp(paper, 0xFFB09A70u, float(Mix(uint32_t(x / 3 * 7919 + y / 3 * 104729)) & 0xFF) / 255.0f * 0.2f);
+        uint32_t c = Lerp(paper, 0xFFB09A70u, float(HashMix(uint32_t(x / 3 * 7919 + y / 3 * 104729)) & 0xFF) / 255.0f * 0.2f);
         // A river from the top right down to the bottom left.
         const float river = 0.75f - v * 0.55f + 0.05f * std::sin(v * 18.0f);
         const float d = std::fabs(u - river) * float(w);

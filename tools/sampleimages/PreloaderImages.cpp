@@ -13,16 +13,6 @@ namespace {
 constexpr uint32_t kPaper = 0xFFE8DCC0u;
 constexpr uint32_t kPencil = 0xFF5A4A36u;
 
-// A small integer hash, so each level's trees stand somewhere else.
-uint32_t Mix(uint32_t v) {
-    v ^= v >> 16;
-    v *= 0x7feb352du;
-    v ^= v >> 15;
-    v *= 0x846ca68bu;
-    v ^= v >> 16;
-    return v;
-}
-
 uint32_t Blend(uint32_t under, uint32_t over, float amount) {
     if (amount <= 0.0f) return under;
     if (amount > 1.0f) amount = 1.0f;
@@ -38,7 +28,7 @@ Shader Sketch(int level, uint32_t ink) {
     return [level, ink](int x, int y, int w, int h) -> uint32_t {
         if (x < 3 || y < 3 || x >= w - 3 || y >= h - 3) return ink;
         // Paper grain: a faint hash per pixel.
-        uint32_t c = Blend(kPaper, 0xFFD0C0A0u, float(Mix(uint32_t(x * 7919 + y * 104729)) & 0xFF) / 255.0f * 0.25f);
+        uint32_t c = Blend(kPaper, 0xFFD0C0A0u, float(HashMix(uint32_t(x * 7919 + y * 104729)) & 0xFF) / 255.0f * 0.25f);
         const float u = float(x) / float(w), v = float(y) / float(h);
         // The road: a sine whose phase and bends follow the level.
         const float phase = float(level) * 1.7f, bends = 1.5f + float(level % 4) * 0.5f;
@@ -48,7 +38,7 @@ Shader Sketch(int level, uint32_t ink) {
         else if (d <= 6.5f && (x / 6 + y / 6) % 2 == 0) c = Blend(c, ink, 0.15f);
         // Trees: circles with a trunk, placed by the level's hash away from the road.
         for (int t = 0; t < 7; ++t) {
-            const uint32_t k = Mix(uint32_t(level * 31 + t));
+            const uint32_t k = HashMix(uint32_t(level * 31 + t));
             const float tx = float(20 + int(k % uint32_t(w - 40)));
             float ty = float(20 + int((k >> 12) % uint32_t(h - 40)));
             const float r = 0.5f + 0.28f * std::sin(tx / float(w) * bends * 6.2831853f + phase);

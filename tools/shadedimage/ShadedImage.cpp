@@ -73,3 +73,12 @@ bool WriteJpeg(const std::filesystem::path& path, int w, int h, const Shader& sh
     jpeg_destroy_compress(&cinfo);
     return std::fclose(file) == 0;
 }
+
+uint32_t HashMix(uint32_t v) {
+    v ^= v >> 16;
+    v *= 0x7feb352du;
+    v ^= v >> 15;
+    v *= 0x846ca68bu;
+    v ^= v >> 16;
+    return v;
+}

@@ -24,3 +24,5 @@ bool WriteCentredPng(const std::filesystem::path& path, int w, int h, const Cent
 uint32_t ShiftColour(uint32_t argb, int step);
 // The colour's grey of the same lightness; alpha kept.
 uint32_t GreyColour(uint32_t argb);
+// A small integer hash, so pictures scatter their details the same way at every build.
+uint32_t HashMix(uint32_t v);

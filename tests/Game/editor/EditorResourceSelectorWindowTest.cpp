@@ -1,5 +1,5 @@
 // The editor's pop-up lists on the sample layouts and on a small layout of the test's own: every
-// entry hands its spec on and hides the list at once, Escape hides it, and only the entries
+// entry hands its object name on and hides the list at once, Escape hides it, and only the entries
 // tagged 100 directly inside the list tagged 300 pick.
 #include "editor/EditorResourceSelectorWindow.h"
 
@@ -56,8 +56,8 @@ protected:
     CEditorResourceSelectorWindow* Open(bool resources) {
         window = CEditorResourceSelectorWindow::Create();
         window->Setup(resources);
-        window->SetPickCallback([this](const std::string& spec) {
-            picked.push_back(spec);
+        window->SetPickCallback([this](const std::string& objectName) {
+            picked.push_back(objectName);
             // The list is still up while the editor makes the object.
             shownAtPick = window->IsShown();
         });
@@ -129,15 +129,15 @@ TEST_F(SelectorTest, TheListsOfferEveryTypeOfTheSampleLevels) {
     for (bool resources : {true, false}) {
         Open(resources);
         for (CBaseWidget* entry : Entries()->GetChildren()) {
-            const std::string spec = entry->GetName();
-            const size_t bar = spec.find('|');
-            const std::string type = bar == std::string::npos ? spec : "resource_scripted";
-            EXPECT_TRUE(CPathObjectFactory::GetInstance().IsKnown(type)) << spec;
+            const std::string objectName = entry->GetName();
+            const size_t bar = objectName.find('|');
+            const std::string type = bar == std::string::npos ? objectName : "resource_scripted";
+            EXPECT_TRUE(CPathObjectFactory::GetInstance().IsKnown(type)) << objectName;
             if (bar != std::string::npos) {
-                const std::string name = spec.substr(bar + 1);
+                const std::string name = objectName.substr(bar + 1);
                 EXPECT_TRUE(std::filesystem::exists(std::string(MORVANE_SOURCE_DIR) +
                                                     "/Resources/xml/templates/objects/" + name + ".xml"))
-                    << spec;
+                    << objectName;
             }
             offered.insert(type);
         }
