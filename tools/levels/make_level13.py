@@ -7,14 +7,14 @@ foot trap that bars the way to the southern stone. A working funicular carries e
 terrace, where gold and iron lie and the lamplighter, a walking NPC whose look the script names,
 walks up and down. The lift's record is made afresh by the level's first script. On the
 terrace's last point the hero finds a picture of the princess. In the relaxed mode the gold goal
-is smaller. Run it from the repository root; the outputs are committed.
+is smaller; the crafting hooks tell of the rope and the drug plants. Run it from the repository root; the outputs are committed.
 """
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from roadfile import generate  # noqa: E402
-from handmade import Level, goals, rounds_script  # noqa: E402
+from handmade import Level, goals, hooks, rounds_script  # noqa: E402
 
 LOWER_Y, UPPER_Y = 580, 300
 STREET_X = (290, 410, 530, 650)
@@ -72,6 +72,13 @@ def build():
         "g_GameHelper:InitFuniculars(g_Array['funicular'])",
         f"g_GameHelper:CreateWalkingNPC('{name}')",
         f"local p = g_GameHelper:GetWalkingNPC('{name}') p:SetSkin('{layout}') {calls} p:Run()",
+        # The workshop's rope (for the lift) and drug plants (for the master) recipes.
+        hooks({
+            "rope_ready()": "g_Array['rope_craftable'] = true",
+            "rope()": "g_Array['ropes_crafted'] = (g_Array['ropes_crafted'] or 0) + 1",
+            "drug_plants_ready()": "g_Array['plants_craftable'] = true",
+            "drug_plants()": "g_Array['plants_crafted'] = (g_Array['plants_crafted'] or 0) + 1",
+        }),
     ])
     return level
 
