@@ -218,7 +218,7 @@ def side_roads(level, street, roads, up_first=True, step=95):
 
 def broken(level, v):
     level.start = [14, 16, 4, 0, 0]
-    y = 440 + (v % 3 - 1) * 30
+    y = 420 + (v % 3 - 1) * 20
     _, hero = ends(level, 80, 170, y + 30)
     count = 6 + (v + 1) // 2
     street = [level.pt(270 + i * (600 / (count - 1)), y) for i in range(count)]
@@ -226,9 +226,9 @@ def broken(level, v):
     # Two wood piles by the hero pay for the first bridges.
     near = level.beside(hero, 0, 100)
     level.put("resource_wood", near)
-    level.put("resource_wood", level.beside(near, 90, 0))
+    level.put("resource_wood", level.beside(near, 0, 80))
     roads = [OBSTACLE_ROADS[(v * 3 + i) % len(OBSTACLE_ROADS)] for i in range(count - 1)]
-    side_roads(level, street[:-1], roads, up_first=v % 2 == 0)
+    side_roads(level, street[:-1], roads, up_first=v % 2 == 0, step=80)
     level.later_on_link("resource_food", street[-2], street[-1], 0.5)
     finish_at(level, street[-1], 110, -110, ladder=v % 2 == 0)
     level.close()
@@ -319,11 +319,11 @@ def cliff(level, v):
     lines = [("lift_a", len(xs) - 1)] + ([("lift_b", 0)] if v >= 2 else [])
     cliff_lines(level, lower, upper, lines, lower_y, upper_y)
     level.put("resource_wood", level.beside(hero, 0, 90))
-    level.put("resource_stone", level.beside(lower[3], 0, 90))
+    level.put("resource_stone", level.beside(lower[4], 0, 90))
     piles = ("resource_iron", "resource_gold", "resource_iron", "resource_stone", "resource_gold", "resource_iron")
-    for i, type_ in enumerate(piles[: 3 + v // 2]):
-        at = (0, 2, 3, 4, 1, 5)[i] % len(upper)
-        level.put(type_, level.beside(upper[at], 0, -85 if i % 2 == 0 else 85))
+    places = ((0, -1), (2, -1), (3, 1), (4, -1), (len(upper) - 1, -1), (1, 1))
+    for type_, (at, sign) in zip(piles[: 3 + v // 2], places):
+        level.put(type_, level.beside(upper[at], 0, sign * 85))
     level.later_on_link("resource_food", lower[0], lower[1], 0.5)
     level.later_on_link("resource_iron", upper[1], upper[2], 0.5 + 0.05 * v)
     finish_at(level, upper[-1], 90, -70)
@@ -342,19 +342,19 @@ def ifrit_burst(level, gold):
 
 def ifrit(level, v):
     level.start = [16, 18, 6, 0, 0]
-    y = 450 + (v % 3 - 1) * 25
+    y = 430 + (v % 3 - 1) * 15
     _, hero = ends(level, 80, 170, y + 30)
     count = 7 + v // 2
-    street = [level.pt(270 + i * (620 / (count - 1)), y + (25 if i % 2 else -25) * (v % 2)) for i in range(count)]
+    street = [level.pt(270 + i * (570 / (count - 1)), y + (20 if i % 2 else -20) * (v % 2)) for i in range(count)]
     level.street(hero, *street)
     near = level.beside(hero, 0, 100)
     level.put("resource_wood", near)
     level.put("resource_food", level.beside(near, 90, 0))
     roads = [OBSTACLE_ROADS[(v * 5 + 2 + i) % len(OBSTACLE_ROADS)] for i in range(count - 2)]
-    side_roads(level, street[1:-1], roads, up_first=v % 2 == 1)
+    side_roads(level, street[1:-1], roads, up_first=v % 2 == 1, step=78)
     # The ifrit sits at the end of a road of its own beside the first crossing.
     lair = level.beside(street[0], 0, 120 if v % 2 else -120)
-    level.on_point("ifrit", lair, dy=-20, init="g_Array['ifrit'] = this")
+    level.quiet.add(level.on_point("ifrit", lair, dy=-20, init="g_Array['ifrit'] = this"))
     level.later_on_link("resource_gold", street[0], street[1], 0.5)
     finish_at(level, street[-1], 100, -110, ladder=v % 2 == 1)
     level.close()
@@ -373,7 +373,7 @@ def ifrit(level, v):
 # ---- grand: everything together ----
 def grand(level, v):
     level.start = [30, 30, 8, 0, 0]
-    lower_y, upper_y = 560, 260
+    lower_y, upper_y = 560, 280
     xs = [290 + i * 115 for i in range(6)]
     _, hero = ends(level, 90, 180, lower_y + 30)
     lower = [level.pt(x, lower_y) for x in xs]
@@ -394,9 +394,14 @@ def grand(level, v):
     cliff_lines(level, lower, upper, [("lift_a", 5)] + ([("lift_b", 0)] if v >= 1 else []), lower_y, upper_y)
     level.put("resource_wood", level.beside(hero, 0, 90))
     roads = [OBSTACLE_ROADS[(v * 4 + i) % len(OBSTACLE_ROADS)] for i in range(3 + v // 2)]
-    side_roads(level, [upper[1], upper[2], upper[3], upper[5]], roads, up_first=True, step=80)
-    lair = level.beside(lower[4], 0, 95)
-    level.on_point("ifrit", lair, dy=-20, init="g_Array['ifrit'] = this")
+    # Up from the terrace there is room for an obstacle and its pile.
+    for p, stops in zip((upper[1], upper[2], upper[3], upper[5]), roads):
+        previous = p
+        for stop in (stops[0], stops[-1]):
+            previous = level.beside(previous, 0, -75)
+            level.put(stop, previous)
+    lair = level.beside(lower[5], 0, 95)
+    level.quiet.add(level.on_point("ifrit", lair, dy=-20, init="g_Array['ifrit'] = this"))
     level.later_on_link("resource_iron", upper[3], upper[4], 0.5)
     level.later_on_link("resource_food", lower[0], lower[1], 0.5)
     finish_at(level, upper[-1], 80, -70)
