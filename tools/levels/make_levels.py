@@ -49,7 +49,38 @@ NEEDS = {"resource_stone": {"food": 2}, "resource_gold": {"wood": 3, "food": 2},
          "obstacle_bridge:2": {"wood": 4, "iron": 2}}
 FAMILIES = ("meadow", "broken", "works", "cliff", "ifrit", "grand")
 # Play time limits (the three-star limit, seconds), from the recorded walkthroughs with a margin.
-TIMES = {}
+TIMES = {
+    16: 40,
+    17: 40,
+    18: 50,
+    19: 50,
+    20: 60,
+    21: 40,
+    22: 50,
+    23: 60,
+    24: 60,
+    25: 60,
+    26: 230,
+    27: 120,
+    28: 280,
+    29: 210,
+    30: 310,
+    31: 80,
+    32: 100,
+    33: 230,
+    34: 140,
+    35: 190,
+    36: 50,
+    37: 60,
+    38: 50,
+    39: 50,
+    40: 60,
+    41: 170,
+    42: 310,
+    43: 180,
+    44: 170,
+    45: 180,
+}
 ONLY_HERO_FINISH = {30, 37, 45}
 MANUAL_FINISH = 38
 NIGHT = {21, 23, 25, 26, 27, 28, 29, 30, 32, 34, 37, 39, 41, 43, 45}
@@ -99,6 +130,11 @@ class Level(Road):
 
     def later_on_link(self, type_, a, b, percent, **attributes):
         self.pending_links.append((type_, a, b, percent, attributes))
+
+    def spur(self, type_, p, dx, dy, percent):
+        """A pile on the link to a dead end of its own: objects block their road, and the way to the
+        finish must stay open once the goals are met."""
+        self.later_on_link(type_, p, self.beside(p, dx, dy), percent)
 
     def ignored(self, a, b):
         """A link the editor has switched off: written, never loaded."""
@@ -181,10 +217,10 @@ def meadow(level, v):
     # Side roads ending one beside the other: a cut between them the editor switched off.
     level.ignored(stops[0], stops[2])
     for k in range(1 + v // 2):
-        a, b = street[k * 2], street[k * 2 + 1]
-        level.later_on_link(("resource_wood", "resource_food", "resource_stone")[k % 3], a, b, 0.3 + 0.2 * k)
+        level.later_on_link(("resource_wood", "resource_food", "resource_stone")[k % 3], street[k + 1], stops[k],
+                            0.3 + 0.1 * k)
     if v >= 3:
-        level.later_on_link("resource_food", street[-2], street[-1], 0.5)
+        level.later_on_link("resource_food", street[-1], stops[-1], 0.4)
     finish_at(level, street[-1], 100, -120)
     level.close()
     net = level.net()
@@ -229,12 +265,12 @@ def broken(level, v):
     level.put("resource_wood", level.beside(near, 0, 80))
     roads = [OBSTACLE_ROADS[(v * 3 + i) % len(OBSTACLE_ROADS)] for i in range(count - 1)]
     side_roads(level, street[:-1], roads, up_first=v % 2 == 0, step=80)
-    level.later_on_link("resource_food", street[-2], street[-1], 0.5)
+    level.spur("resource_food", near, -80, 40, 0.5)
     finish_at(level, street[-1], 110, -110, ladder=v % 2 == 0)
     level.close()
     net = level.net()
-    wanted = ("iron", "gold", "stone")[: 1 + (v + 2) // 2] + (("wood",) if v >= 3 else ())
-    level.goals = {r: max(2, int(net[r] * (0.6 + 0.05 * v))) for r in wanted if net[r] >= 4}
+    # Most of what the roads hold: the goals are met only once the obstacles are all cleared.
+    level.goals = {r: int(net[r] * (0.75 + 0.04 * v)) for r in ("iron", "gold", "stone", "wood") if net[r] >= 6}
 
 
 # ---- works: factories ----
@@ -274,7 +310,7 @@ def works(level, v):
     factories(level, street, specs)
     for i, type_ in enumerate(("resource_wood", "resource_food", "resource_stone", "resource_wood")[: 2 + v // 2]):
         level.put(type_, level.beside(street[i], 0, -95))
-    level.later_on_link("resource_wood", street[0], street[1], 0.5)
+    level.spur("resource_wood", hero, 0, -100, 0.5)
     finish_at(level, street[-1], 100, -120)
     level.close()
     level.goals = {"food": 40 + 4 * v, "wood": 40 + 4 * v, "stone": 10 + 2 * v}
@@ -324,8 +360,8 @@ def cliff(level, v):
     places = ((0, -1), (2, -1), (3, 1), (4, -1), (len(upper) - 1, -1), (1, 1))
     for type_, (at, sign) in zip(piles[: 3 + v // 2], places):
         level.put(type_, level.beside(upper[at], 0, sign * 85))
-    level.later_on_link("resource_food", lower[0], lower[1], 0.5)
-    level.later_on_link("resource_iron", upper[1], upper[2], 0.5 + 0.05 * v)
+    level.spur("resource_food", hero, 0, -100, 0.5)
+    level.spur("resource_iron", upper[2], 0, 85, 0.5 + 0.05 * v)
     finish_at(level, upper[-1], 90, -70)
     level.close()
     level.goals = {"wood": 30 + 3 * v, "food": 30 + 3 * v, "iron": 8 + 2 * v}
@@ -355,14 +391,14 @@ def ifrit(level, v):
     # The ifrit sits at the end of a road of its own beside the first crossing.
     lair = level.beside(street[0], 0, 120 if v % 2 else -120)
     level.quiet.add(level.on_point("ifrit", lair, dy=-20, init="g_Array['ifrit'] = this"))
-    level.later_on_link("resource_gold", street[0], street[1], 0.5)
+    level.spur("resource_gold", near, 0, 80, 0.5)
     finish_at(level, street[-1], 100, -110, ladder=v % 2 == 1)
     level.close()
     net = level.net()
-    level.goals = {"gold": max(3, int(net["gold"] * (0.6 + 0.05 * v)))}
-    for r in ("iron", "stone", "wood")[: 1 + v // 2]:
-        if net[r] >= 5:
-            level.goals[r] = int(net[r] * 0.6)
+    level.goals = {"gold": max(3, int(net["gold"] * (0.75 + 0.04 * v)))}
+    for r in ("iron", "stone", "wood", "food"):
+        if net[r] >= 6:
+            level.goals[r] = int(net[r] * (0.7 + 0.04 * v))
     ifrit_burst(level, level.goals["gold"])
     if level.n == MANUAL_FINISH:
         # The hero's arrival runs the finish script, which ends the level itself.
@@ -402,8 +438,8 @@ def grand(level, v):
             level.put(stop, previous)
     lair = level.beside(lower[5], 0, 95)
     level.quiet.add(level.on_point("ifrit", lair, dy=-20, init="g_Array['ifrit'] = this"))
-    level.later_on_link("resource_iron", upper[3], upper[4], 0.5)
-    level.later_on_link("resource_food", lower[0], lower[1], 0.5)
+    level.spur("resource_iron", upper[4], 0, 85, 0.5)
+    level.spur("resource_food", hero, 0, -100, 0.5)
     finish_at(level, upper[-1], 80, -70)
     level.close()
     level.goals = {"wood": 40 + 3 * v, "food": 40 + 3 * v, "stone": 10 + 2 * v, "iron": 6 + v, "gold": 3 + v}
@@ -412,7 +448,11 @@ def grand(level, v):
 
 DESIGNS = {"meadow": meadow, "broken": broken, "works": works, "cliff": cliff, "ifrit": ifrit, "grand": grand}
 # Goals set by hand after a recording, where the design's own rule asks too much or too little.
-GOAL_OVERRIDES = {}
+GOAL_OVERRIDES = {
+    27: {"food": 30}, 29: {"food": 28}, 30: {"food": 30}, 33: {"gold": 3}, 34: {"food": 28, "gold": 3},
+    35: {"food": 26, "gold": 5}, 41: {"gold": 0}, 42: {"gold": 0}, 43: {"food": 36},
+    44: {"wood": 23, "food": 29, "gold": 4}, 45: {"wood": 19, "food": 33, "iron": 5},
+}
 
 
 def build(n):
@@ -420,6 +460,7 @@ def build(n):
     name, v = family(n)
     DESIGNS[name](level, v)
     level.goals.update(GOAL_OVERRIDES.get(n, {}))
+    level.goals = {r: c for r, c in level.goals.items() if c > 0}
     assert level.goals, n
     return level
 
