@@ -8,8 +8,11 @@
 
 Then record each replay and check it (from the repository root, after a build):
   XDG_DATA_HOME=$(mktemp -d) build/bin/replay_harness record $PWD/tests/data/replays/level_N.rec \\
-      $PWD/tests/data/replays/level_N.script --level N
+      $PWD/tests/data/replays/level_N.script --level N --until-won
   ctest --test-dir build -R replay_level_N
+(--until-won ends the recording at the win window: the scripts click on past the goals, and a click
+after them would send the hero away from the finish.) A level that no longer wins gets its goals in
+GOAL_OVERRIDES or another design; TIMES holds the three-star limits.
 
 The designs, five levels each, harder with the number (more goals, more objects, less start stock):
   meadow  16-20  a winding street with side roads, piles on points and on links, an ignored link
