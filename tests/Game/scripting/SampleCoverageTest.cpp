@@ -59,7 +59,8 @@ bool HasText(const char* text) {
 // Calls of g_GameHelper methods, directly or through a local alias of it; a method of the same
 // name on another object (a walking NPC's SetSkin) is not one.
 void ScanLua(const std::string& lua, SLevelUse& use) {
-    static const std::regex alias(R"(local\s+([A-Za-z_]\w*)\s*=\s*g_GameHelper\b)");
+    // "local h = g_GameHelper", not "local p = g_GameHelper:GetWalkingNPC(...)".
+    static const std::regex alias(R"(local\s+([A-Za-z_]\w*)\s*=\s*g_GameHelper\b(?!\s*[:.\[(]))");
     static const std::regex call(R"(([A-Za-z_]\w*)\s*:\s*([A-Za-z_]\w*)\s*\()");
     static const std::regex quotedKey(R"(g_Array\s*\[\s*(['"])([^'"]+)\1\s*\]\s*=(?!=))");
     static const std::regex fieldKey(R"(g_Array\s*\.\s*([A-Za-z_]\w*)\s*=(?!=))");
@@ -151,7 +152,11 @@ std::vector<std::string> FacadeMethods() {
 // What no level uses, by heading; headings with nothing missing are left out.
 using Gaps = std::map<std::string, std::vector<std::string>>;
 
-Gaps FindGaps(const fs::path& resources) {
+// A layout file is looked up in the resources and then in the generated data, as the game does.
+Gaps FindGaps(const fs::path& resources, const fs::path& generated = {}) {
+    const auto exists = [&](const std::string& file) {
+        return fs::exists(resources / file) || (!generated.empty() && fs::exists(generated / file));
+    };
     const std::vector<SLevelUse> levels = ScanLevels(resources);
     const auto anyLevel = [&](auto&& test, bool luxOnly = false) {
         return std::any_of(levels.begin(), levels.end(), [&](const SLevelUse& l) { return (!luxOnly || l.lux) && test(l); });
@@ -170,9 +175,10 @@ Gaps FindGaps(const fs::path& resources) {
         need("decorations (scene.xml)", decor.first,
              anyLevel([&](const SLevelUse& l) { return l.layoutTypes.count(decor.first) != 0; }));
 
-    const auto calls = [](std::initializer_list<const char*> methods) {
-        return [methods](const SLevelUse& l) {
-            return std::any_of(methods.begin(), methods.end(), [&](const char* m) { return l.facadeCalls.count(m) != 0; });
+    // The names are copied: an initializer list's array would not outlive the call.
+    const auto calls = [](std::initializer_list<const char*> list) {
+        return [methods = std::vector<std::string>(list.begin(), list.end())](const SLevelUse& l) {
+            return std::any_of(methods.begin(), methods.end(), [&](const std::string& m) { return l.facadeCalls.count(m) != 0; });
         };
     };
     const auto hasType = [](const char* type) {
@@ -206,11 +212,11 @@ Gaps FindGaps(const fs::path& resources) {
     }
     for (const auto& [layout, worn] : layoutWorn) {
         need("person layouts (worn on no level)", layout, worn);
-        need("person layouts (file missing)", layout, fs::exists(resources / layout));
+        need("person layouts (file missing)", layout, exists(layout));
     }
     for (const SLevelUse& level : levels)
         for (const std::string& layout : level.npcLayouts)
-            need("walking NPC layouts (file missing)", level.folder + ": " + layout, fs::exists(resources / layout));
+            need("walking NPC layouts (file missing)", level.folder + ": " + layout, exists(layout));
 
     const Names standardResults = RecipeResults(resources / "xml/config/craft.xml");
     const Names luxResults = RecipeResults(resources / "xml/config/craft_lux.xml");
@@ -261,7 +267,7 @@ bool Lists(const Gaps& gaps, const std::string& heading, const std::string& item
 }
 
 TEST(SampleCoverageTest, EveryTypePersonHookScriptAndFacadeCallIsUsedBySomeLevel) {
-    const Gaps gaps = FindGaps(fs::path(MORVANE_SOURCE_DIR) / "Resources");
+    const Gaps gaps = FindGaps(fs::path(MORVANE_SOURCE_DIR) / "Resources", MORVANE_GENERATED_DIR);
     EXPECT_TRUE(gaps.empty()) << Describe(gaps);
 }
 
