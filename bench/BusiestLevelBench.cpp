@@ -209,6 +209,7 @@ public:
                 return false;
             }
         }
+        m_startMb = ResidentMb();
         std::printf("GL renderer: %s; %s with %zu objects%s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                     m_options.level.Name().c_str(), m_options.level.objects,
                     m_options.play ? ", driven by its replay" : "");
@@ -273,6 +274,7 @@ public:
         double coldMs = 0, coldCpu = 0;
         if (!RunToBuilt(coldMs, coldCpu)) return 1;
         std::printf("load, cold (first in the process): %.2f ms (%.2f ms CPU)\n", coldMs, coldCpu);
+        std::printf("resident after start-up %.1f MB, after the cold load %.1f MB\n", m_startMb, ResidentMb());
         bool ok = true;
         if (m_options.play) ok = Play() && ok;
         else if (!OpenLevel()) return 1;
@@ -470,7 +472,7 @@ private:
     std::map<const IFieldPerson*, Vector> m_positions;
     int m_turn = 0, m_sceneTurn = 0, m_idleSince = -1;
     bool m_replayQueued = false;
-    double m_afterLevelMb = 0;
+    double m_afterLevelMb = 0, m_startMb = 0;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Start-up: from the process start (the spawn, as the launcher makes it) to the first frame drawn
 // and finished on the GPU, in fresh processes of this program, in turn, round after round:
-//   empty:  an empty SDL2 + GL 3.3 window cleared and swapped once (the baseline);
+//   window: an empty SDL2 + GL 3.3 window cleared and swapped once, bench_emptywindow, a program
+//           of its own (the baseline); empty: the same from this program, with our libraries;
 //   title:  the program's own set-up with "start_scene" "title", to the title scene's first frame
 //           (target: under 1.2x the empty window);
 //   chain:  the configured start chain, splash, preloader and title, a click every other frame
@@ -94,6 +95,7 @@ int DrawnScene() {
 int Program(bool chain) {
     g_chain = chain;
     RegisterTypes();
+    Say("types");
     auto app = std::make_unique<QVX::CGameApplication>();
     QVX::g_pApplication = app.get();
     app->SetFullscreenSize(QVX::Vector(1366.0f, 768.0f, 0.0f));
@@ -106,8 +108,13 @@ int Program(bool chain) {
     app->SetEditionFile("edition.xml");
     app->SetEditionsFolder("xml/editions");
     app->InitEngine();
+    Say("engine");
     if (!chain) app->GetConfigStore().SetString("start_scene", CSceneTitle::kSceneName);
-    app->InitCallback = OnApplicationInit;
+    app->InitCallback = [] {
+        Say("window");
+        OnApplicationInit();
+        Say("scenes");
+    };
     app->MouseMoveCallback = OnApplicationMouseMove;
     app->MouseUpCallback = OnApplicationMouseUp;
     app->MouseDownCallback = OnApplicationMouseDown;
@@ -150,7 +157,8 @@ struct SRun {
     std::map<std::string, double> marks;  // the child's own times from its main
 };
 
-// Starts this program as a child of the kind and reads its lines as they come.
+// Starts this program as a child of the kind ("empty window": the program beside it) and reads
+// its lines as they come.
 SRun RunChild(const std::string& kind) {
     SRun run;
     int out[2];
@@ -161,6 +169,16 @@ SRun RunChild(const std::string& kind) {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     std::string self = "/proc/self/exe", flag = "--child", copy = kind;
     char* argv[] = {self.data(), flag.data(), copy.data(), nullptr};
+    std::string beside;
+    if (kind == "window") {
+        char path[4096];
+        const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+        beside = std::string(path, n > 0 ? size_t(n) : 0);
+        beside = beside.substr(0, beside.rfind('/') + 1) + "bench_emptywindow";
+        self = beside;
+        argv[0] = self.data();
+        argv[1] = nullptr;
+    }
     pid_t pid = 0;
     const double start = NowMs();
     const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
@@ -214,7 +232,7 @@ int main(int argc, char** argv) {
     if (getloadavg(load, 3) > 0) std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
     std::map<std::string, std::vector<double>> frames;
     std::map<std::string, std::vector<double>> marks;
-    const char* kinds[] = {"empty", "title", "chain"};
+    const char* kinds[] = {"window", "empty", "title", "chain"};
     for (int round = 0; round <= rounds; ++round)
         for (const char* kind : kinds) {
             const SRun run = RunChild(kind);
@@ -226,11 +244,18 @@ int main(int argc, char** argv) {
             frames[kind].push_back(run.frameMs);
             for (const auto& [name, ms] : run.marks) marks[std::string(kind) + " " + name].push_back(ms);
         }
-    const double empty = Median(frames["empty"]), title = Median(frames["title"]), chain = Median(frames["chain"]);
+    const double window = Median(frames["window"]);
+    const double empty = window, title = Median(frames["title"]), chain = Median(frames["chain"]);
     std::printf("medians of %d rounds, from the spawn to the first frame finished (ms):\n", rounds);
-    std::printf("  empty SDL2 + GL window %8.1f\n", empty);
+    std::printf("  empty SDL2 + GL window %8.1f  (a program of its own; %.1f from main)\n", window,
+                Median(marks["window frame"]));
+    std::printf("  the same in this binary %7.1f  (with the game's libraries to link)\n", Median(frames["empty"]));
     std::printf("  title scene            %8.1f  (%.2fx the empty window; in the process %.1f from main)\n", title,
                 title / empty, Median(marks["title frame"]));
+    std::printf("  title, in the process from main: types %.1f, engine %.1f, window, GL, fonts, atlases and sound %.1f, game set-up %.1f, "
+                "first frame %.1f\n",
+                Median(marks["title types"]), Median(marks["title engine"]), Median(marks["title window"]),
+                Median(marks["title scenes"]), Median(marks["title frame"]));
     std::printf("  start chain to title   %8.1f  (in the process: splash %.1f, preloader %.1f, title %.1f from main)\n",
                 chain, Median(marks["chain splash"]), Median(marks["chain preloader"]), Median(marks["chain frame"]));
     std::printf("  start chain's first frame (the splash) %.2fx the empty window\n",
