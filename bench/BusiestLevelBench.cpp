@@ -306,6 +306,12 @@ private:
         return walking;
     }
 
+    // The won level's window replays it; a level in play restarts as its pause window does it.
+    void Restart(CSceneDuskmoor& scene) {
+        if (Won()) scene.GetWinWindow()->Replay();
+        else scene.RestartLevel();
+    }
+
     // A press and, a turn later, a release over the middle of the widget, as the window gives them.
     void Click(QVX::stratum::ui::CBaseWidget* widget) {
         if (!widget) return;
@@ -405,7 +411,7 @@ private:
         for (int r = 1; r <= restarts; ++r) {
             CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
             if (!scene) return false;
-            scene->RestartLevel();
+            Restart(*scene);
             double ms = 0, cpu = 0;
             if (!RunToBuilt(ms, cpu)) return false;
             loads.push_back(ms);
@@ -446,7 +452,7 @@ private:
         for (int r = 0; r < m_options.warm; ++r) {
             CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
             if (!scene) return false;
-            scene->RestartLevel();
+            Restart(*scene);
             double ms = 0, cpu = 0;
             if (!RunToBuilt(ms, cpu)) return false;
             loads.push_back(ms);
