@@ -7,6 +7,7 @@
 //   common options: --play-time <seconds> (the play time once the start scene is up)
 //                   --level <n> (the in-game scene on level n, the profile in mode "normal";
 //                   the run goes on after the input until the win window shows, or fails)
+//                   --lux (with --level: level n of the lux set, its stars read from the lux results)
 //                   --start (the configured start scene, the profiles and notices as the
 //                   program has them; the run ends with the input or when the game quits)
 //                   --start-scene <name> (the same from that scene)
@@ -173,7 +174,7 @@ struct SState {
 
 int Usage() {
     std::fprintf(stderr, "usage: replay_harness record <out> <script> | replay <in> [--frames <file>] "
-                         "[--play-time <s>] [--level <n> | --start | --start-scene <name>] "
+                         "[--play-time <s>] [--level <n> [--lux] | --start | --start-scene <name>] "
                          "[--picture <turn> <png>] [--capture <turn> <png>] [--show <target>] [--turns <n>]\n");
     return 2;
 }
@@ -436,10 +437,15 @@ void Pointer(QVX::CGameApplication& app, const SAction& a) {
 }
 
 // The current profile's stars of the level in the normal mode; -1 without a result.
+// ---- lux set: a level run of the lux set reads its stars from the lux results ----
+bool g_luxLevel = false;
+// ---- end lux set ----
+
 int StarsOf(int level) {
     auto* player = dynamic_cast<CRunnerPlayer*>(QVX::g_pApplication->GetPlayers().GetCurrentPlayer());
     if (!player) return -1;
-    const auto& results = player->GetLevelResults(IGameProfile::kNormalMode);
+    const auto& results = g_luxLevel ? player->GetLuxLevelResults(IGameProfile::kNormalMode)
+                                     : player->GetLevelResults(IGameProfile::kNormalMode);
     return static_cast<size_t>(level) < results.size() ? results[static_cast<size_t>(level)].stars : -1;
 }
 
@@ -498,6 +504,14 @@ int Finds() {
     const int mode = IGameProfile::kNormalMode;
     return static_cast<int>(player->GetFoundCats(mode).size() + player->GetFoundPrincessPictures(mode).size() +
                             player->GetFoundShoes(mode).size());
+}
+
+// The stickers and collection items the profile found in the normal mode.
+int LuxFinds() {
+    auto* player = dynamic_cast<CRunnerPlayer*>(QVX::g_pApplication->GetPlayers().GetCurrentPlayer());
+    if (!player) return 0;
+    const int mode = IGameProfile::kNormalMode;
+    return static_cast<int>(player->GetFoundStickers(mode).size() + player->GetFoundCollectionItems(mode).size());
 }
 
 // A cycle ends when a producer's timer drops from a running value to "product out"; a ride
@@ -679,6 +693,9 @@ int main(int argc, char** argv) {
         if (option == "--start") {
             start = true;
             at += 1;
+        } else if (option == "--lux") {
+            g_luxLevel = true;
+            at += 1;
         } else if ((option == "--picture" || option == "--capture") && left >= 2) {
             const int turn = std::atoi(argv[at + 1]);
             if (turn <= 0) return Usage();
@@ -697,7 +714,7 @@ int main(int argc, char** argv) {
             return Usage();
         }
     }
-    if (start && level > 0) return Usage();
+    if ((start && level > 0) || (g_luxLevel && level <= 0)) return Usage();
 
     std::vector<SAction> actions;
     std::vector<QVX::stratum::helpers::SReplayEvent> record;
@@ -809,7 +826,7 @@ int main(int argc, char** argv) {
             runningLoad.reset();
         }
         if (level > 0 && !levelAsked && CSceneDuskmoor::GetCurrent()) {
-            CSceneDuskmoor::GetCurrent()->LoadLevel(level, false);
+            CSceneDuskmoor::GetCurrent()->LoadLevel(level, g_luxLevel);
             levelAsked = true;
         }
         const auto photograph = pictures.find(turn);
@@ -878,12 +895,12 @@ int main(int argc, char** argv) {
                     "worker_rides=%d hero_rides=%d cancelled_orders=%d guard_fights=%d guards_beaten=%d "
                     "mummy_fights=%d mummies_beaten=%d damage_stopped=%d levels_lost=%d towers_taken=%d "
                     "funiculars_repaired=%d master_repairs=%d master_carries=%d ifrit_bursts=%d goals_left=%d "
-                    "stock=%s dialogues=%d worn_boosters=%d finds=%d\n",
+                    "stock=%s dialogues=%d worn_boosters=%d finds=%d lux_finds=%d\n",
                     state.turns, level, state.won, state.stars, StarsOf(level), w.cycles.size(), idle, w.workerRides,
                     w.heroRides, w.cancelledOrders, w.guardFights, w.guardsBeaten, w.mummyFights, w.mummiesBeaten,
                     w.damageStopped, w.levelsLost, w.towersTaken, w.funicularsRepaired, w.masterRepairs,
                     w.masterCarries, w.ifritBursts, w.goalsLeft, w.stock.c_str(), w.dialogues, w.wornBoosters,
-                    Finds());
+                    Finds(), LuxFinds());
     } else if (start) {
         // What the game itself wrote: the profiles read back from the save folder, before the
         // harness saves anything.
