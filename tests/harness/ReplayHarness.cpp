@@ -16,6 +16,9 @@
 //                   writes it instead), --capture <turn> <png> (only writes the frame)
 //                   --show <target> (a start run's report ends with that widget's text)
 //                   --turns <n> (the run lasts at least n turns)
+//                   --complete-set <turn> (at that turn the current profile wins every standard
+//                   level with three stars in its mode, as a player who finished the set: the
+//                   lux map opens; a start run's way to the lux levels without the developer keys)
 //
 // A script line is "<turn> move|down|up <target>": the pointer at the middle of the widget of that
 // name, of the field object "object:<index>", of the level's cover "preloader" (up from the
@@ -175,7 +178,8 @@ struct SState {
 int Usage() {
     std::fprintf(stderr, "usage: replay_harness record <out> <script> | replay <in> [--frames <file>] "
                          "[--play-time <s>] [--level <n> [--lux] | --start | --start-scene <name>] "
-                         "[--picture <turn> <png>] [--capture <turn> <png>] [--show <target>] [--turns <n>]\n");
+                         "[--picture <turn> <png>] [--capture <turn> <png>] [--show <target>] [--turns <n>] "
+                         "[--complete-set <turn>]\n");
     return 2;
 }
 
@@ -506,6 +510,16 @@ int Finds() {
                             player->GetFoundShoes(mode).size());
 }
 
+// Every standard level won with three stars by the current profile in its mode.
+void CompleteStandardSet() {
+    auto* player = dynamic_cast<CRunnerPlayer*>(QVX::g_pApplication->GetPlayers().GetCurrentPlayer());
+    if (!player) {
+        std::fprintf(stderr, "no current profile to complete the standard set\n");
+        return;
+    }
+    for (int level = 1; level <= player->GetLevelsCount(); ++level) player->SetLevelStars(level, 3);
+}
+
 // The stickers and collection items the profile found in the normal mode.
 int LuxFinds() {
     auto* player = dynamic_cast<CRunnerPlayer*>(QVX::g_pApplication->GetPlayers().GetCurrentPlayer());
@@ -677,6 +691,7 @@ int main(int argc, char** argv) {
     double playTime = -1.0;
     int level = 0;
     int leastTurns = 0;
+    int completeSetTurn = 0;
     bool start = false;
     std::map<int, std::vector<SPicture>> pictures;
     int at = 3;
@@ -708,6 +723,7 @@ int main(int argc, char** argv) {
             else if (option == "--start-scene") start = true, startScene = argv[at + 1];
             else if (option == "--show") showTarget = argv[at + 1];
             else if (option == "--turns") leastTurns = std::atoi(argv[at + 1]);
+            else if (option == "--complete-set") completeSetTurn = std::atoi(argv[at + 1]);
             else return Usage();
             at += 2;
         } else {
@@ -845,6 +861,7 @@ int main(int argc, char** argv) {
         if (frames.is_open()) frames << turn << ' ' << Digest(device->GetDrawCalls(), 0) << '\n';
         Observe(state, level, start);
         state.turns = turn;
+        if (turn == completeSetTurn) CompleteStandardSet();
         if (turn == kWarmUpTurns) {
             if (playTime >= 0.0) app->SetPlayTime(playTime);
             if (mode == "record") replay.SetRecording(true);

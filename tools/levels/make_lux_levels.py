@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Writes the fifteen lux levels (Resources/xml/levels_lux/<n>/{scene,path,sounds}.xml) and the replay
-scripts that play each to its win (tests/data/replays/level_lux_<n>.script).
+scripts that play each to its win (tests/data/replays/level_lux_<n>.script, with what the run must
+show in level_lux_<n>.expect).
 
   make_lux_levels.py <resources folder> <replay scripts folder>
+  make_lux_levels.py --balance     (the levels' block of xml/config/ballance_lux.xml, to stdout)
 
 Every lux level is a street from the house to the finish with side roads to piles, an acid pool of
-the lux edition on the street before the finish (a worker clears it for food), a collection item
+the lux edition on the street past its first side roads (a worker clears it for food; the goals
+want more than the piles before it give, and the finish lies behind it), a collection item
 on a side road, a sticker at a side road's end and a found thing of the edition (a cat, a princess
 picture or a lost shoe) beside the street; the levels differ in their street, their piles and goals,
 their skin, and the obstacles and buildings they add as the set goes on. Run it from the repository
@@ -108,7 +111,7 @@ def build(n):
     # On links, in rising percent: the collection item on a side road, then the obstacles.
     on_links.append(("lux_collection", spurs[1][0], spurs[1][1], 0.4,
                      {"collection_id": "collection_" + COLLECTION[(n - 1) % len(COLLECTION)]}))
-    on_links.append(("obstacle_acid_lux", points[-2], points[-1], 0.5, {}))
+    on_links.append(("obstacle_acid_lux", points[0], points[1], 0.5, {}))
     if n % 3 == 0:
         on_links.append(("obstacle_acid", spurs[2][0], spurs[2][1], 0.6, {}))
     if n >= 5 and n % 2 == 1:
@@ -120,18 +123,47 @@ def build(n):
     return road, piles
 
 
-def goals(piles, n):
+def start_of(n):
+    """The level's start stock in resource order (food, wood, stone, iron, gold)."""
+    return (20 + 2 * n, 10 + n, n // 3, n // 6, n // 10)
+
+
+def balance(n):
+    skin = "night" if n % 2 else "day"
+    only_hero = "yes" if n % 5 == 0 else "no"
+    start = ",".join(str(v) for v in start_of(n))
+    return (f'  <level id="{n}" time="{240 + 10 * n}" bonus_type="{n % 4}" skin="{skin}" ambience="ambience_wind" '
+            f'ambience_2="" only_hero_finish="{only_hero}" start_resources="{start}"/>')
+
+
+ORDER = ("resource_food", "resource_wood", "resource_stone", "resource_iron", "resource_gold")
+
+
+def goals(road, piles, n):
+    """The goals count the stock: the start, less what the obstacles cost, and more than half of what
+    the piles give, so the piles behind the acid are needed too."""
     total = {}
     for kind in piles:
         total[kind] = total.get(kind, 0) + GIVES[kind]
-    # Most of what the piles give, a little more of it as the set goes on.
-    share = 0.5 + 0.02 * n
-    return [(TASKS[kind], max(1, int(count * share))) for kind, count in total.items()]
+    costs = {"obstacle_acid_lux": ("resource_food", 2), "obstacle_acid": ("resource_food", 2),
+             "obstacle_boulder": ("resource_wood", 4)}
+    spent = {}
+    for o in road.objects:
+        if o["type"] in costs:
+            kind, count = costs[o["type"]]
+            spent[kind] = spent.get(kind, 0) + count
+    # A factory's products cost food too.
+    if any(o["type"].startswith("building_") and o["type"] != "building_main" for o in road.objects):
+        spent["resource_food"] = spent.get("resource_food", 0) + 6
+    share = 0.55 + 0.02 * n
+    start = dict(zip(ORDER, start_of(n)))
+    return [(TASKS[kind], start[kind] - spent.get(kind, 0) + int(total[kind] * share))
+            for kind in ORDER if kind in total]
 
 
-def settings(n, piles):
+def settings(n, road, piles):
     before = f"g_Array['level'] = {n} g_Array['lux'] = true"
-    after = " ".join(f"g_Tasks:Add({task}, {count})" for task, count in goals(piles, n))
+    after = " ".join(f"g_Tasks:Add({task}, {count})" for task, count in goals(road, piles, n))
     return before, after
 
 
@@ -159,6 +191,14 @@ SOUNDS = """<?xml version="1.0" encoding="utf-8"?>
 ROUNDS, ROUND_TURNS = 30, 160
 
 
+EXPECT = """# Written by tools/levels/make_lux_levels.py: every goal reached, the edition's find found, and
+# the collection item and the sticker kept in the profile.
+goals_left=0
+finds=1
+lux_finds=2
+"""
+
+
 def script(n, road):
     clickable = [i for i, o in enumerate(road.objects) if not o["type"].startswith("building_")]
     producers = [i for i, o in enumerate(road.objects) if o["type"] in ("building_wood", "building_food")]
@@ -180,6 +220,9 @@ def script(n, road):
 
 
 def main():
+    if sys.argv[1:] == ["--balance"]:
+        print("\n".join(balance(n) for n in LEVELS))
+        return
     if len(sys.argv) != 3:
         sys.exit("usage: make_lux_levels.py <resources folder> <replay scripts folder>")
     resources, replays = sys.argv[1], sys.argv[2]
@@ -187,7 +230,7 @@ def main():
         road, piles = build(n)
         folder = os.path.join(resources, "xml", "levels_lux", str(n))
         os.makedirs(folder, exist_ok=True)
-        before, after = settings(n, piles)
+        before, after = settings(n, road, piles)
         with open(os.path.join(folder, "path.xml"), "w", encoding="utf-8") as out:
             road.write(out, GENERATOR, before, after)
         with open(os.path.join(folder, "scene.xml"), "w", encoding="utf-8") as out:
@@ -198,6 +241,8 @@ def main():
             out.write(SOUNDS)
         with open(os.path.join(replays, f"level_lux_{n}.script"), "w", encoding="utf-8") as out:
             out.write(script(n, road))
+        with open(os.path.join(replays, f"level_lux_{n}.expect"), "w", encoding="utf-8") as out:
+            out.write(EXPECT)
 
 
 if __name__ == "__main__":
