@@ -455,9 +455,9 @@ int StarsOf(int level) {
 
 // ---- start runs: the stars the current profile keeps, a widget's text, the pictures ----
 // "level:stars" of every level with a result in the profile's mode, or "none".
-std::string SavedStars(CRunnerPlayer& player) {
+std::string SavedStars(CRunnerPlayer& player, bool lux = false) {
     std::string out;
-    const auto& results = player.GetLevelResults(player.GetMode());
+    const auto& results = lux ? player.GetLuxLevelResults(player.GetMode()) : player.GetLevelResults(player.GetMode());
     for (size_t level = 0; level < results.size(); ++level)
         if (results[level].stars >= 0)
             out += (out.empty() ? "" : ",") + std::to_string(level) + ":" + std::to_string(results[level].stars);
@@ -928,11 +928,12 @@ int main(int argc, char** argv) {
         int asked = 0;
         for (const auto& [turn, list] : pictures) asked += int(list.size());
         picturesFailed += asked - picturesTaken;
-        std::printf("turns=%d scenes=%s quit=%d player=%s mode=%d saved_stars=%s pictures=%d pictures_failed=%d "
-                    "text=%s\n",
+        std::printf("turns=%d scenes=%s quit=%d player=%s mode=%d saved_stars=%s saved_lux_stars=%s pictures=%d "
+                    "pictures_failed=%d text=%s\n",
                     state.turns, state.scenes.c_str(), state.quit,
                     player ? QVX::Utf16ToUtf8(player->GetName()).c_str() : "", player ? player->GetMode() : -1,
-                    player ? SavedStars(*player).c_str() : "none", picturesTaken, picturesFailed, text.c_str());
+                    player ? SavedStars(*player).c_str() : "none", player ? SavedStars(*player, true).c_str() : "none",
+                    picturesTaken, picturesFailed, text.c_str());
     } else
         std::printf("turns=%d window_opened=%d window_shown=%d checked=%d rate_shown=%d quit=%d\n", state.turns,
                     state.windowOpened, state.windowShown, state.checked, state.rateShown, state.quit);
