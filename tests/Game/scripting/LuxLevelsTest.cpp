@@ -1,6 +1,8 @@
 // The lux level set of the sample as the game loads it, in the collector's edition and on a
 // configuration without it ("lux" false): there the edition's finds leave the level and its
-// collection items and stickers stay without a look, while the rest of the level stands.
+// collection items and stickers stay without a look, while the rest of the level stands; a lux
+// level won keeps its stars either way but counts towards the three-star trophy only in the
+// collector's edition.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +14,11 @@
 #include <pugixml.hpp>
 
 #include "SampleLevelTest.h"
+#include "ScopedEnv.h"
+#include "TempDir.h"
+#include "core/PlayersManager.h"
+#include "frontend/RunnerPlayer.h"
+#include "frontend/SetupPlayers.h"
 #include "objects/BasePathObject.h"
 #include "objects/LuxCollectionObject.h"
 #include "objects/LuxStickerObject.h"
@@ -79,6 +86,38 @@ TEST_P(LuxLevelsTest, LoadCleanAndKeepTheEditionsFindsOnlyInTheLuxEdition) {
     EXPECT_EQ(field.GetObjects().size(), fileTypes.size() - (c.lux ? 0 : 1));
     for (IFieldObject* object : field.GetObjects())
         EXPECT_EQ(dynamic_cast<QVX::stratum::ui::CBaseWidget*>(object)->GetParent(), field.GetFieldLayer()) << object->GetResourceId();
+}
+
+class LuxLevelWinTest : public scripted_level::SampleLevelTest {
+protected:
+    TempDir dir;
+    ScopedEnv dataHome{"XDG_DATA_HOME", dir.Path().string()};
+};
+
+TEST_F(LuxLevelWinTest, AWonLuxLevelCountsTowardsTheThreeStarTrophyOnlyInTheLuxEdition) {
+    for (const bool lux : {true, false}) {
+        SCOPED_TRACE(lux ? "lux" : "plain");
+        QVX::CPlayersManager& players = m_app.GetPlayers();
+        SetupPlayers(players, 2);
+        players.SetSaveFolder("Zenthra", lux ? "MorvaneLuxOn" : "MorvaneLuxOff", "");
+        players.LoadAll();
+        ASSERT_TRUE(players.AddPlayer(u"Lux"));
+        // The profile the in-game scene keeps its stars in.
+        auto* player = dynamic_cast<CRunnerPlayer*>(IGameProfile::GetCurrent());
+        ASSERT_NE(player, nullptr);
+        player->SetMode(IGameProfile::kNormalMode);
+        m_app.GetConfigStore().SetBool("lux", lux);
+        scene = CSceneDuskmoor::Create();
+        made.push_back(scene);
+        testing::internal::CaptureStdout();
+        level_start::StartLevel(scene, 4, true);
+        scene->OnAllGoalsDone();
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(ErrorLines(output), std::vector<std::string>{}) << output;
+        EXPECT_EQ(player->GetLuxLevelResults(IGameProfile::kNormalMode).at(4).stars, 3);
+        EXPECT_EQ(player->GetLevelResults(IGameProfile::kNormalMode).at(4).stars, -1);
+        EXPECT_EQ(player->GetTrophies(IGameProfile::kNormalMode).at("trophy_30").count, lux ? 1 : 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleLuxLevels, LuxLevelsTest, ::testing::ValuesIn(Cases()),
