@@ -96,7 +96,8 @@ def build(n):
         at, dy = slots.pop()
         on_points.append(("building_wood" if n % 2 == 0 else "building_food", side(at, dy), 0, -30,
                           {"level": 1, "product_x": 60, "product_y": 20}))
-    piles = piles_of(n)
+    # As many piles as there are side roads left.
+    piles = piles_of(n)[:len(slots)]
     spurs = []
     for kind, (at, dy) in zip(piles, slots):
         spurs.append((at, side(at, dy), kind))
