@@ -7,6 +7,7 @@
 //   common options: --play-time <seconds> (the play time once the start scene is up)
 //                   --level <n> (the in-game scene on level n, the profile in mode "normal";
 //                   the run goes on after the input until the win window shows, or fails)
+//                   --lux (with --level: level n of the lux set, its stars read from the lux results)
 //                   --start (the configured start scene, the profiles and notices as the
 //                   program has them; the run ends with the input or when the game quits)
 //                   --start-scene <name> (the same from that scene)
@@ -15,6 +16,9 @@
 //                   writes it instead), --capture <turn> <png> (only writes the frame)
 //                   --show <target> (a start run's report ends with that widget's text)
 //                   --turns <n> (the run lasts at least n turns)
+//                   --complete-set <turn> (at that turn the current profile wins every standard
+//                   level with three stars in its mode, as a player who finished the set: the
+//                   lux map opens; a start run's way to the lux levels without the developer keys)
 //
 // A script line is "<turn> move|down|up <target>": the pointer at the middle of the widget of that
 // name, of the field object "object:<index>", of the level's cover "preloader" (up from the
@@ -173,9 +177,9 @@ struct SState {
 
 int Usage() {
     std::fprintf(stderr, "usage: replay_harness record <out> <script> | replay <in> [--frames <file>] "
-                         "[--play-time <s>] [--level <n> | --start | --start-scene <name>] "
+                         "[--play-time <s>] [--level <n> [--lux] | --start | --start-scene <name>] "
                          "[--picture <turn> <png>] [--capture <turn> <png>] [--show <target>] [--turns <n>] "
-                         "[--until-won]\n");
+                         "[--until-won] [--complete-set <turn>]\n");
     return 2;
 }
 
@@ -437,18 +441,23 @@ void Pointer(QVX::CGameApplication& app, const SAction& a) {
 }
 
 // The current profile's stars of the level in the normal mode; -1 without a result.
+// ---- lux set: a level run of the lux set reads its stars from the lux results ----
+bool g_luxLevel = false;
+// ---- end lux set ----
+
 int StarsOf(int level) {
     auto* player = dynamic_cast<CRunnerPlayer*>(QVX::g_pApplication->GetPlayers().GetCurrentPlayer());
     if (!player) return -1;
-    const auto& results = player->GetLevelResults(IGameProfile::kNormalMode);
+    const auto& results = g_luxLevel ? player->GetLuxLevelResults(IGameProfile::kNormalMode)
+                                     : player->GetLevelResults(IGameProfile::kNormalMode);
     return static_cast<size_t>(level) < results.size() ? results[static_cast<size_t>(level)].stars : -1;
 }
 
 // ---- start runs: the stars the current profile keeps, a widget's text, the pictures ----
 // "level:stars" of every level with a result in the profile's mode, or "none".
-std::string SavedStars(CRunnerPlayer& player) {
+std::string SavedStars(CRunnerPlayer& player, bool lux = false) {
     std::string out;
-    const auto& results = player.GetLevelResults(player.GetMode());
+    const auto& results = lux ? player.GetLuxLevelResults(player.GetMode()) : player.GetLevelResults(player.GetMode());
     for (size_t level = 0; level < results.size(); ++level)
         if (results[level].stars >= 0)
             out += (out.empty() ? "" : ",") + std::to_string(level) + ":" + std::to_string(results[level].stars);
@@ -499,6 +508,24 @@ int Finds() {
     const int mode = IGameProfile::kNormalMode;
     return static_cast<int>(player->GetFoundCats(mode).size() + player->GetFoundPrincessPictures(mode).size() +
                             player->GetFoundShoes(mode).size());
+}
+
+// Every standard level won with three stars by the current profile in its mode.
+void CompleteStandardSet() {
+    auto* player = dynamic_cast<CRunnerPlayer*>(QVX::g_pApplication->GetPlayers().GetCurrentPlayer());
+    if (!player) {
+        std::fprintf(stderr, "no current profile to complete the standard set\n");
+        return;
+    }
+    for (int level = 1; level <= player->GetLevelsCount(); ++level) player->SetLevelStars(level, 3);
+}
+
+// The stickers and collection items the profile found in the normal mode.
+int LuxFinds() {
+    auto* player = dynamic_cast<CRunnerPlayer*>(QVX::g_pApplication->GetPlayers().GetCurrentPlayer());
+    if (!player) return 0;
+    const int mode = IGameProfile::kNormalMode;
+    return static_cast<int>(player->GetFoundStickers(mode).size() + player->GetFoundCollectionItems(mode).size());
 }
 
 // A cycle ends when a producer's timer drops from a running value to "product out"; a ride
@@ -664,6 +691,7 @@ int main(int argc, char** argv) {
     double playTime = -1.0;
     int level = 0;
     int leastTurns = 0;
+    int completeSetTurn = 0;
     bool start = false;
     bool untilWon = false;
     std::map<int, std::vector<SPicture>> pictures;
@@ -685,6 +713,9 @@ int main(int argc, char** argv) {
             // A level's recording stops once the win window is up, so later clicks are left out.
             untilWon = true;
             at += 1;
+        } else if (option == "--lux") {
+            g_luxLevel = true;
+            at += 1;
         } else if ((option == "--picture" || option == "--capture") && left >= 2) {
             const int turn = std::atoi(argv[at + 1]);
             if (turn <= 0) return Usage();
@@ -697,13 +728,14 @@ int main(int argc, char** argv) {
             else if (option == "--start-scene") start = true, startScene = argv[at + 1];
             else if (option == "--show") showTarget = argv[at + 1];
             else if (option == "--turns") leastTurns = std::atoi(argv[at + 1]);
+            else if (option == "--complete-set") completeSetTurn = std::atoi(argv[at + 1]);
             else return Usage();
             at += 2;
         } else {
             return Usage();
         }
     }
-    if (start && level > 0) return Usage();
+    if ((start && level > 0) || (g_luxLevel && level <= 0)) return Usage();
 
     std::vector<SAction> actions;
     std::vector<QVX::stratum::helpers::SReplayEvent> record;
@@ -815,7 +847,7 @@ int main(int argc, char** argv) {
             runningLoad.reset();
         }
         if (level > 0 && !levelAsked && CSceneDuskmoor::GetCurrent()) {
-            CSceneDuskmoor::GetCurrent()->LoadLevel(level, false);
+            CSceneDuskmoor::GetCurrent()->LoadLevel(level, g_luxLevel);
             levelAsked = true;
         }
         const auto photograph = pictures.find(turn);
@@ -834,6 +866,7 @@ int main(int argc, char** argv) {
         if (frames.is_open()) frames << turn << ' ' << Digest(device->GetDrawCalls(), 0) << '\n';
         Observe(state, level, start);
         state.turns = turn;
+        if (turn == completeSetTurn) CompleteStandardSet();
         if (turn == kWarmUpTurns) {
             if (playTime >= 0.0) app->SetPlayTime(playTime);
             if (mode == "record") replay.SetRecording(true);
@@ -887,12 +920,12 @@ int main(int argc, char** argv) {
                     "worker_rides=%d hero_rides=%d cancelled_orders=%d guard_fights=%d guards_beaten=%d "
                     "mummy_fights=%d mummies_beaten=%d damage_stopped=%d levels_lost=%d towers_taken=%d "
                     "funiculars_repaired=%d master_repairs=%d master_carries=%d ifrit_bursts=%d goals_left=%d "
-                    "stock=%s dialogues=%d worn_boosters=%d finds=%d\n",
+                    "stock=%s dialogues=%d worn_boosters=%d finds=%d lux_finds=%d\n",
                     state.turns, level, state.won, state.stars, StarsOf(level), w.cycles.size(), idle, w.workerRides,
                     w.heroRides, w.cancelledOrders, w.guardFights, w.guardsBeaten, w.mummyFights, w.mummiesBeaten,
                     w.damageStopped, w.levelsLost, w.towersTaken, w.funicularsRepaired, w.masterRepairs,
                     w.masterCarries, w.ifritBursts, w.goalsLeft, w.stock.c_str(), w.dialogues, w.wornBoosters,
-                    Finds());
+                    Finds(), LuxFinds());
     } else if (start) {
         // What the game itself wrote: the profiles read back from the save folder, before the
         // harness saves anything.
@@ -903,11 +936,12 @@ int main(int argc, char** argv) {
         int asked = 0;
         for (const auto& [turn, list] : pictures) asked += int(list.size());
         picturesFailed += asked - picturesTaken;
-        std::printf("turns=%d scenes=%s quit=%d player=%s mode=%d saved_stars=%s pictures=%d pictures_failed=%d "
-                    "text=%s\n",
+        std::printf("turns=%d scenes=%s quit=%d player=%s mode=%d saved_stars=%s saved_lux_stars=%s pictures=%d "
+                    "pictures_failed=%d text=%s\n",
                     state.turns, state.scenes.c_str(), state.quit,
                     player ? QVX::Utf16ToUtf8(player->GetName()).c_str() : "", player ? player->GetMode() : -1,
-                    player ? SavedStars(*player).c_str() : "none", picturesTaken, picturesFailed, text.c_str());
+                    player ? SavedStars(*player).c_str() : "none", player ? SavedStars(*player, true).c_str() : "none",
+                    picturesTaken, picturesFailed, text.c_str());
     } else
         std::printf("turns=%d window_opened=%d window_shown=%d checked=%d rate_shown=%d quit=%d\n", state.turns,
                     state.windowOpened, state.windowShown, state.checked, state.rateShown, state.quit);

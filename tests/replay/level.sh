@@ -3,13 +3,16 @@
 # in the normal mode and a fresh save folder: the level is won with three stars, and the profile
 # read back from the folder keeps them. A file beside the record named <record>.expect may ask
 # more of the report's last line, one "name=value" (exactly) or "name>=value" (at least) a line.
-#   level.sh <replay_harness> <record> <level>
+# A level of the lux set is named lux_<n> and played with --lux.
+#   level.sh <replay_harness> <record> <level | lux_level>
 set -euo pipefail
 harness="$1" record="$2" level="$3"
+set_flags=()
+if [[ "$level" == lux_* ]]; then level="${level#lux_}" set_flags=(--lux); fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-end="$(XDG_DATA_HOME="$work" "$harness" replay "$record" --level "$level" | tail -1)"
-echo "level $level: $end"
+end="$(XDG_DATA_HOME="$work" "$harness" replay "$record" --level "$level" "${set_flags[@]}" | tail -1)"
+echo "level $3: $end"
 case "$end" in
   *"level=$level won=1 stars=3 saved_stars=3"*) ;;
   *) echo "FAIL: level $level was not won with three stars kept: $end"; exit 1 ;;

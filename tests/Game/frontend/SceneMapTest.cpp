@@ -404,9 +404,11 @@ TEST_F(SceneMapTest, TheSampleMapsHoldLevelNsMarkerAsChildNAndAMarkerForEverySam
         const std::filesystem::path dir = std::filesystem::path(MORVANE_SOURCE_DIR) / "Resources/xml" / folder;
         if (std::filesystem::exists(dir))
             for (const auto& entry : std::filesystem::directory_iterator(dir)) levels.insert(std::stoi(entry.path().filename().string()));
-        // Every level has its marker; a marker may wait for a level still to be made, but stays in the set.
-        for (int level : levels) EXPECT_TRUE(markers.count(level)) << level;
-        for (int level : markers) EXPECT_TRUE(level >= 1 && level <= count) << level;
+        // The set is whole: every level 1..count has its folder and its marker, and nothing else.
+        std::set<int> whole;
+        for (int level = 1; level <= count; ++level) whole.insert(level);
+        EXPECT_EQ(levels, whole) << folder;
+        EXPECT_EQ(markers, whole) << folder;
         for (int tag : {CSceneMap::kCoverTag, CSceneMap::kNumberLayerTag, CSceneMap::kPointerTag})
             EXPECT_NE(root->GetChildByTag(tag, true), nullptr) << tag;
         for (int tag : {CSceneMap::kPlayTag, CSceneMap::kBackTag})

@@ -26,6 +26,7 @@
 #include "helpers/RateMyAppHelper.h"
 #include "helpers/SpriteAnimationWidget.h"
 #include "helpers/WindowWidget.h"
+#include "ui/TextWidget.h"
 
 using QVX::stratum::helpers::CRateMyAppHelper;
 using QVX::stratum::ui::CBaseWidget;
@@ -208,6 +209,29 @@ TEST_F(SceneTitleTest, WithoutLuxTheBonusOpensTheGuideLinkOnlyWhenItIsAWebLink) 
         ClickAndRun(Button(title, CSceneTitle::kBonusTag));
         EXPECT_EQ(opened.size(), c.opened ? 1u : 0u) << c.link;
         EXPECT_EQ(scenes->GetScene(), title) << c.link;
+    }
+}
+
+// The title of an edition without the collector's content but with a guide link is the guide
+// link's own layout; every other edition keeps the main one.
+TEST_F(SceneTitleTest, OnlyWithoutLuxAndWithAGuideLinkTheTitleTakesTheGuideLayout) {
+    struct SCase {
+        bool lux;
+        const char* link;
+        const char* caption;
+    };
+    for (const SCase& c : {SCase{true, "", "title_bonus"}, SCase{true, "https://example.org/guide", "title_bonus"},
+                           SCase{false, "", "title_bonus"}, SCase{false, "https://example.org/guide", "title_guide"}}) {
+        SCOPED_TRACE(std::string(c.lux ? "lux " : "no lux ") + c.link);
+        app.GetConfigStore().SetBool("lux", c.lux);
+        app.GetConfigStore().SetString("sg_link", c.link);
+        CSceneTitle* title = Open();
+        auto* caption = dynamic_cast<QVX::stratum::ui::CTextWidget*>(title->GetChildByName("bonus_caption", true));
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->GetText(), strings.GetText(c.caption));
+        // Its buttons are all there.
+        for (int tag : {CSceneTitle::kNewGameTag, CSceneTitle::kExitTag, CSceneTitle::kBonusTag})
+            EXPECT_NE(Button(title, tag), nullptr) << tag;
     }
 }
 
