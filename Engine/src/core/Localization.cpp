@@ -35,7 +35,10 @@ void CLocalization::Init(CResourceManager* cache, IFileSystem* fs, const CValues
 
 void CLocalization::Load(const std::string& path) {
     if (!m_localeRead && m_config) {
-        m_config->GetString("locale", m_locale);
+        // Without a "locale" the language would be empty, and with a "localization/" folder
+        // beside the data (one per language) every text would read "default_text".
+        if (m_config->HasString("locale")) m_config->GetString("locale", m_locale);
+        else m_locale = "en";
         m_localeRead = true;
     }
     ChooseLanguage(m_locale, [this](const std::string& folder) { return m_fs && m_fs->DirectoryExists(folder); });

@@ -6,9 +6,12 @@
 
 #include <pugixml.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -202,5 +205,57 @@ TEST_F(LevelContent, EveryVideoALevelShowsExists) {
         }
     }
     EXPECT_GE(videos, 1) << "no level shows a video";
+    EXPECT_TRUE(missing.empty()) << Join(missing);
+}
+
+// Every tutorial step the game can open has its widget in the tutorial layout, and the texts its
+// widget shows exist: the steps and next steps of the game's own table and its blockers, those
+// the configuration sets up, and those the levels' scripts show.
+TEST_F(LevelContent, EveryTutorialStepTheGameOpensHasItsWidgetAndTexts) {
+    std::set<int> steps = {9,  10, 11, 12, 13, 18, 19, 20, 21, 22, 23, 24, 26, 28, 29, 30,
+                           32, 33, 34, 35, 37, 38, 40, 41, 42, 45, 51};
+    pugi::xml_document configDoc;
+    ASSERT_TRUE(Load("xml/config.xml", configDoc));
+    for (pugi::xml_node e : configDoc.document_element().children("element")) {
+        const std::string id = e.attribute("id").value();
+        int step = 0;
+        char field[16] = {};
+        if (std::sscanf(id.c_str(), "tutorial_%d_%15s", &step, field) != 2) continue;
+        steps.insert(step);
+        if (std::string(field) == "next") steps.insert(e.attribute("value").as_int());
+    }
+    const std::regex show(R"(ShowTutorial(WithNext)?\(\s*(\d+)\s*,[^,)]*(,\s*(\d+))?)");
+    for (const SLevelSet& set : kSets) {
+        for (int n = 1; n <= LevelCount(config, set.countKey); ++n) {
+            for (const char* file : {"path.xml", "scene.xml"}) {
+                pugi::xml_document doc;
+                if (!Load(set.folder + std::to_string(n) + "/" + file, doc)) continue;
+                std::ostringstream text;
+                doc.save(text);
+                const std::string all = text.str();
+                for (std::sregex_iterator m(all.begin(), all.end(), show), end; m != end; ++m) {
+                    steps.insert(std::stoi((*m)[2].str()));
+                    if ((*m)[4].matched) steps.insert(std::stoi((*m)[4].str()));
+                }
+            }
+        }
+    }
+    steps.erase(-1);
+    steps.erase(999);
+
+    pugi::xml_document layout;
+    ASSERT_TRUE(Load("xml/screens/game/tutorial.xml", layout));
+    std::vector<std::string> missing;
+    for (int step : steps) {
+        const pugi::xml_node widget = layout.document_element().find_child_by_attribute("tag", std::to_string(step).c_str());
+        if (!widget) {
+            missing.push_back("step " + std::to_string(step) + ": no widget");
+            continue;
+        }
+        for (pugi::xpath_node t : widget.select_nodes(".//*[starts-with(@text, '#')]")) {
+            const std::string id = t.node().attribute("text").value() + 1;
+            if (!HasText(id)) missing.push_back("step " + std::to_string(step) + ": no text \"" + id + "\"");
+        }
+    }
     EXPECT_TRUE(missing.empty()) << Join(missing);
 }
