@@ -69,6 +69,15 @@ protected:
         return names;
     }
 
+    // The file's text as its document saves it (entities resolved); empty when it is missing.
+    std::string FileText(const std::string& path) {
+        pugi::xml_document doc;
+        if (!Load(path, doc)) return {};
+        std::ostringstream text;
+        doc.save(text, "", pugi::format_raw | pugi::format_no_escapes);
+        return text.str();
+    }
+
     bool HasText(const std::string& id) {
         if (!strings.HasId(id)) return false;
         const std::string text = QVX::Utf16ToUtf8(strings.GetText(id));
@@ -99,6 +108,7 @@ int LevelCount(const QVX::CValuesStore& config, const char* key) {
 
 TEST_F(LevelContent, EveryCountedLevelHasItsContent) {
     const std::set<std::string> commonSounds = SoundNames("xml/sounds.xml");
+    const std::regex soundCall(R"(g_SoundManager\s*:\s*(Play|Stop|IsPlaying)\s*\(\s*['"]([^'"]+)['"])");
     std::vector<std::string> missing;
     for (const SLevelSet& set : kSets) {
         const int count = LevelCount(config, set.countKey);
@@ -116,15 +126,24 @@ TEST_F(LevelContent, EveryCountedLevelHasItsContent) {
             for (const char* file : {"scene.xml", "path.xml", "sounds.xml"}) {
                 if (!fs.FileExists(folder + file)) missing.push_back(what + "no " + folder + file);
             }
+            const std::set<std::string> ownSounds = SoundNames(folder + "sounds.xml");
             auto record = records.find(n);
             if (record == records.end()) {
                 missing.push_back(what + "no balance record in " + set.balance);
             } else {
-                const std::set<std::string> ownSounds = SoundNames(folder + "sounds.xml");
                 for (const char* key : {"ambience", "ambience_2"}) {
                     const std::string sound = record->second.attribute(key).value();
                     if (!sound.empty() && !commonSounds.count(sound) && !ownSounds.count(sound))
                         missing.push_back(what + key + " \"" + sound + "\" is in no sound list");
+                }
+            }
+            // Sounds the level's scripts play by name.
+            for (const char* file : {"path.xml", "scene.xml"}) {
+                const std::string text = FileText(folder + file);
+                for (std::sregex_iterator m(text.begin(), text.end(), soundCall), end; m != end; ++m) {
+                    const std::string sound = (*m)[2].str();
+                    if (!commonSounds.count(sound) && !ownSounds.count(sound))
+                        missing.push_back(what + file + " plays \"" + sound + "\", which is in no sound list");
                 }
             }
             for (const std::string& picture : {std::string(set.sketch) + id + set.sketchExt,
@@ -228,11 +247,7 @@ TEST_F(LevelContent, EveryTutorialStepTheGameOpensHasItsWidgetAndTexts) {
     for (const SLevelSet& set : kSets) {
         for (int n = 1; n <= LevelCount(config, set.countKey); ++n) {
             for (const char* file : {"path.xml", "scene.xml"}) {
-                pugi::xml_document doc;
-                if (!Load(set.folder + std::to_string(n) + "/" + file, doc)) continue;
-                std::ostringstream text;
-                doc.save(text);
-                const std::string all = text.str();
+                const std::string all = FileText(set.folder + std::to_string(n) + "/" + file);
                 for (std::sregex_iterator m(all.begin(), all.end(), show), end; m != end; ++m) {
                     steps.insert(std::stoi((*m)[2].str()));
                     if ((*m)[4].matched) steps.insert(std::stoi((*m)[4].str()));
