@@ -41,6 +41,8 @@
 //                                      picture and badge (TrophyListImages.h)
 //   sampleimages <folder> splash       under the resource root: Branch/1.jpg and Branch/2.png
 //                                      (SplashImages.h)
+//   sampleimages <folder> locale       under the data folder: the preloader's seal per language
+//                                      and the edition's mark (LocaleImages.h)
 //   sampleimages <folder> editor [lux:]<id>=<path.xml>...
 //                                      under an images folder: the scene editor's marker and a
 //                                      preview per level showing its road (EditorImages.h)
@@ -77,6 +79,7 @@
 #include "TrophyListImages.h"
 #include "SplashImages.h"
 #include "TitleImages.h"
+#include "LocaleImages.h"
 #include "DialogImages.h"
 #include "core/ImageCodec.h"
 
@@ -360,6 +363,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     // ---- end title ----
+    // ---- languages and editions ----
+    if (argc == 3 && kind == "locale") {
+        if (WriteLocaleImages(argv[1])) return 0;
+        std::fprintf(stderr, "ERROR: cannot write the language and edition pictures into %s\n", argv[1]);
+        return 1;
+    }
+    // ---- end languages and editions ----
     if (argc != 2 && !(argc == 3 && (kind == "particles" || kind == "animation" || kind == "widgets" ||
                                      kind == "atlas_button" || kind == "controls" || kind == "field" ||
                                      kind == "hud" || kind == "win" || kind == "info_panel" || kind == "bonus" ||

@@ -35,7 +35,10 @@ void CLocalization::Init(CResourceManager* cache, IFileSystem* fs, const CValues
 
 void CLocalization::Load(const std::string& path) {
     if (!m_localeRead && m_config) {
-        m_config->GetString("locale", m_locale);
+        // Without a "locale" the language would be empty, and with a "localization/" folder
+        // beside the data (one per language) every text would read "default_text".
+        if (m_config->HasString("locale")) m_config->GetString("locale", m_locale);
+        else m_locale = "en";
         m_localeRead = true;
     }
     ChooseLanguage(m_locale, [this](const std::string& folder) { return m_fs && m_fs->DirectoryExists(folder); });
@@ -84,14 +87,22 @@ void CLocalization::LoadDocument(const pugi::xml_node& root) {
 
 void CLocalization::LoadAttributeTable(const pugi::xml_node& root) {
     int column = 0;
+    // A language may name another whose text it shows where it has none of its own, so a
+    // translation can start with a few texts.
+    std::map<std::string, std::string> fallbacks;
     for (pugi::xml_node l = root.child("languages").child("language"); l; l = l.next_sibling("language")) {
-        m_columns[column++] = l.attribute("name").value();
+        const std::string name = l.attribute("name").value();
+        m_columns[column++] = name;
+        const std::string fallback = l.attribute("fallback").value();
+        if (!fallback.empty() && fallback != name) fallbacks[name] = fallback;
     }
     int row = 0;
     for (pugi::xml_node s = root.child("strings").child("s"); s; s = s.next_sibling("s")) {
         std::string key = s.attribute("key").value();
         for (const auto& [col, language] : m_columns) {
             const char* text = s.attribute(language.c_str()).value();
+            auto fallback = fallbacks.find(language);
+            if (!*text && fallback != fallbacks.end()) text = s.attribute(fallback->second.c_str()).value();
             std::string value = *text ? std::string(text) : "!!!TRANSLATE ME - " + key + "!!!";
             m_texts[language].push_back(Utf8ToUtf16(value));
         }

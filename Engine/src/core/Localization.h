@@ -57,7 +57,8 @@ private:
     CResourceManager* m_cache = nullptr;
     IFileSystem* m_fs = nullptr;
     const CValuesStore* m_config = nullptr;
-    // "locale" is read from the configuration once; reloads keep the first value.
+    // "locale" is read from the configuration once; reloads keep the first value. A
+    // configuration without it reads as "en".
     bool m_localeRead = false;
     std::string m_locale;
 

@@ -119,3 +119,28 @@ TEST(Localization, LanguageFallsBackToEnglishWithoutItsFolder) {
         EXPECT_EQ(loc.GetLanguage(), c.expected) << c.locale;
     }
 }
+
+// A language that names a fallback shows the fallback's text where it has none of its own; a
+// redirect taken over from the fallback is followed in the language itself.
+TEST(Localization, ALanguageWithAFallbackShowsItsTextsWhereItHasNone) {
+    const char* table = R"(<table version="KVT">
+  <languages><language name="en"/><language name="de" fallback="en"/><language name="ru" fallback="ru"/></languages>
+  <strings>
+    <s key="title" en="Morvane" de="Morwana"/>
+    <s key="only_en" en="English only"/>
+    <s key="empty_de" en="Hello" de=""/>
+    <s key="alias" en="#title"/>
+    <s key="nowhere" ru=""/>
+  </strings>
+</table>)";
+    struct Case { const char* language; const char* id; std::u16string expected; };
+    for (const Case& c : {Case{"de", "title", u"Morwana"}, Case{"de", "only_en", u"English only"},
+                          Case{"de", "empty_de", u"Hello"}, Case{"de", "alias", u"Morwana"},
+                          Case{"de", "nowhere", u"!!!TRANSLATE ME - nowhere!!!"}, Case{"en", "title", u"Morvane"},
+                          Case{"ru", "only_en", u"!!!TRANSLATE ME - only_en!!!"}}) {
+        CLocalization loc;
+        loc.SetLanguage(c.language);
+        LoadXml(loc, table);
+        EXPECT_EQ(loc.GetText(c.id), c.expected) << c.language << " " << c.id;
+    }
+}

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/FileSystem.h"
 #include "core/ResourceManager.h"
@@ -47,4 +49,31 @@ TEST_F(SampleSounds, WidgetSoundsAndLoopsAreListed) {
     sounds.Shutdown();
     cache.ReleaseUnused();
     EXPECT_EQ(cache.GetCount(), 0u);
+}
+
+// The sounds the persons and the level ambiences name: every voice a person picks at random and
+// every ambience a balance record may give is listed and decodes, the ambiences as looped streams
+// in their own group.
+TEST_F(SampleSounds, VoicesAndAmbiencesAreListedAndDecode) {
+    QVX::CSoundManager sounds;
+    sounds.Init(&cache, nullptr);
+    sounds.LoadSounds("xml/sounds.xml");
+    std::vector<std::string> names = {"game_2_shoot", "game_carry_tree"};
+    for (const auto& [person, count] : {std::pair<const char*, int>{"zombie", 5}, {"morvane", 5}, {"prince", 2},
+                                        {"frenky", 2}, {"guard", 2}}) {
+        for (int i = 1; i <= count; ++i) names.push_back(std::string("person_") + person + "_" + std::to_string(i));
+    }
+    for (const char* place : {"wind", "night", "forest", "cave", "swamp", "rain", "lux"})
+        names.push_back(std::string("ambience_") + place);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        QVX::CSound* s = sounds.GetSound(name);
+        ASSERT_NE(s, nullptr);
+        EXPECT_TRUE(s->IsLoaded()) << "not synthesised: build the sample_data target";
+        const bool ambience = name.rfind("ambience_", 0) == 0;
+        EXPECT_EQ(s->GetGroup(), ambience ? "ambience" : "sounds");
+        EXPECT_EQ(s->IsStreamed(), ambience);
+        EXPECT_EQ(s->IsLooped(), ambience);
+    }
+    sounds.Shutdown();
 }

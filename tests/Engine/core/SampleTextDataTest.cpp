@@ -30,6 +30,32 @@ TEST_F(SampleTextData, StringTableHasTheWindowTitle) {
     EXPECT_EQ(loc.GetText("common_back"), u"Cancel");
 }
 
+// German has a folder of its own and a few texts; the rest of its table shows the English
+// texts, redirects included, and a language without a folder falls back to English whole.
+TEST_F(SampleTextData, GermanShowsItsFewTextsAndEnglishForTheRest) {
+    struct Case {
+        const char* locale;
+        const char* language;
+        const char* id;
+        std::u16string expected;
+    };
+    for (const Case& c : {Case{"de", "de", "common_cancel", u"Abbrechen"}, Case{"de", "de", "map_back", u"Zur\u00FCck"},
+                          Case{"de", "de", "common_back", u"Abbrechen"},
+                          Case{"de", "de", "common_window_title", u"Morvane: Collector's Edition"},
+                          Case{"de", "de", "sg_1_hints", u"Food keeps the workers going; wood opens the road."},
+                          Case{"fr", "en", "common_cancel", u"Cancel"}, Case{"en", "en", "map_back", u"Back"}}) {
+        config.SetString("locale", c.locale);
+        QVX::CLocalization loc;
+        loc.Init(&cache, &fs, &config);
+        loc.Load("xml/strings.xml");
+        EXPECT_EQ(loc.GetLanguage(), c.language) << c.locale;
+        EXPECT_EQ(loc.GetText(c.id), c.expected) << c.locale << " " << c.id;
+        // The preloader's seal is named through "%LOCALE%": each chosen language has its picture.
+        EXPECT_TRUE(fs.FileExists("localization/" + loc.GetLanguage() + "/images/level_preloader/seal.png"))
+            << c.language;
+    }
+}
+
 TEST_F(SampleTextData, EveryListedFontIsBakedWithLatinAndCyrillic) {
     QVX::CFontManager fonts;
     fonts.Init(&cache);

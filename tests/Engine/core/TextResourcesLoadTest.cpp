@@ -156,3 +156,17 @@ TEST(FontManagerLoad, ListAndDescriptionsComeThroughTheCache) {
     EXPECT_EQ(RefCount(s.cache, "xml/fonts.xml"), 0);
     EXPECT_EQ(RefCount(s.cache, "fonts/main.xml"), 0);
 }
+
+// A configuration that names no locale reads as English, also when language folders exist
+// (an empty language would show "default_text" everywhere).
+TEST(LocalizationLoad, AConfigurationWithoutALocaleReadsAsEnglish) {
+    TempDir dir;
+    dir.Write("Resources/xml/strings.xml", kStrings);
+    dir.Write("Resources/localization/de/readme.txt", "x");
+    Services s(dir);
+    QVX::CLocalization loc;
+    loc.Init(&s.cache, &s.fs, &s.config);
+    loc.Load("xml/strings.xml");
+    EXPECT_EQ(loc.GetLanguage(), "en");
+    EXPECT_EQ(loc.GetText("hello"), u"Hello");
+}

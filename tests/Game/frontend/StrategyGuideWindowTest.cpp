@@ -55,6 +55,10 @@ protected:
         pugi::xml_node table = doc.document_element().child("strings");
         for (const auto& [id, text] : extra) {
             pugi::xml_node s = table.find_child_by_attribute("s", "key", id);
+            if (!text) {  // no text: the id leaves the table
+                table.remove_child(s);
+                continue;
+            }
             if (!s) {
                 s = table.append_child("s");
                 s.append_attribute("key") = id;
@@ -188,7 +192,7 @@ TEST_F(StrategyGuideWindowTest, TheStartStockListsTheNonZeroAmountsFromTheBalanc
 // The table's "no hints" text, whatever it reads, and a level without a hints id both hide the
 // hints; before, only the literal "default_text" did, so a table saying "No hints yet" showed it.
 TEST_F(StrategyGuideWindowTest, ALevelWithoutHintsHidesThemAndMovesTheStrategyUp) {
-    WithStrings({{"default_text", "No hints yet"}, {"sg_44_hints", "No hints yet"}});
+    WithStrings({{"default_text", "No hints yet"}, {"sg_44_hints", "No hints yet"}, {"sg_43_hints", nullptr}});
     Guide* guide = Guide::GetInstance();
     for (int level : {kSpareLevel, kOtherSpareLevel}) {
         SCOPED_TRACE(level);
