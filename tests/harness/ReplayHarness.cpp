@@ -34,7 +34,8 @@
 // guards, the companion, the master, the guard towers and the ifrits did, the dialogues shown,
 // the boosters worn at the end and the profile's finds (each such event is also written to the
 // error stream with its turn). --frames writes one line a turn: a digest of the draw calls the
-// turn made.
+// turn made. Every run tells, as error lines on the console, each text of a missing string id,
+// each placeholder picture drawn and each sound played that no loaded list has.
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -48,6 +49,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <set>
 #include <typeinfo>
 #include <vector>
 
@@ -60,6 +62,11 @@
 #include "core/ImageCodec.h"
 #include "core/StringUtils.h"
 #include "core/FakeTimeManager.h"
+#include "core/EngineServices.h"
+#include "core/Localization.h"
+#include "core/Logger.h"
+#include "core/Texture.h"
+#include "core/TextureManager.h"
 #include "core/GameApplication.h"
 #include "core/Vector.h"
 #include "frontend/LoaderThread.h"
@@ -89,6 +96,7 @@
 #include "platform/GLRenderDevice.h"
 #include "platform/RecordingRenderDevice.h"
 #include "ui/CheckboxWidget.h"
+#include "ui/ImageWidget.h"
 #include "ui/InputTextWidget.h"
 #include "ui/TextWidget.h"
 
@@ -612,6 +620,68 @@ void WatchLevel(SLevelWatch& watch, CSceneDuskmoor& scene, int turn) {
     }
 }
 
+// ---- clean play: what the sample game must never show, told as errors ("ERROR: replay: ...")
+// for the test scripts, which fail on any error line: a text of a missing string id, a
+// placeholder picture drawn, a sound played that no list has. Each is told once.
+int g_turn = 0;
+
+void TellFault(const std::string& what) {
+    static std::set<std::string> told;
+    if (told.insert(what).second) QVX::GetLog().WriteError("replay: turn " + std::to_string(g_turn) + ": " + what);
+}
+
+// "scene/window/text": the names of the widget and those above it, for the message.
+std::string WidgetPath(const CBaseWidget* widget) {
+    std::string path;
+    for (const CBaseWidget* w = widget; w; w = w->GetParent()) {
+        const std::string name = w->GetName().empty() ? "#" + std::to_string(w->GetTag()) : w->GetName();
+        path = path.empty() ? name : name + "/" + path;
+    }
+    return path;
+}
+
+void WatchTexts(const CBaseWidget* widget, const std::u16string& missing) {
+    if (const auto* text = dynamic_cast<const QVX::stratum::ui::CTextWidget*>(widget)) {
+        const std::u16string shown = text->GetText();
+        if (shown.find(missing) != std::u16string::npos)
+            TellFault("the text " + WidgetPath(widget) + " shows a missing string id: \"" + QVX::Utf16ToUtf8(shown) + "\"");
+    }
+    for (const CBaseWidget* child : widget->GetChildren()) WatchTexts(child, missing);
+}
+
+// The images holding the placeholder texture, to name what a placeholder draw came from.
+void NamePlaceholders(const CBaseWidget* widget, const QVX::CTexture* placeholder, int& named) {
+    if (const auto* image = dynamic_cast<const QVX::stratum::ui::CImageWidget*>(widget))
+        if (const QVX::CTextureResource* texture = image->GetTextureResource(); texture && texture->texture == placeholder) {
+            ++named;
+            TellFault("the image " + WidgetPath(widget) + " draws the placeholder for \"" + image->GetTexturePath() + "\"");
+        }
+    for (const CBaseWidget* child : widget->GetChildren()) NamePlaceholders(child, placeholder, named);
+}
+
+void WatchCleanPlay(const QVX::platform::CRecordingRenderDevice& device) {
+    const QVX::SEngineServices& services = QVX::SEngineServices::Get();
+    CBaseWidget* root = CScenesManager::GetInstance().GetRoot();
+    if (!root) return;
+    if (services.strings) WatchTexts(root, services.strings->GetDefaultText());
+    const QVX::CTexture* placeholder = services.textures ? services.textures->GetDefaultTexture() : nullptr;
+    if (!placeholder || placeholder->GetHandle() == 0) return;
+    for (const auto& draw : device.GetDrawCalls()) {
+        // A list's clip is written into the stencil with the placeholder; that is no picture.
+        if (draw.texture != placeholder->GetHandle() || draw.stencil == QVX::platform::StencilMode::WriteMask) continue;
+        int named = 0;
+        NamePlaceholders(root, placeholder, named);
+        if (named == 0) TellFault("a placeholder picture is drawn");
+        return;
+    }
+}
+
+void ListenForUnknownSounds(QVX::CGameApplication& app) {
+    app.GetSound().SetUnknownSoundListener(
+        [](const std::string& name) { TellFault("the sound \"" + name + "\" is in no sound list"); });
+}
+// ---- end clean play ----
+
 // A scene's class name: scenes without a layout have no widget name.
 std::string SceneClass(const CBaseWidget& scene) {
     const char* mangled = typeid(scene).name();
@@ -762,6 +832,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     app->LoadEngine();
+    ListenForUnknownSounds(*app);
     // ---- notices: the level records were made before the trophy and find windows, which would
     // stand modal over the level and take its clicks; until they are recorded with them, they stay
     // off there. A start run has them as the program does.
@@ -826,6 +897,8 @@ int main(int argc, char** argv) {
             }
         }
         if (frames.is_open()) frames << turn << ' ' << Digest(device->GetDrawCalls(), 0) << '\n';
+        g_turn = turn;
+        WatchCleanPlay(*device);
         Observe(state, level, start);
         state.turns = turn;
         if (turn == kWarmUpTurns) {

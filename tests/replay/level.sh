@@ -3,12 +3,18 @@
 # in the normal mode and a fresh save folder: the level is won with three stars, and the profile
 # read back from the folder keeps them. A file beside the record named <record>.expect may ask
 # more of the report's last line, one "name=value" (exactly) or "name>=value" (at least) a line.
+# The level plays clean: its console has no fault (clean.sh).
 #   level.sh <replay_harness> <record> <level>
 set -euo pipefail
 harness="$1" record="$2" level="$3"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-end="$(XDG_DATA_HOME="$work" "$harness" replay "$record" --level "$level" | tail -1)"
+source "$(dirname "$0")/clean.sh"
+mkdir -p "$work/home"
+XDG_DATA_HOME="$work/home" "$harness" replay "$record" --level "$level" >"$work/stdout" 2>"$work/stderr" || {
+  cat "$work/stdout" "$work/stderr" | tail -20; echo "FAIL: the harness failed on level $level"; exit 1; }
+cat "$work/stderr" >&2
+end="$(tail -1 "$work/stdout")"
 echo "level $level: $end"
 case "$end" in
   *"level=$level won=1 stars=3 saved_stars=3"*) ;;
@@ -31,4 +37,5 @@ if [ -f "$expect" ]; then
     fi
   done < "$expect"
 fi
+expect_clean "level $level" "$work/stdout" "$work/stderr" || exit 1
 echo "level $level replay: ok"

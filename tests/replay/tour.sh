@@ -5,11 +5,13 @@
 # stars (through level 2, opened from the win window and left from its pause window), back to
 # the title and the quit. The frames listed in tour.pictures ("<turn> <png>", the
 # pictures in tour/) match their reference pictures; MORVANE_UPDATE_REFERENCE=1 rewrites them.
+# The tour plays clean: its console has no fault (clean.sh).
 #   tour.sh <replay_harness> <replays folder>
 set -euo pipefail
 harness="$1" data="$2"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/clean.sh"
 cd "$work"
 fail() { echo "FAIL: $*"; exit 1; }
 field() { if [[ " $1 " =~ \ $2=([^ ]*)\  ]]; then echo "${BASH_REMATCH[1]}"; fi; }
@@ -22,7 +24,10 @@ while read -r turn png; do
   asked=$((asked + 1))
 done < "$data/tour.pictures"
 mkdir -p home
-end="$(XDG_DATA_HOME="$work/home" "$harness" replay "$data/tour.rec" --start "${pictures[@]}" | tail -1)"
+XDG_DATA_HOME="$work/home" "$harness" replay "$data/tour.rec" --start "${pictures[@]}" >stdout 2>stderr ||
+  { tail -20 stdout stderr; fail "the harness failed on the tour"; }
+cat stderr >&2
+end="$(tail -1 stdout)"
 echo "tour: $end"
 want="CSceneSplash>CScenePreloader>CSceneTitle>CSceneMap>CSceneDuskmoor>CSceneDuskmoor>CSceneMap>CSceneTitle"
 [ "$(field "$end" scenes)" = "$want" ] || fail "the scenes were not $want"
@@ -31,4 +36,5 @@ want="CSceneSplash>CScenePreloader>CSceneTitle>CSceneMap>CSceneDuskmoor>CSceneDu
 [[ ",$(field "$end" saved_stars)," == *",1:3,"* ]] || fail "the profile's file does not keep three stars for level 1"
 [ "$(field "$end" pictures)" = "$asked" ] && [ "$(field "$end" pictures_failed)" = 0 ] ||
   fail "not every frame matched its reference picture (the refused ones are in the log above)"
+expect_clean "the tour" stdout stderr || exit 1
 echo "tour: ok"
