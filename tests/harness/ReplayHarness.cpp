@@ -28,7 +28,10 @@
 // shown shared dialog (no click without one). "<turn> key down|up <key>" presses or releases a
 // key (a virtual-key number, a letter or digit, or enter, escape, backspace, tab, space, left,
 // right, delete); "<turn> type <text>" types the rest of the line, a character a turn pair
-// (down, then up the next turn). A start run reports the scenes it went through, the current
+// (down, then up the next turn). "<turn> wait worker|idle <max turns>" holds the lines after it
+// (their turns move on with it) until no order waits for a worker and a worker ("worker") or
+// every worker ("idle") is free, at most that long (a recording only: the record keeps the
+// turns the clicks were made). A start run reports the scenes it went through, the current
 // profile and the stars its file keeps. A level's report also counts the producers that
 // never finished a cycle, the persons a funicular carried, the goals left and the stock, what the
 // guards, the companion, the master, the guard towers and the ifrits did, the dialogues shown,
@@ -67,6 +70,7 @@
 #include "core/Logger.h"
 #include "core/Texture.h"
 #include "core/TextureManager.h"
+#include "core/TextureResource.h"
 #include "core/GameApplication.h"
 #include "core/Vector.h"
 #include "frontend/LoaderThread.h"
@@ -89,6 +93,7 @@
 #include "gameplay/ConfirmWindow.h"
 #include "gameplay/DialogWindow.h"
 #include "gameplay/GameBoosterManager.h"
+#include "gameplay/GameActionManager.h"
 #include "objects/BaseBuilding.h"
 #include "objects/IfritPathObject.h"
 #include "managers/ScenesManager.h"
@@ -118,7 +123,7 @@ constexpr int kLevelEndTurns = 6000;
 
 struct SAction {
     int turn = 0;
-    // move, down, up (the pointer), keydown, keyup.
+    // move, down, up (the pointer), keydown, keyup, wait (idle; key holds its most turns).
     std::string kind;
     std::string widget;
     int key = 0;
@@ -250,12 +255,18 @@ bool ReadScript(const std::string& path, std::vector<SAction>& actions) {
         std::istringstream words(line);
         SAction a;
         if (!(words >> a.turn >> a.kind) || a.turn <= kWarmUpTurns)
-            return fail("<turn> move|down|up <target>, <turn> key down|up <key> or <turn> type <text>");
+            return fail("<turn> move|down|up <target>, <turn> key down|up <key>, <turn> type <text> or <turn> wait worker|idle <max>");
         if (a.kind == "key") {
             std::string how, key;
             if (!(words >> how >> key) || (how != "down" && how != "up") || !(a.key = KeyOf(key)))
                 return fail("<turn> key down|up <key>");
             a.kind = "key" + how;
+            actions.push_back(a);
+        } else if (a.kind == "wait") {
+            std::string what;
+            if (!(words >> what >> a.key) || (what != "idle" && what != "worker") || a.key <= 0)
+                return fail("<turn> wait worker|idle <max turns>");
+            a.widget = what;
             actions.push_back(a);
         } else if (a.kind == "type") {
             std::string text;
@@ -682,6 +693,17 @@ void ListenForUnknownSounds(QVX::CGameApplication& app) {
 }
 // ---- end clean play ----
 
+// ---- waits: no order waiting for a worker, and one worker or all of them free ----
+bool WorkersFree(bool all) {
+    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    if (!scene || scene->IsWaitingForStart()) return false;
+    if (const CGameActionManager* orders = scene->GetActionManager(); orders && !orders->GetQueue().empty()) return false;
+    const auto& workers = scene->GetField().GetWorkers();
+    const auto free = [](const IFieldPerson* w) { return w->IsFree(); };
+    return all ? std::all_of(workers.begin(), workers.end(), free) : std::any_of(workers.begin(), workers.end(), free);
+}
+// ---- end waits ----
+
 // A scene's class name: scenes without a layout have no widget name.
 std::string SceneClass(const CBaseWidget& scene) {
     const char* mangled = typeid(scene).name();
@@ -866,6 +888,8 @@ int main(int argc, char** argv) {
     // ---- end start-up load ----
     SState state;
     size_t nextAction = 0;
+    // The turns the waits held the script so far, and the current wait's.
+    int held = 0, waited = 0;
     int endTurn = -1;
     bool levelAsked = false;
     bool levelExtended = false;
@@ -911,7 +935,24 @@ int main(int argc, char** argv) {
             replay.StartReplay();
         }
         if (mode == "record") {
-            while (nextAction < actions.size() && actions[nextAction].turn == turn) Pointer(*app, actions[nextAction++]);
+            while (nextAction < actions.size() && actions[nextAction].turn + held == turn) {
+                const SAction& a = actions[nextAction];
+                if (a.kind == "wait") {
+                    if (!WorkersFree(a.widget == "idle") && waited < a.key) {
+                        ++waited;
+                        ++held;
+                        break;
+                    }
+                    if (waited >= a.key) std::fprintf(stderr, "turn %d: the workers were not free within %d turns\n", turn, a.key);
+                    waited = 0;
+                    ++nextAction;
+                    continue;
+                }
+                SAction moved = a;
+                moved.turn += held;
+                Pointer(*app, moved);
+                ++nextAction;
+            }
             if (nextAction == actions.size() && endTurn < 0) endTurn = turn + kSettleTurns;
         } else if (turn > kWarmUpTurns + 1 && !replay.IsReplaying() && endTurn < 0) {
             endTurn = turn + kSettleTurns;
