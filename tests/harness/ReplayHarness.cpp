@@ -30,7 +30,7 @@
 // right, delete); "<turn> type <text>" types the rest of the line, a character a turn pair
 // (down, then up the next turn). "<turn> wait worker|idle <max turns>" holds the lines after it
 // (their turns move on with it) until no order waits for a worker and a worker ("worker") or
-// every worker ("idle") is free, at most that long (a recording only: the record keeps the
+// every worker ("idle") is free and holds no order, at most that long (a recording only: the record keeps the
 // turns the clicks were made). A start run reports the scenes it went through, the current
 // profile and the stars its file keeps. A level's report also counts the producers that
 // never finished a cycle, the persons a funicular carried, the goals left and the stock, what the
@@ -699,7 +699,9 @@ bool WorkersFree(bool all) {
     if (!scene || scene->IsWaitingForStart()) return false;
     if (const CGameActionManager* orders = scene->GetActionManager(); orders && !orders->GetQueue().empty()) return false;
     const auto& workers = scene->GetField().GetWorkers();
-    const auto free = [](const IFieldPerson* w) { return w->IsFree(); };
+    // A worker walking to its order counts as free to the game (it may be given another); here
+    // it is free once it holds no order.
+    const auto free = [](const IFieldPerson* w) { return w->IsFree() && !w->GetActionTarget(); };
     return all ? std::all_of(workers.begin(), workers.end(), free) : std::any_of(workers.begin(), workers.end(), free);
 }
 // ---- end waits ----

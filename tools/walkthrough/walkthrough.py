@@ -162,6 +162,9 @@ def main(argv):
     if run.returncode != 0:
         sys.stdout.write(run.stdout)
         return 1
+    if " won=1 " not in f" {report[0]} ":
+        print("walkthrough: the level was not won; the record is written for a look")
+        return 1
     return 0
 
 
