@@ -51,23 +51,6 @@ Shader ItemIcon(bool key) {
     };
 }
 
-// The level scripts' custom goals: the hero's feat (a five-pointed star) and the old map (a
-// parchment with a red cross), 24 px.
-Shader GoalIcon(bool star) {
-    return [star](int x, int y, int w, int h) -> uint32_t {
-        const float u = (x + 0.5f) / w - 0.5f, v = (y + 0.5f) / h - 0.5f;
-        if (star) {
-            const float r = std::hypot(u, v), a = std::atan2(v, u);
-            const float edge = 0.2f + 0.22f * std::fabs(std::cos(2.5f * a + 1.5708f));
-            return r < edge ? 0xFFF0C030u : 0;
-        }
-        if (std::fabs(u) > 0.42f || std::fabs(v) > 0.32f) return 0;
-        if (std::fabs(std::fabs(u - 0.1f) - std::fabs(v + 0.05f)) < 0.04f && std::fabs(v + 0.05f) < 0.12f)
-            return 0xFFC02020u;
-        return std::fabs(u) > 0.38f || std::fabs(v) > 0.28f ? 0xFF806030u : 0xFFE8D8A8u;
-    };
-}
-
 }  // namespace
 
 bool WriteInventoryImages(const std::filesystem::path& folder) {
@@ -79,7 +62,5 @@ bool WriteInventoryImages(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder / "tools", made);
     ok &= WritePng(folder / "tools" / "key.png", 24, 24, ItemIcon(true));
     ok &= WritePng(folder / "tools" / "herb.png", 24, 24, ItemIcon(false));
-    ok &= WritePng(folder / "tools" / "hero_feat.png", 24, 24, GoalIcon(true));
-    ok &= WritePng(folder / "tools" / "old_map.png", 24, 24, GoalIcon(false));
     return ok;
 }
