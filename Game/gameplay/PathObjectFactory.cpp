@@ -51,3 +51,10 @@ QVX::stratum::ui::CBaseWidget* CPathObjectFactory::CreateByName(const std::strin
     if (it == m_creators.end() || !it->second) return nullptr;
     return it->second();
 }
+
+std::vector<std::string> CPathObjectFactory::GetNames() const {
+    std::vector<std::string> names;
+    names.reserve(m_creators.size());
+    for (const auto& entry : m_creators) names.push_back(entry.first);
+    return names;
+}

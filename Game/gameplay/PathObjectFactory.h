@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace QVX::stratum::ui {
 class CBaseWidget;
@@ -26,6 +27,8 @@ public:
     bool IsKnown(const std::string& name) const { return m_creators.count(name) != 0; }
     bool IsRegistered(const std::string& name) const;
     size_t GetNamesCount() const { return m_creators.size(); }
+    // Every known name, registered or not, in name order.
+    std::vector<std::string> GetNames() const;
 
 private:
     CPathObjectFactory();

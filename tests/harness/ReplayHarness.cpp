@@ -187,7 +187,8 @@ struct SState {
 int Usage() {
     std::fprintf(stderr, "usage: replay_harness record <out> <script> | replay <in> [--frames <file>] "
                          "[--play-time <s>] [--level <n> | --start | --start-scene <name>] "
-                         "[--picture <turn> <png>] [--capture <turn> <png>] [--show <target>] [--turns <n>]\n");
+                         "[--picture <turn> <png>] [--capture <turn> <png>] [--show <target>] [--turns <n>] "
+                         "[--until-won]\n");
     return 2;
 }
 
@@ -758,6 +759,7 @@ int main(int argc, char** argv) {
     int level = 0;
     int leastTurns = 0;
     bool start = false;
+    bool untilWon = false;
     std::map<int, std::vector<SPicture>> pictures;
     int at = 3;
     if (mode == "record") {
@@ -772,6 +774,10 @@ int main(int argc, char** argv) {
         const int left = argc - at - 1;
         if (option == "--start") {
             start = true;
+            at += 1;
+        } else if (option == "--until-won") {
+            // A level's recording stops once the win window is up, so later clicks are left out.
+            untilWon = true;
             at += 1;
         } else if ((option == "--picture" || option == "--capture") && left >= 2) {
             const int turn = std::atoi(argv[at + 1]);
@@ -965,6 +971,9 @@ int main(int argc, char** argv) {
             levelExtended = true;
         }
         if (level > 0 && state.won && endTurn > turn + kSettleTurns) endTurn = turn + kSettleTurns;
+        // ---- record until won ----
+        if (untilWon && level > 0 && state.won && endTurn < 0) endTurn = turn + kSettleTurns;
+        // ---- end record until won ----
         if (endTurn >= 0 && endTurn < leastTurns) endTurn = leastTurns;
         if (turn == endTurn) break;
     }

@@ -62,5 +62,8 @@ bool WriteInventoryImages(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder / "tools", made);
     ok &= WritePng(folder / "tools" / "key.png", 24, 24, ItemIcon(true));
     ok &= WritePng(folder / "tools" / "herb.png", 24, 24, ItemIcon(false));
+    // The sample levels' own goal items (the hero's feats, the old map behind the crypt door).
+    ok &= WritePng(folder / "tools" / "hero_feat.png", 24, 24, ItemIcon(true));
+    ok &= WritePng(folder / "tools" / "old_map.png", 24, 24, ItemIcon(false));
     return ok;
 }

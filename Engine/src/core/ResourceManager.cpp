@@ -85,6 +85,14 @@ void CResourceManager::ReleaseUnused() {
     std::erase_if(m_forgotten, [](const std::unique_ptr<IResource>& r) { return r->m_refCount == 0; });
 }
 
+std::vector<std::string> CResourceManager::GetPaths() const {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::vector<std::string> paths;
+    paths.reserve(m_table.size());
+    for (const auto& entry : m_table) paths.push_back(entry.first);
+    return paths;
+}
+
 void CResourceManager::ForgetAll() {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     // Emptying the map alone would leave every held resource without an owner.

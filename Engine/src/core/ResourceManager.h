@@ -44,6 +44,8 @@ public:
     static ResourceType GetResourceType(const std::string& path);
 
     size_t GetCount() const;
+    // The paths of the resources cached now (forgotten ones not included), in path order.
+    std::vector<std::string> GetPaths() const;
     // Forgotten resources that someone still holds.
     size_t GetForgottenCount() const;
 

@@ -26,7 +26,7 @@ bool CSound::Load(const std::string& path, bool looped, bool streamed, float vol
 }
 
 bool CSound::OpenOgg(const std::string& path) {
-    // Kept for the sound's life: a stream decodes from these bytes while it plays.
+    // A stream keeps them for its life: it decodes from these bytes while it plays.
     m_file = m_manager.LoadFile(path);
     if (!m_file.data || m_file.size == 0) {
         m_file = {};
@@ -53,6 +53,9 @@ bool CSound::OpenOgg(const std::string& path) {
             const std::vector<uint8_t> pcm = m_decoder.ReadAll();
             if (!pcm.empty()) m_manager.GetDevice().SetBufferData(m_buffer, m_channels, pcm.data(), pcm.size(), m_frequency);
         }
+        // Played from the buffer from now on: the decoder's state and the file's bytes are not needed again.
+        m_decoder.Close();
+        m_file = {};
     }
     m_loaded = true;
     return true;

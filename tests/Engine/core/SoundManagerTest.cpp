@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -117,6 +118,7 @@ protected:
         auto it = files.find(path);
         if (it == files.end()) return {};
         auto bytes = std::make_shared<std::string>(it->second);
+        loaded[path] = bytes;
         return {reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), bytes};
     }
 
@@ -141,6 +143,8 @@ protected:
     uint32_t SourceOf(const std::string& name) { return manager.GetSound(name)->GetSource(); }
 
     std::map<std::string, std::string> files;
+    // The bytes handed out per path, seen without holding them.
+    std::map<std::string, std::weak_ptr<std::string>> loaded;
     std::atomic<bool> front{true};
     CSoundManager manager;
     CRecordingDevice* device = nullptr;
@@ -165,6 +169,18 @@ TEST_F(SoundManagerTest, WholeSoundRestartsOnItsSource) {
     PlayOut("tone", 3.0);
     EXPECT_EQ(SourceOf("tone"), 0u);
     EXPECT_EQ(manager.GetFreeSourceCount(), CSoundManager::kMaxSources);
+}
+
+// A whole sound plays from its buffer, so it keeps neither the file nor an open decoder; a stream
+// decodes from its file while it plays.
+TEST_F(SoundManagerTest, WholeSoundLetsGoOfItsFileWhileAStreamKeepsIt) {
+    Start();
+    List(R"(<sound name="tone" path="tone.ogg"/><sound name="long" path="long.ogg" streamed="1"/>)");
+    EXPECT_TRUE(loaded["tone.ogg"].expired());
+    EXPECT_FALSE(loaded["long.ogg"].expired());
+    manager.Play("tone");
+    EXPECT_NE(SourceOf("tone"), 0u);
+    EXPECT_TRUE(manager.IsPlaying("tone"));
 }
 
 TEST_F(SoundManagerTest, PlayingStreamIsLeftAlone) {

@@ -153,6 +153,11 @@ protected:
     int titles = 0;
 };
 
+// Every marker of the standard map open, in child order.
+constexpr const char* kAllLevels =
+    "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 "
+    "24 25 26 27 28 29 30 31 32 33 34 35 36 37 38 39 40 41 42 43 44 45";
+
 struct SPointerCase {
     const char* name;
     int lastOpen;
@@ -183,10 +188,10 @@ INSTANTIATE_TEST_SUITE_P(
     Sample, SceneMapPointerTest,
     ::testing::Values(SPointerCase {"new_profile", 0, false, 1, "1"},
                       SPointerCase {"five_won", 5, false, 6, "1 2 3 4 5 6"},
-                      SPointerCase {"twelve_won", 12, false, 13, "1 2 3 4 5 6"},
-                      SPointerCase {"fourteen_won", 14, false, 15, "1 2 3 4 5 6 15"},
-                      SPointerCase {"all_won_stays_at_the_cap", 45, false, 45, "1 2 3 4 5 6 15"},
-                      SPointerCase {"survey_before_level_10", 12, true, 9, "1 2 3 4 5 6"}),
+                      SPointerCase {"twelve_won", 12, false, 13, "1 2 3 4 5 6 7 8 9 10 11 12 13"},
+                      SPointerCase {"fourteen_won", 14, false, 15, "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15"},
+                      SPointerCase {"all_won_stays_at_the_cap", 45, false, 45, kAllLevels},
+                      SPointerCase {"survey_before_level_10", 12, true, 9, "1 2 3 4 5 6 7 8 9"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneMapTest, MarkersShowTheStarsOfTheProfilesModeAndTheNextLevelNone) {
@@ -272,7 +277,7 @@ TEST_F(SceneMapTest, TheSKeyOpensEveryMarkerWithThreeStarsButLeavesTheProfile) {
     scenes->OnKeyUp(84);
     EXPECT_EQ(OpenLevels(), "1");
     scenes->OnKeyUp(CSceneMap::kCheatKey);
-    EXPECT_EQ(OpenLevels(), "1 2 3 4 5 6 15");
+    EXPECT_EQ(OpenLevels(), kAllLevels);
     for (CMapMarker* marker : map->GetMarkers()) EXPECT_EQ(marker->GetShownStars(), 3) << marker->GetLevel();
     EXPECT_EQ(profile->GetLastOpenLevel(), 0);
 
@@ -369,8 +374,13 @@ TEST_F(SceneMapTest, AMissingTagIsReportedOnceAndTheMapGoesOn) {
 
 // ---- the sample maps ----
 
-TEST_F(SceneMapTest, TheSampleMapsHoldLevelNsMarkerAsChildNAndOneMarkerPerSampleLevel) {
-    for (auto [layout, folder] : {std::pair {CSceneMap::kLayout, "levels"}, std::pair {"xml/screens/map/map_lux.xml", "levels_lux"}}) {
+TEST_F(SceneMapTest, TheSampleMapsHoldLevelNsMarkerAsChildNAndAMarkerForEverySampleLevel) {
+    struct SSet {
+        const char* layout;
+        const char* folder;
+        int count;
+    };
+    for (auto [layout, folder, count] : {SSet {CSceneMap::kLayout, "levels", 45}, SSet {"xml/screens/map/map_lux.xml", "levels_lux", 15}}) {
         SCOPED_TRACE(layout);
         // Straight from the source tree: the test's files put a fixture over the lux map.
         static QVX::CTextureManager textures;
@@ -394,7 +404,9 @@ TEST_F(SceneMapTest, TheSampleMapsHoldLevelNsMarkerAsChildNAndOneMarkerPerSample
         const std::filesystem::path dir = std::filesystem::path(MORVANE_SOURCE_DIR) / "Resources/xml" / folder;
         if (std::filesystem::exists(dir))
             for (const auto& entry : std::filesystem::directory_iterator(dir)) levels.insert(std::stoi(entry.path().filename().string()));
-        EXPECT_EQ(markers, levels);
+        // Every level has its marker; a marker may wait for a level still to be made, but stays in the set.
+        for (int level : levels) EXPECT_TRUE(markers.count(level)) << level;
+        for (int level : markers) EXPECT_TRUE(level >= 1 && level <= count) << level;
         for (int tag : {CSceneMap::kCoverTag, CSceneMap::kNumberLayerTag, CSceneMap::kPointerTag})
             EXPECT_NE(root->GetChildByTag(tag, true), nullptr) << tag;
         for (int tag : {CSceneMap::kPlayTag, CSceneMap::kBackTag})

@@ -254,6 +254,29 @@ TEST_F(GameBonusManagerTest, AllThreeBonusesUsedInALevelAdvanceTheSecondTrophy) 
     EXPECT_FALSE(bar->IsUsed(0));
 }
 
+// Version 1 counts the level's used boosters with its bonuses; later versions count the
+// bonuses alone, up to "trophy_bonus_count".
+TEST_F(GameBonusManagerTest, WhatAdvancesTheSecondTrophyDependsOnTheVersion) {
+    const struct {
+        int version;
+        int threshold;  // "trophy_bonus_count" (3, the default, in the sample)
+        int boosters;
+        int trophy;  // after two bonuses
+    } cases[] = {{1, 3, 1, 1}, {1, 3, 0, 0}, {1, 2, 0, 0}, {2, 3, 1, 0}, {2, 2, 0, 1}, {3, 2, 5, 1}, {4, 3, 2, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("version " + std::to_string(c.version) + ", threshold " + std::to_string(c.threshold) +
+                     ", boosters " + std::to_string(c.boosters));
+        m_app.GetConfigStore().SetInt("morvane_version", c.version);
+        m_app.GetConfigStore().SetInt("trophy_bonus_count", c.threshold);
+        profile->trophies.clear();
+        bar->SetUsedBoosterCounter([n = c.boosters] { return n; });
+        bar->SetBonusType(0);
+        bar->ActivateBonus(0);
+        bar->ActivateBonus(1);
+        EXPECT_EQ(profile->trophies["trophy_23"], c.trophy);
+    }
+}
+
 TEST_F(GameBonusManagerTest, TheHoverAreasNameTheirBonusInTheInfoPanel) {
     bar->SetBonusType(0);
     ui::CBaseWidget* area = bar->GetSlot(1).hoverArea;

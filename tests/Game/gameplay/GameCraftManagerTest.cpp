@@ -2,12 +2,17 @@
 // through the stock and the inventory, opening and closing, and the input it holds while open.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CraftTestSupport.h"
 #include "OutputLines.h"
+#include "core/BasePlayer.h"
+#include "core/PlayersManager.h"
 #include "gameplay/GameCraftManager.h"
+#include "gameplay/GameProfile.h"
 #include "gameplay/LevelPreloader.h"
 #include "helpers/ActionQueue.h"
 #include "particles/EmmiterWidget.h"
@@ -318,5 +323,80 @@ TEST_F(GameCraftManagerTest, AnItemsCountOutOfRangeIsCutOrReadAsNone) {
     EXPECT_EQ(read[0].recipes[1].ingredients.size(), size_t(CCraftRecipes::kMaxIngredients));
     EXPECT_EQ(read[0].recipes[1].resultCount, 1);
 }
+
+// ---- what a craft records in the profile, by "morvane_version" ----
+
+class CraftProfile : public QVX::CBasePlayer, public IGameProfile {
+public:
+    void AddTrophyProgress(const std::string& id, int amount) override { trophies[id] += amount; }
+    void SetCraftPotionComplete(int index) override { potions.push_back(index); }
+    std::map<std::string, int> trophies;
+    std::vector<int> potions;
+};
+
+// Three professions of two recipes, each wood from one food, and a button for each profession.
+std::string ThreeProfessions() {
+    std::string out = "<elements>";
+    for (int p = 0; p < 3; ++p)
+        for (int r = 1; r <= 2; ++r) {
+            const std::string key = "profession_" + std::to_string(p) + "_craft_" + std::to_string(r);
+            out += "<element id=\"" + key + "_result\" type=\"string\" value=\"wood\"/>"
+                   "<element id=\"" + key + "_unlock_level\" type=\"int\" value=\"1\"/>"
+                   "<element id=\"" + key + "_items_count\" type=\"int\" value=\"1\"/>"
+                   "<element id=\"" + key + "_item_1\" type=\"string\" value=\"food\"/>"
+                   "<element id=\"" + key + "_item_1_count\" type=\"int\" value=\"1\"/>";
+        }
+    return out + "</elements>";
+}
+
+struct SCraftVersionCase {
+    const char* name;
+    int version;
+    int trophyProfession;  // "trophy_profession_id"
+    int profession;
+    int recipe;  // from 0
+    std::vector<int> potions;
+    int trophy26;
+};
+void PrintTo(const SCraftVersionCase& c, std::ostream* os) { *os << c.name; }
+
+class CraftVersionTest : public GameCraftManagerTest, public testing::WithParamInterface<SCraftVersionCase> {};
+
+// Version 1 brews its potions in profession 0; later versions in "trophy_profession_id"; only
+// version 3 counts the second recipe of profession 2 for trophy 26.
+TEST_P(CraftVersionTest, TheVersionDecidesThePotionProfessionAndTheTailorsTrophy) {
+    const SCraftVersionCase& c = GetParam();
+    std::string layout = kScene;
+    const std::string secondButton = R"(<object type="button" tag="111")";
+    layout.insert(layout.find(secondButton),
+                  R"(<object type="button" tag="112" anchor="HS_UR" hot_spot="HS_UR" x="-10" y="680" width="40" height="40" layer="7"><object type="particle" tag="0"/></object>)");
+    fs.files[CSceneDuskmoor::kLayoutPath] = layout;
+    fs.files[CCraftRecipes::kFile] = ThreeProfessions();
+    Config().SetInt(CCraftRecipes::kProfessionsKey, 3);
+    Config().SetInt(CCraftRecipes::kRecipesKey, 2);
+    Config().SetInt("morvane_version", c.version);
+    Config().SetInt("trophy_profession_id", c.trophyProfession);
+    auto owned = std::make_unique<CraftProfile>();
+    CraftProfile* profile = owned.get();
+    m_app.GetPlayers().SetPlayers({}, std::move(owned));
+    StartAt(1);
+    Stock().Add(E_RESOURCE_FOOD, 5);
+    ASSERT_NE(Profession(c.profession), nullptr);
+    Click(c.profession);
+    Craft(c.recipe);
+    EXPECT_EQ(Stock().GetCount(E_RESOURCE_FOOD), 4) << "the craft was made";
+    EXPECT_EQ(profile->potions, c.potions);
+    EXPECT_EQ(profile->trophies["trophy_26"], c.trophy26);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CraftVersionTest,
+    testing::Values(SCraftVersionCase{"v1_profession_0", 1, 1, 0, 1, {1}, 0},
+                    SCraftVersionCase{"v2_profession_0_not_the_configured", 2, 1, 0, 1, {}, 0},
+                    SCraftVersionCase{"v2_configured_profession", 2, 1, 1, 0, {0}, 0},
+                    SCraftVersionCase{"v3_tailors_second_recipe", 3, 2, 2, 1, {1}, 1},
+                    SCraftVersionCase{"v3_tailors_first_recipe", 3, 0, 2, 0, {}, 0},
+                    SCraftVersionCase{"v4_tailors_second_recipe", 4, 2, 2, 1, {1}, 0}),
+    [](const testing::TestParamInfo<SCraftVersionCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

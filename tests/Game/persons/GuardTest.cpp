@@ -451,6 +451,17 @@ TEST_F(GuardPostTest, ADeletedGuardLeavesItsPostWithoutAPerson) {
 
 // ---- depth and the NPC file ----
 
+// The first version's guards cast a shadow; later ones draw it in their clips.
+TEST_F(GuardTest, OnlyVersionOneGivesTheGuardAShadow) {
+    for (const int version : {1, 2, 3, 4}) {
+        SCOPED_TRACE(version);
+        m_app.GetConfigStore().SetInt("morvane_version", version);
+        CGuard* guard = Quiet<CGuard>();
+        EXPECT_EQ(guard->GetVersion(), version);
+        EXPECT_EQ(guard->GetShadow() != nullptr, version == 1);
+    }
+}
+
 TEST_F(GuardTest, GuardIsResortedAfterEightUnitsAndItsPostJustUnderIt) {
     CGuard* guard = Quiet<CGuard>();
     auto* post = dynamic_cast<CBaseWidget*>(guard->GetPost());

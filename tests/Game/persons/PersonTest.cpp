@@ -94,6 +94,24 @@ TEST_F(PersonTest, ScriptsSeeThePersonClassFromVersionFour) {
     EXPECT_TRUE(scripts.runs[0].asPerson);
 }
 
+// Before version 4 step scripts see the person as a plain widget.
+TEST_F(PersonTest, StepScriptsSeeThePersonClassOnlyFromVersionFour) {
+    for (const int version : {2, 3, 4}) {
+        SCOPED_TRACE(version);
+        m_app.GetConfigStore().SetInt("morvane_version", version);
+        const auto first = static_cast<int32_t>(Road().GetPoints().size());
+        Line({{0, 0, 0}, {10, 0, 0}});
+        HookPerson* person = MakePerson();
+        EXPECT_EQ(person->GetVersion(), version);
+        scripts.runs.clear();
+        person->PlaceAtPoint(first);
+        person->GoToPoint(first + 1);
+        person->Update(0.01f);
+        ASSERT_FALSE(scripts.runs.empty());
+        EXPECT_EQ(scripts.runs[0].asPerson, version == 4);
+    }
+}
+
 TEST_F(PersonTest, OneLargeFramePassesSeveralSegmentsInRouteOrderAndStopsPartWay) {
     Line({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}, {130, 0, 0}});
     HookPerson* person = MakePerson();

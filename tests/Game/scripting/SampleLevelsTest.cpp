@@ -57,7 +57,9 @@ TEST_F(SampleLevelsTest, LoadWithoutErrorsAndPutEverythingWhereTheFilesSay) {
         size_t points;
         size_t piles;
         size_t onLinks;
-    } levels[] = {{1, 12, 3, 1}, {2, 17, 9, 1}, {3, 46, 34, 0}, {4, 34, 17, 0}, {5, 35, 17, 0}, {6, 16, 8, 0}, {15, 80, 40, 7}};
+    } levels[] = {{1, 12, 3, 1}, {2, 17, 9, 1}, {3, 46, 34, 0}, {4, 34, 17, 0}, {5, 35, 17, 0}, {6, 16, 8, 0},
+                  {7, 14, 7, 1},  {8, 14, 7, 0},  {9, 21, 7, 0},  {10, 13, 6, 0}, {11, 18, 7, 0},  {12, 18, 7, 0},
+                  {13, 21, 10, 0}, {14, 16, 9, 0}, {15, 80, 40, 7}};
     for (const auto& level : levels) {
         SCOPED_TRACE(level.id);
         if (level.id != levels[0].id) {
@@ -205,6 +207,33 @@ TEST_F(SampleLevelsTest, Level15sScriptsRan) {
     QVX::stratum::scripting::CScriptManager::GetInstance().RunScript(
         nullptr, "g_Array['before_win']() print(g_Array['level'], g_Array['won'])");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "15\ttrue\n");
+}
+
+// The terraces' scripts: the skin turned to night before the objects, the ladder's foot and top,
+// the jump, and the terrace's goods on the upper field layer; the scarecrow field finishes by hand.
+TEST_F(SampleLevelsTest, Level9sTerraceAndLevel10sManualFinish) {
+    StartLevel(9);
+    const CField& field = scene->GetField();
+    EXPECT_EQ(field.GetSkin(), "night");
+    std::vector<int> types;
+    for (const SGamePoint* point : field.GetPoints())
+        if (point->type != 0 && point->type != 1 && point->type != 5) types.push_back(point->type);
+    EXPECT_EQ(types, (std::vector<int>{2, 3, 4}));
+    int upper = 0;
+    for (const IFieldObject* object : field.GetObjects()) {
+        if (object->GetFieldLayer() != 1) continue;
+        ++upper;
+        EXPECT_LT(object->GetPoint()->position.y, 400.0f) << object->GetResourceId();
+    }
+    EXPECT_EQ(upper, 3);
+    // The old track up the cliff (street point 3 to terrace point 9) is in the file, ignored.
+    EXPECT_FALSE(Lists(field.GetPoints()[3], field.GetPoints()[9]));
+    EXPECT_FALSE(scene->IsManualFinish());
+
+    scene = CSceneDuskmoor::Create();
+    made.push_back(scene);
+    StartLevel(10);
+    EXPECT_TRUE(scene->IsManualFinish());
 }
 
 // The buildings level's scripts: both cable links name the funicular and their stations, the
