@@ -30,8 +30,8 @@
 // right, delete); "<turn> type <text>" types the rest of the line, a character a turn pair
 // (down, then up the next turn). "<turn> wait worker|idle <max turns>" holds the lines after it
 // (their turns move on with it) until no order waits for a worker and a worker ("worker") or
-// every worker ("idle") is free and holds no order, at most that long (a recording only: the record keeps the
-// turns the clicks were made). A start run reports the scenes it went through, the current
+// every worker ("idle") is free and holds no order, at most that long (a recording only: the
+// record keeps the turns the clicks were made). A start run reports the scenes it went through, the current
 // profile and the stars its file keeps. A level's report also counts the producers that
 // never finished a cycle, the persons a funicular carried, the goals left and the stock, what the
 // guards, the companion, the master, the guard towers and the ifrits did, the dialogues shown,
@@ -49,10 +49,10 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
-#include <set>
 #include <typeinfo>
 #include <vector>
 
@@ -123,7 +123,8 @@ constexpr int kLevelEndTurns = 6000;
 
 struct SAction {
     int turn = 0;
-    // move, down, up (the pointer), keydown, keyup, wait (idle; key holds its most turns).
+    // move, down, up (the pointer), keydown, keyup, wait (widget "worker" or "idle", key its
+    // most turns).
     std::string kind;
     std::string widget;
     int key = 0;
@@ -256,7 +257,8 @@ bool ReadScript(const std::string& path, std::vector<SAction>& actions) {
         std::istringstream words(line);
         SAction a;
         if (!(words >> a.turn >> a.kind) || a.turn <= kWarmUpTurns)
-            return fail("<turn> move|down|up <target>, <turn> key down|up <key>, <turn> type <text> or <turn> wait worker|idle <max>");
+            return fail("<turn> move|down|up <target>, <turn> key down|up <key>, <turn> type <text> or "
+                        "<turn> wait worker|idle <max turns>");
         if (a.kind == "key") {
             std::string how, key;
             if (!(words >> how >> key) || (how != "down" && how != "up") || !(a.key = KeyOf(key)))
@@ -656,7 +658,8 @@ void WatchTexts(const CBaseWidget* widget, const std::u16string& missing) {
     if (const auto* text = dynamic_cast<const QVX::stratum::ui::CTextWidget*>(widget)) {
         const std::u16string shown = text->GetText();
         if (shown.find(missing) != std::u16string::npos)
-            TellFault("the text " + WidgetPath(widget) + " shows a missing string id: \"" + QVX::Utf16ToUtf8(shown) + "\"");
+            TellFault("the text " + WidgetPath(widget) + " shows a missing string id: \"" + QVX::Utf16ToUtf8(shown) +
+                      "\"");
     }
     for (const CBaseWidget* child : widget->GetChildren()) WatchTexts(child, missing);
 }
@@ -664,9 +667,11 @@ void WatchTexts(const CBaseWidget* widget, const std::u16string& missing) {
 // The images holding the placeholder texture, to name what a placeholder draw came from.
 void NamePlaceholders(const CBaseWidget* widget, const QVX::CTexture* placeholder, int& named) {
     if (const auto* image = dynamic_cast<const QVX::stratum::ui::CImageWidget*>(widget))
-        if (const QVX::CTextureResource* texture = image->GetTextureResource(); texture && texture->texture == placeholder) {
+        if (const QVX::CTextureResource* texture = image->GetTextureResource();
+            texture && texture->texture == placeholder) {
             ++named;
-            TellFault("the image " + WidgetPath(widget) + " draws the placeholder for \"" + image->GetTexturePath() + "\"");
+            TellFault("the image " + WidgetPath(widget) + " draws the placeholder for \"" + image->GetTexturePath() +
+                      "\"");
         }
     for (const CBaseWidget* child : widget->GetChildren()) NamePlaceholders(child, placeholder, named);
 }
@@ -698,7 +703,8 @@ void ListenForUnknownSounds(QVX::CGameApplication& app) {
 bool WorkersFree(bool all) {
     CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
     if (!scene || scene->IsWaitingForStart()) return false;
-    if (const CGameActionManager* orders = scene->GetActionManager(); orders && !orders->GetQueue().empty()) return false;
+    if (const CGameActionManager* orders = scene->GetActionManager(); orders && !orders->GetQueue().empty())
+        return false;
     const auto& workers = scene->GetField().GetWorkers();
     // A worker walking to its order counts as free to the game (it may be given another); here
     // it is free once it holds no order.
@@ -951,7 +957,8 @@ int main(int argc, char** argv) {
                         ++held;
                         break;
                     }
-                    if (waited >= a.key) std::fprintf(stderr, "turn %d: the workers were not free within %d turns\n", turn, a.key);
+                    if (waited >= a.key)
+                        std::fprintf(stderr, "turn %d: the workers were not free within %d turns\n", turn, a.key);
                     waited = 0;
                     ++nextAction;
                     continue;
