@@ -4,7 +4,10 @@
 #include <mutex>
 #include <string>
 
+#include "core/EngineServices.h"
+#include "core/GameApplication.h"
 #include "core/Logger.h"
+#include "core/SoundManager.h"
 #include "editor/SceneEditor.h"
 #include "frontend/AnimationScene.h"
 #include "frontend/Comics.h"
@@ -185,6 +188,22 @@ void RegisterScenes(CScenesManager& scenes) {
                    [&scenes](const std::string& name) { scenes.ChangeScene(name); });
 }
 
+namespace {
+
+// Only the preloader's thread loads the sounds list. A start on another scene (a level started
+// directly, the title, the map) loads it here, or the game would play sounds it does not know.
+void LoadSoundsPastThePreloader(const std::string& start) {
+    if (start == CSceneSplash::kSceneName || start == CScenePreloader::kSceneName) return;
+    // An application given a sounds list of its own has loaded it already.
+    if (!QVX::g_pApplication || !QVX::g_pApplication->GetSoundsPath().empty()) return;
+    QVX::CSoundManager* sounds = QVX::SEngineServices::Get().sounds;
+    if (!sounds) return;
+    sounds->LoadSounds(CLoaderThread::kSoundsFile);
+    CLoaderThread::ApplyGroupVolumes();
+}
+
+}  // namespace
+
 void OnApplicationInit() {
     // First: the scenes and their layouts run scripts.
     QVX::stratum::scripting::CScriptManager::GetInstance().Init();
@@ -208,6 +227,7 @@ void OnApplicationInit() {
     InstallFrontEndWindows();
     std::string start;
     if (QVX::g_pApplication) QVX::g_pApplication->GetConfigStore().GetString("start_scene", start);
+    LoadSoundsPastThePreloader(start);
     // ---- map: a start on the lux set's map ----
     if (start == kLuxMapStart) {
         CSceneMap* map = CSceneMap::Create();

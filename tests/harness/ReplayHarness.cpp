@@ -32,13 +32,17 @@
 // shown shared dialog (no click without one). "<turn> key down|up <key>" presses or releases a
 // key (a virtual-key number, a letter or digit, or enter, escape, backspace, tab, space, left,
 // right, delete); "<turn> type <text>" types the rest of the line, a character a turn pair
-// (down, then up the next turn). A start run reports the scenes it went through, the current
+// (down, then up the next turn). "<turn> wait worker|idle <max turns>" holds the lines after it
+// (their turns move on with it) until no order waits for a worker and a worker ("worker") or
+// every worker ("idle") is free and holds no order, at most that long (a recording only: the
+// record keeps the turns the clicks were made). A start run reports the scenes it went through, the current
 // profile and the stars its file keeps. A level's report also counts the producers that
 // never finished a cycle, the persons a funicular carried, the goals left and the stock, what the
 // guards, the companion, the master, the guard towers and the ifrits did, the dialogues shown,
 // the boosters worn at the end and the profile's finds (each such event is also written to the
 // error stream with its turn). --frames writes one line a turn: a digest of the draw calls the
-// turn made.
+// turn made. Every run tells, as error lines on the console, each text of a missing string id,
+// each placeholder picture drawn and each sound played that no loaded list has.
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -49,6 +53,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -64,6 +69,12 @@
 #include "core/ImageCodec.h"
 #include "core/StringUtils.h"
 #include "core/FakeTimeManager.h"
+#include "core/EngineServices.h"
+#include "core/Localization.h"
+#include "core/Logger.h"
+#include "core/Texture.h"
+#include "core/TextureManager.h"
+#include "core/TextureResource.h"
 #include "core/GameApplication.h"
 #include "core/Vector.h"
 #include "frontend/LoaderThread.h"
@@ -86,6 +97,7 @@
 #include "gameplay/ConfirmWindow.h"
 #include "gameplay/DialogWindow.h"
 #include "gameplay/GameBoosterManager.h"
+#include "gameplay/GameActionManager.h"
 #include "objects/BaseBuilding.h"
 #include "objects/IfritPathObject.h"
 #include "managers/ScenesManager.h"
@@ -93,6 +105,7 @@
 #include "platform/GLRenderDevice.h"
 #include "platform/RecordingRenderDevice.h"
 #include "ui/CheckboxWidget.h"
+#include "ui/ImageWidget.h"
 #include "ui/InputTextWidget.h"
 #include "ui/TextWidget.h"
 
@@ -114,7 +127,8 @@ constexpr int kLevelEndTurns = 6000;
 
 struct SAction {
     int turn = 0;
-    // move, down, up (the pointer), keydown, keyup.
+    // move, down, up (the pointer), keydown, keyup, wait (widget "worker" or "idle", key its
+    // most turns).
     std::string kind;
     std::string widget;
     int key = 0;
@@ -247,12 +261,19 @@ bool ReadScript(const std::string& path, std::vector<SAction>& actions) {
         std::istringstream words(line);
         SAction a;
         if (!(words >> a.turn >> a.kind) || a.turn <= kWarmUpTurns)
-            return fail("<turn> move|down|up <target>, <turn> key down|up <key> or <turn> type <text>");
+            return fail("<turn> move|down|up <target>, <turn> key down|up <key>, <turn> type <text> or "
+                        "<turn> wait worker|idle <max turns>");
         if (a.kind == "key") {
             std::string how, key;
             if (!(words >> how >> key) || (how != "down" && how != "up") || !(a.key = KeyOf(key)))
                 return fail("<turn> key down|up <key>");
             a.kind = "key" + how;
+            actions.push_back(a);
+        } else if (a.kind == "wait") {
+            std::string what;
+            if (!(words >> what >> a.key) || (what != "idle" && what != "worker") || a.key <= 0)
+                return fail("<turn> wait worker|idle <max turns>");
+            a.widget = what;
             actions.push_back(a);
         } else if (a.kind == "type") {
             std::string text;
@@ -640,6 +661,85 @@ void WatchLevel(SLevelWatch& watch, CSceneDuskmoor& scene, int turn) {
     }
 }
 
+// ---- clean play: what the sample game must never show, told as errors ("ERROR: replay: ...")
+// for the test scripts, which fail on any error line: a text of a missing string id, a
+// placeholder picture drawn, a sound played that no list has. Each is told once.
+int g_turn = 0;
+
+void TellFault(const std::string& what) {
+    static std::set<std::string> told;
+    if (told.insert(what).second) QVX::GetLog().WriteError("replay: turn " + std::to_string(g_turn) + ": " + what);
+}
+
+// "scene/window/text": the names of the widget and those above it, for the message.
+std::string WidgetPath(const CBaseWidget* widget) {
+    std::string path;
+    for (const CBaseWidget* w = widget; w; w = w->GetParent()) {
+        const std::string name = w->GetName().empty() ? "#" + std::to_string(w->GetTag()) : w->GetName();
+        path = path.empty() ? name : name + "/" + path;
+    }
+    return path;
+}
+
+void WatchTexts(const CBaseWidget* widget, const std::u16string& missing) {
+    if (const auto* text = dynamic_cast<const QVX::stratum::ui::CTextWidget*>(widget)) {
+        const std::u16string shown = text->GetText();
+        if (shown.find(missing) != std::u16string::npos)
+            TellFault("the text " + WidgetPath(widget) + " shows a missing string id: \"" + QVX::Utf16ToUtf8(shown) +
+                      "\"");
+    }
+    for (const CBaseWidget* child : widget->GetChildren()) WatchTexts(child, missing);
+}
+
+// The images holding the placeholder texture, to name what a placeholder draw came from.
+void NamePlaceholders(const CBaseWidget* widget, const QVX::CTexture* placeholder, int& named) {
+    if (const auto* image = dynamic_cast<const QVX::stratum::ui::CImageWidget*>(widget))
+        if (const QVX::CTextureResource* texture = image->GetTextureResource();
+            texture && texture->texture == placeholder) {
+            ++named;
+            TellFault("the image " + WidgetPath(widget) + " draws the placeholder for \"" + image->GetTexturePath() +
+                      "\"");
+        }
+    for (const CBaseWidget* child : widget->GetChildren()) NamePlaceholders(child, placeholder, named);
+}
+
+void WatchCleanPlay(const QVX::platform::CRecordingRenderDevice& device) {
+    const QVX::SEngineServices& services = QVX::SEngineServices::Get();
+    CBaseWidget* root = CScenesManager::GetInstance().GetRoot();
+    if (!root) return;
+    if (services.strings) WatchTexts(root, services.strings->GetDefaultText());
+    const QVX::CTexture* placeholder = services.textures ? services.textures->GetDefaultTexture() : nullptr;
+    if (!placeholder || placeholder->GetHandle() == 0) return;
+    for (const auto& draw : device.GetDrawCalls()) {
+        // A list's clip is written into the stencil with the placeholder; that is no picture.
+        if (draw.texture != placeholder->GetHandle() || draw.stencil == QVX::platform::StencilMode::WriteMask) continue;
+        int named = 0;
+        NamePlaceholders(root, placeholder, named);
+        if (named == 0) TellFault("a placeholder picture is drawn");
+        return;
+    }
+}
+
+void ListenForUnknownSounds(QVX::CGameApplication& app) {
+    app.GetSound().SetUnknownSoundListener(
+        [](const std::string& name) { TellFault("the sound \"" + name + "\" is in no sound list"); });
+}
+// ---- end clean play ----
+
+// ---- waits: no order waiting for a worker, and one worker or all of them free ----
+bool WorkersFree(bool all) {
+    CSceneDuskmoor* scene = CSceneDuskmoor::GetCurrent();
+    if (!scene || scene->IsWaitingForStart()) return false;
+    if (const CGameActionManager* orders = scene->GetActionManager(); orders && !orders->GetQueue().empty())
+        return false;
+    const auto& workers = scene->GetField().GetWorkers();
+    // A worker walking to its order counts as free to the game (it may be given another); here
+    // it is free once it holds no order.
+    const auto free = [](const IFieldPerson* w) { return w->IsFree() && !w->GetActionTarget(); };
+    return all ? std::all_of(workers.begin(), workers.end(), free) : std::any_of(workers.begin(), workers.end(), free);
+}
+// ---- end waits ----
+
 // A scene's class name: scenes without a layout have no widget name.
 std::string SceneClass(const CBaseWidget& scene) {
     const char* mangled = typeid(scene).name();
@@ -800,6 +900,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     app->LoadEngine();
+    ListenForUnknownSounds(*app);
     // ---- notices: the level records were made before the trophy and find windows, which would
     // stand modal over the level and take its clicks; until they are recorded with them, they stay
     // off there. A start run has them as the program does.
@@ -833,6 +934,8 @@ int main(int argc, char** argv) {
     // ---- end start-up load ----
     SState state;
     size_t nextAction = 0;
+    // The turns the waits held the script so far, and the current wait's.
+    int held = 0, waited = 0;
     int endTurn = -1;
     bool levelAsked = false;
     bool levelExtended = false;
@@ -864,6 +967,8 @@ int main(int argc, char** argv) {
             }
         }
         if (frames.is_open()) frames << turn << ' ' << Digest(device->GetDrawCalls(), 0) << '\n';
+        g_turn = turn;
+        WatchCleanPlay(*device);
         Observe(state, level, start);
         state.turns = turn;
         if (turn == completeSetTurn) CompleteStandardSet();
@@ -877,7 +982,25 @@ int main(int argc, char** argv) {
             replay.StartReplay();
         }
         if (mode == "record") {
-            while (nextAction < actions.size() && actions[nextAction].turn == turn) Pointer(*app, actions[nextAction++]);
+            while (nextAction < actions.size() && actions[nextAction].turn + held == turn) {
+                const SAction& a = actions[nextAction];
+                if (a.kind == "wait") {
+                    if (!WorkersFree(a.widget == "idle") && waited < a.key) {
+                        ++waited;
+                        ++held;
+                        break;
+                    }
+                    if (waited >= a.key)
+                        std::fprintf(stderr, "turn %d: the workers were not free within %d turns\n", turn, a.key);
+                    waited = 0;
+                    ++nextAction;
+                    continue;
+                }
+                SAction moved = a;
+                moved.turn += held;
+                Pointer(*app, moved);
+                ++nextAction;
+            }
             if (nextAction == actions.size() && endTurn < 0) endTurn = turn + kSettleTurns;
         } else if (turn > kWarmUpTurns + 1 && !replay.IsReplaying() && endTurn < 0) {
             endTurn = turn + kSettleTurns;

@@ -4,6 +4,7 @@
 # read back from the folder keeps them. A file beside the record named <record>.expect may ask
 # more of the report's last line, one "name=value" (exactly) or "name>=value" (at least) a line.
 # A level of the lux set is named lux_<n> and played with --lux.
+# The level plays clean: its console has no fault (clean.sh).
 #   level.sh <replay_harness> <record> <level | lux_level>
 set -euo pipefail
 harness="$1" record="$2" level="$3"
@@ -11,7 +12,12 @@ set_flags=()
 if [[ "$level" == lux_* ]]; then level="${level#lux_}" set_flags=(--lux); fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-end="$(XDG_DATA_HOME="$work" "$harness" replay "$record" --level "$level" "${set_flags[@]}" | tail -1)"
+source "$(dirname "$0")/clean.sh"
+mkdir -p "$work/home"
+XDG_DATA_HOME="$work/home" "$harness" replay "$record" --level "$level" "${set_flags[@]}" >"$work/stdout" 2>"$work/stderr" || {
+  cat "$work/stdout" "$work/stderr" | tail -20; echo "FAIL: the harness failed on level $level"; exit 1; }
+cat "$work/stderr" >&2
+end="$(tail -1 "$work/stdout")"
 echo "level $3: $end"
 case "$end" in
   *"level=$level won=1 stars=3 saved_stars=3"*) ;;
@@ -34,4 +40,5 @@ if [ -f "$expect" ]; then
     fi
   done < "$expect"
 fi
+expect_clean "level $level" "$work/stdout" "$work/stderr" || exit 1
 echo "level $level replay: ok"

@@ -7,12 +7,21 @@ set -euo pipefail
 harness="$1" source="$2"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/clean.sh"
 cd "$work"
 # The pictures here are compared, never rewritten.
 unset MORVANE_UPDATE_REFERENCE
 fail() { echo "FAIL: $*"; exit 1; }
 # Each run in a save folder of its own unless it names one.
-run() { local home="$work/home$RANDOM$RANDOM"; mkdir -p "$home"; XDG_DATA_HOME="$home" "$harness" "$@" | tail -1; }
+# Every run plays clean (clean.sh).
+run() {
+  local home="$work/home$RANDOM$RANDOM"
+  mkdir -p "$home"
+  XDG_DATA_HOME="$home" "$harness" "$@" >"$home/stdout" 2>"$home/stderr"
+  cat "$home/stderr" >&2
+  expect_clean "the run '$*'" "$home/stdout" "$home/stderr" || exit 1
+  tail -1 "$home/stdout"
+}
 field() { if [[ " $1 " =~ \ $2=([^ ]*)\  ]]; then echo "${BASH_REMATCH[1]}"; fi; }
 
 # The configured start scene is where a start run begins.

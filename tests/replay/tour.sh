@@ -10,11 +10,13 @@
 # reference pictures; MORVANE_UPDATE_REFERENCE=1 rewrites them.
 # Recorded with the same turn for --complete-set:
 #   XDG_DATA_HOME=$(mktemp -d) replay_harness record tour.rec tour.script --start --complete-set 3620
+# The tour plays clean: its console has no fault (clean.sh).
 #   tour.sh <replay_harness> <replays folder>
 set -euo pipefail
 harness="$1" data="$2"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/clean.sh"
 cd "$work"
 fail() { echo "FAIL: $*"; exit 1; }
 field() { if [[ " $1 " =~ \ $2=([^ ]*)\  ]]; then echo "${BASH_REMATCH[1]}"; fi; }
@@ -27,7 +29,10 @@ while read -r turn png; do
   asked=$((asked + 1))
 done < "$data/tour.pictures"
 mkdir -p home
-end="$(XDG_DATA_HOME="$work/home" "$harness" replay "$data/tour.rec" --start --complete-set 3620 "${pictures[@]}" | tail -1)"
+XDG_DATA_HOME="$work/home" "$harness" replay "$data/tour.rec" --start --complete-set 3620 "${pictures[@]}" >stdout 2>stderr ||
+  { tail -20 stdout stderr; fail "the harness failed on the tour"; }
+cat stderr >&2
+end="$(tail -1 stdout)"
 echo "tour: $end"
 standard="CSceneSplash>CScenePreloader>CSceneTitle>CSceneMap>CSceneDuskmoor>CSceneDuskmoor>CSceneMap>CSceneTitle"
 want="$standard>CSceneMap>CSceneTitle>CSceneMap>CSceneDuskmoor>CSceneDuskmoor>CSceneMap>CSceneTitle"
@@ -38,4 +43,5 @@ want="$standard>CSceneMap>CSceneTitle>CSceneMap>CSceneDuskmoor>CSceneDuskmoor>CS
 [ "$(field "$end" saved_lux_stars)" = "1:3" ] || fail "the profile's file does not keep three stars for lux level 1 alone"
 [ "$(field "$end" pictures)" = "$asked" ] && [ "$(field "$end" pictures_failed)" = 0 ] ||
   fail "not every frame matched its reference picture (the refused ones are in the log above)"
+expect_clean "the tour" stdout stderr || exit 1
 echo "tour: ok"

@@ -4,7 +4,7 @@
 The road is a 10 x 8 grid of points: every row is a two-way street, four columns are two-way
 avenues, three more columns have one-way lanes going down, and a few diagonal links the editor
 has switched off (ignore="true"). Forty piles: most stand on points, seven on links (two of them
-share one link). Run it from the repository root; the output is committed.
+share one link), written after them by percent. Run it from the repository root; the output is committed.
 """
 import sys
 
@@ -77,11 +77,15 @@ def main():
     w("</points>\n<objects>\n")
     specials = {HOUSE, HERO, FINISH}
     on_points = [p for p in range(COLS * ROWS) if (sum(divmod(p, COLS)) % 2 == 1) and p not in specials][:33]
-    # (p1, p2, percent); the last two share one link, written in the order 0.7, 0.3.
+    # (p1, p2, percent, pile); the last two share one link. The editor keeps objects sorted by
+    # percent (objects on points count 0), so they are written in that order, each pile keeping
+    # the kind it had when they were listed as here.
     on_links = [(pid(0, 2), pid(0, 3), 0.5), (pid(1, 6), pid(1, 7), 0.4), (pid(4, 1), pid(5, 1), 0.5),
                 (pid(4, 8), pid(5, 8), 0.6), (pid(6, 4), pid(6, 5), 0.5), (pid(7, 5), pid(7, 6), 0.7),
                 (pid(7, 5), pid(7, 6), 0.3)]
-    for a, b, _ in on_links:
+    on_links = sorted(((a, b, percent, PILES[(33 + k) % len(PILES)]) for k, (a, b, percent) in enumerate(on_links)),
+                      key=lambda link: link[2])
+    for a, b, _, _ in on_links:
         assert any(to == b and not ignore for to, ignore in links[a]), (a, b)
     n = 0
     for p in on_points:
@@ -89,10 +93,10 @@ def main():
         init = ' init="this:SetVisible(true)"' if n % 10 == 0 else ""
         w(f'  <object type="{PILES[n % len(PILES)]}" point="{p}" x="{x + 4}" y="{y - 6}" ox="0" oy="0"{init}/>\n')
         n += 1
-    for a, b, percent in on_links:
+    for a, b, percent, pile in on_links:
         (ax, ay), (bx, by) = pos(a), pos(b)
         x, y = ax + (bx - ax) * percent, ay + (by - ay) * percent
-        w(f'  <object type="{PILES[n % len(PILES)]}" p1="{a}" p2="{b}" percent="{percent}" x="{x:g}" y="{y:g}"'
+        w(f'  <object type="{pile}" p1="{a}" p2="{b}" percent="{percent}" x="{x:g}" y="{y:g}"'
           ' ox="0" oy="0"/>\n')
         n += 1
     assert n == 40

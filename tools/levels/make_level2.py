@@ -70,8 +70,8 @@ def build():
     for box_type, p in enumerate(boxes):
         road.on_point("resource_box", p, 2, -6, box_type=box_type)
     road.on_point("resource_food_tree", tree, 0, -10)
-    road.on_link("lux_collection", street[3], street[4], 0.5, collection_id="collection_crates")
     road.on_point("lux_sticker", sticker, 0, -4, sticker_id="sticker_cacao")
+    road.on_link("lux_collection", street[3], street[4], 0.5, collection_id="collection_crates")
     return road
 
 

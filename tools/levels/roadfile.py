@@ -43,6 +43,10 @@ class Road:
         return len(self.objects) - 1
 
     def write(self, out, generator, before_init="", after_init="", finish=""):
+        # The editor saves objects stably sorted by percent (objects on points count 0): in that
+        # order a save keeps every object's index, which the replays click.
+        keys = [float(o.get("percent", 0)) if "p1" in o else 0.0 for o in self.objects]
+        assert keys == sorted(keys), "objects on points first, then objects on links by percent: " + str(keys)
         w = out.write
         w('<?xml version="1.0" encoding="utf-8"?>\n')
         w(f"<!-- Written by {generator}. -->\n<points>\n")

@@ -9,7 +9,7 @@
 //                                      (five faces), windows/frame.png and cursor.png
 //   sampleimages <folder> atlas_button the four faces of a button to be packed into an atlas
 //   sampleimages <folder> controls     slider_base.png, slider_fill.png, the knob's four faces
-//                                      (knob/) and a nine-slice thumb (thumb/normal.png)
+//                                      (knob/) and a nine-slice thumb (thumb/: normal, over, clicked)
 //   sampleimages <folder> field        under an images folder: the field objects' piles,
 //                                      selectors and progress bar (FieldImages.h)
 //   sampleimages <folder> hud          the in-game HUD's goal separator and bar (task/) and the
@@ -253,12 +253,18 @@ bool WriteControls(const std::filesystem::path& folder) {
     ok &= WritePng(folder / "knob" / "over.png", 24, 24, Knob(0xFFFFFFC0u));
     ok &= WritePng(folder / "knob" / "clicked.png", 24, 24, Knob(0xFFA0A0A0u));
     ok &= WritePng(folder / "knob" / "disabled.png", 24, 24, Knob(0xFF707070u));
-    // A rounded bar whose 2-pixel rim keeps its shape when stretched.
+    // A rounded bar whose 2-pixel rim keeps its shape when stretched; the slider's button asks
+    // for its over and pressed faces too, lighter and darker.
     std::filesystem::create_directories(folder / "thumb");
-    ok &= WritePng(folder / "thumb" / "normal.png", 12, 12, [](int x, int y, int w, int h) -> uint32_t {
-        if ((x == 0 || x == w - 1) && (y == 0 || y == h - 1)) return 0;
-        return x < 2 || y < 2 || x >= w - 2 || y >= h - 2 ? 0xFF404040u : 0xFFC0C0C0u;
-    });
+    const struct {
+        const char* name;
+        uint32_t fill;
+    } thumbs[] = {{"normal.png", 0xFFC0C0C0u}, {"over.png", 0xFFE0E0E0u}, {"clicked.png", 0xFFA0A0A0u}};
+    for (const auto& thumb : thumbs)
+        ok &= WritePng(folder / "thumb" / thumb.name, 12, 12, [fill = thumb.fill](int x, int y, int w, int h) -> uint32_t {
+            if ((x == 0 || x == w - 1) && (y == 0 || y == h - 1)) return 0;
+            return x < 2 || y < 2 || x >= w - 2 || y >= h - 2 ? 0xFF404040u : fill;
+        });
     return ok;
 }
 

@@ -152,6 +152,12 @@ void CSoundManager::Play(const std::string& name) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     auto it = m_sounds.find(name);
     if (it != m_sounds.end()) it->second->Play();
+    else if (m_loaded && m_unknownListener) m_unknownListener(name);
+}
+
+void CSoundManager::SetUnknownSoundListener(UnknownSoundListener listener) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_unknownListener = std::move(listener);
 }
 
 void CSoundManager::Stop(const std::string& name) {

@@ -62,8 +62,11 @@ public:
     SoundBatch DecodeSounds(const std::string& path);
     void AddSounds(SoundBatch batch);
 
-    // An unknown name plays nothing.
+    // An unknown name plays nothing; once the lists are loaded, it is told to the listener
+    // (a test run that must play only listed sounds sets one).
     virtual void Play(const std::string& name);
+    using UnknownSoundListener = std::function<void(const std::string& name)>;
+    void SetUnknownSoundListener(UnknownSoundListener listener);
     virtual void Stop(const std::string& name);
     // True when the named sound holds a source that is playing or paused.
     bool IsPlaying(const std::string& name);
@@ -108,6 +111,7 @@ private:
     std::map<std::string, float> m_groupVolumes;
     FileLoader m_loader;
     ForegroundTest m_isForeground;
+    UnknownSoundListener m_unknownListener;
     // Guards the sounds, the pool and the device; recursive because a sound takes its
     // source from the pool while the manager already holds the lock.
     std::recursive_mutex m_mutex;

@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "TempDir.h"
 #include "platform/OpenALAudioDevice.h"
@@ -276,6 +277,19 @@ TEST_F(SoundManagerTest, FirstDefinitionOfANameWins) {
     EXPECT_EQ(click->GetGroup(), "sounds");
     ASSERT_NE(manager.GetSound("door"), nullptr);
     EXPECT_FLOAT_EQ(manager.GetSound("door")->GetVolume(), 1.0f);
+}
+
+// A name no list has is told to the listener, but only once lists are loaded (before, every
+// name is unknown); known names are not.
+TEST_F(SoundManagerTest, UnknownNamesAreToldToTheListenerOnceListsAreLoaded) {
+    Start();
+    std::vector<std::string> told;
+    manager.SetUnknownSoundListener([&told](const std::string& name) { told.push_back(name); });
+    manager.Play("early");
+    List(R"(<sound name="tone" path="tone.ogg"/>)");
+    manager.Play("tone");
+    manager.Play("missing");
+    EXPECT_EQ(told, std::vector<std::string>{"missing"});
 }
 
 // Decoded sounds wait outside the manager until they are added; a group volume set meanwhile

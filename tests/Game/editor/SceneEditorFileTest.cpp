@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -157,9 +159,15 @@ TEST_F(EditorTest, ScriptsAndSettingsComeBackFromASave) {
     EXPECT_EQ(Saved().rfind("<?xml version=\"1.0\"", 0), 0u) << "the declaration comes first";
 }
 
-// Every sample level: a load and a save, then the same again, write the same file, and lose
-// no road point and no object of the game's file.
+// Every sample level: a load and a save write the level's own file back byte for byte (so the
+// editor keeps every object's index the replays click), the same again writes the same file,
+// and no road point and no object of the game's file is lost. After a generator or a hand
+// edit, bring every level file to the editor's layout with
+//   MORVANE_UPDATE_LEVELS=1 ctest --test-dir build -R EverySampleLevelSavesTheSameFileTwice
+// (the test then writes its first save over each Resources/xml/levels*/N/path.xml).
 TEST_F(EditorTest, EverySampleLevelSavesTheSameFileTwice) {
+    const char* update = std::getenv("MORVANE_UPDATE_LEVELS");
+    const bool updating = update && *update && std::string(update) != "0";
     const std::filesystem::path resources = std::filesystem::path(MORVANE_SOURCE_DIR) / "Resources" / "xml";
     int levels = 0;
     for (const char* set : {"levels", "levels_lux"}) {
@@ -193,6 +201,12 @@ TEST_F(EditorTest, EverySampleLevelSavesTheSameFileTwice) {
             const std::filesystem::path written =
                 top.Path() / "xml" / set / std::to_string(id) / "path.xml";
             const std::string first = ReadWholeFile(written);
+            if (updating) {
+                std::ofstream(file, std::ios::binary) << first;
+            } else {
+                EXPECT_TRUE(first == ReadWholeFile(file))
+                    << "the editor does not write " << file.string() << " as it is; MORVANE_UPDATE_LEVELS=1 rewrites it";
+            }
             pugi::xml_document saved;
             ASSERT_TRUE(saved.load_string(first.c_str()));
             editor->LoadLevel(id, lux);
