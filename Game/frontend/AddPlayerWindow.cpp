@@ -25,6 +25,10 @@ CAddPlayerWindow* CAddPlayerWindow::GetShared() {
     return s_shared;
 }
 
+void CAddPlayerWindow::ReleaseShared() {
+    if (CAddPlayerWindow* window = std::exchange(s_shared, nullptr)) window->DestroyPersistent();
+}
+
 CAddPlayerWindow::~CAddPlayerWindow() {
     if (s_shared == this) s_shared = nullptr;
 }

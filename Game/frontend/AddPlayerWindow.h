@@ -25,6 +25,8 @@ public:
     static CAddPlayerWindow* Create();
     // The run's window, made on first use.
     static CAddPlayerWindow* GetShared();
+    // Gives up the run's window; the next GetShared makes a new one.
+    static void ReleaseShared();
 
     void Init() override;
     // Empties the entry and gives it the keys.

@@ -41,6 +41,13 @@ void CMusicPlaylist::Init() {
     Load(path);
 }
 
+void CMusicPlaylist::Reload() {
+    m_tracks.clear();
+    m_reportedEmpty = false;
+    m_initialised = false;
+    Init();
+}
+
 void CMusicPlaylist::Load(const std::string& path) {
     QVX::CResourceManager* cache = QVX::SEngineServices::Get().cache;
     if (!cache) {

@@ -18,6 +18,9 @@ public:
     // Reads the track list once: the root's first child and its "object" siblings, by "name".
     // Later calls keep what was read, so a playing track is never forgotten.
     void Init();
+    // Forgets the list and what played, then reads the configured list anew (a test's own
+    // configuration, the program's playlist having been read by an earlier one).
+    void Reload();
     // A random track other than `avoid`; with -1, nothing changes while the current one plays.
     // A list of one track plays it again; an empty list plays nothing.
     void Play(int32_t avoid);

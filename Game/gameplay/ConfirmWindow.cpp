@@ -20,17 +20,24 @@ constexpr float kTextScale = 0.9f;
 // A message wider than the box takes this share of the box's width.
 constexpr float kFittedShare = 0.8f;
 
+CConfirmWindow* g_shared = nullptr;
+
 }  // namespace
 
 CConfirmWindow* CConfirmWindow::Create() { return CreateWidget<CConfirmWindow>(); }
 
 CConfirmWindow* CConfirmWindow::GetShared() {
-    static CConfirmWindow* shared = nullptr;
-    if (!shared) shared = Create();
-    return shared;
+    if (!g_shared) g_shared = Create();
+    return g_shared;
 }
 
-CConfirmWindow::~CConfirmWindow() = default;
+void CConfirmWindow::ReleaseShared() {
+    if (CConfirmWindow* shared = std::exchange(g_shared, nullptr)) shared->DestroyPersistent();
+}
+
+CConfirmWindow::~CConfirmWindow() {
+    if (g_shared == this) g_shared = nullptr;
+}
 
 CBaseWidget* CConfirmWindow::Part(int tag, bool required) {
     CBaseWidget* part = GetChildByTag(tag, true);

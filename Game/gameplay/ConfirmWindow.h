@@ -31,8 +31,11 @@ public:
     static constexpr int32_t kRaisedLayer = 252831;
 
     static CConfirmWindow* Create();
-    // The one dialog every screen shares, created on first use; never deleted.
+    // The one dialog every screen shares, created on first use; the program keeps it to the end.
     static CConfirmWindow* GetShared();
+    // Gives up the shared dialog (its layout holds pictures of the cache it was made with); the
+    // next GetShared makes a new one.
+    static void ReleaseShared();
 
     void Init() override;
 

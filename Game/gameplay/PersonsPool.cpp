@@ -1,11 +1,14 @@
 #include "gameplay/PersonsPool.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/GameApplication.h"
 #include "core/Logger.h"
 #include "core/ValuesStore.h"
 #include "gameplay/FieldPerson.h"
+#include "ui/BaseWidget.h"
 #include "ui/WidgetTypeFactory.h"
 
 namespace {
@@ -23,15 +26,25 @@ IFieldPerson* MakePersistent(const char* type) {
     return person;
 }
 
+CPersonsPool* g_pool = nullptr;
+
 }  // namespace
 
 CPersonsPool* CPersonsPool::GetInstance() {
-    static CPersonsPool* pool = [] {
-        auto* made = new CPersonsPool;
-        made->Create();
-        return made;
-    }();
-    return pool;
+    if (!g_pool) {
+        g_pool = new CPersonsPool;
+        g_pool->Create();
+    }
+    return g_pool;
+}
+
+void CPersonsPool::ReleaseShared() {
+    CPersonsPool* pool = std::exchange(g_pool, nullptr);
+    if (!pool) return;
+    std::vector<IFieldPerson*> persons = pool->m_workers;
+    if (pool->m_morvane) persons.push_back(pool->m_morvane);
+    for (IFieldPerson* person : persons) person->GetWidget()->DestroyPersistent();
+    delete pool;
 }
 
 void CPersonsPool::Create() {

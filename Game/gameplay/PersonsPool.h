@@ -13,6 +13,9 @@ public:
 
     // Made and filled on first use.
     static CPersonsPool* GetInstance();
+    // Frees the pool and its persons (their pictures come from the cache they were made with);
+    // the next GetInstance makes and fills a new one.
+    static void ReleaseShared();
 
     CPersonsPool() = default;
     CPersonsPool(const CPersonsPool&) = delete;

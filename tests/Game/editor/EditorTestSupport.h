@@ -23,6 +23,7 @@
 #include "gameplay/Ballance.h"
 #include "gameplay/LevelScripts.h"
 #include "gameplay/ObjectsConfig.h"
+#include "gameplay/PersonsPool.h"
 #include "managers/EngineWidgetTypes.h"
 #include "objects/ObjectTypes.h"
 #include "persons/PersonTypes.h"
@@ -105,6 +106,8 @@ protected:
     }
     void TearDown() override {
         CSceneEditor::SetSceneSwitch(nullptr);
+        // The pooled persons took their looks from this test's cache.
+        CPersonsPool::ReleaseShared();
         WidgetTest::TearDown();
         ILevelScripts::Install(nullptr);
         cache->ReleaseUnused();

@@ -85,9 +85,9 @@ protected:
         services.fonts = &fonts;
         sounds.SetGroupVolume(kMusicVolume / 100.0f, "music");
 
-        // The shared dialog is process-wide: it takes this test's pictures and starts idle.
+        // The shared dialog is process-wide: made afresh, it takes this test's pictures and starts idle.
+        CConfirmWindow::ReleaseShared();
         dialog = CConfirmWindow::GetShared();
-        dialog->Init();
         scene = Make("scene");
         scene->SetSize(canvas);
         scene->SetCatchTouch(true);
@@ -101,8 +101,8 @@ protected:
         scene->AddChild(behind);
     }
     void TearDown() override {
-        if (dialog->GetParent()) dialog->GetParent()->RemoveChild(dialog);
-        dialog->DestroyChildren();
+        // Built on this test's cache, the shared dialog goes with it.
+        CConfirmWindow::ReleaseShared();
         WidgetTest::TearDown();
         cache.ReleaseUnused();
         QVX::g_pApplication = nullptr;

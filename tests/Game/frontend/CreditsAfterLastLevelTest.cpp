@@ -60,7 +60,7 @@ protected:
         CBallance::GetInstance()->Reload();
         CObjectsConfig::GetInstance()->Reload();
         InstallFrontEndWindows();
-        scenes->RegisterScene("map", [] {
+        RegisterTestScene("map", [] {
             CBaseWidget* map = CBaseWidget::Create();
             map->SetName("map");
             return map;
@@ -135,7 +135,9 @@ TEST_F(CreditsAfterLastLevelTest, WinningLevel45ShowsTheScrollingCreditsAndThenT
     EXPECT_EQ(dialog->GetParent(), credits);
     EXPECT_TRUE(dialog->IsShown());
     RunUntil(0.3f, [] { return false; });
-    ClickInScene(dialog->GetChildByTag(CConfirmWindow::kOkTag, true));
+    CBaseWidget* ok = dialog->GetChildByTag(CConfirmWindow::kOkTag, true);
+    ASSERT_NE(ok, nullptr);
+    ClickInScene(ok);
     RunUntil(0.5f, [] { return false; });
     EXPECT_EQ(dialog->GetParent(), nullptr);
     // The credits rise while the player reads them.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RecordingSounds.h"
@@ -34,6 +35,7 @@
 #include "frontend/SetupPlayers.h"
 #include "frontend/StickerWindow.h"
 #include "frontend/TrophyWindow.h"
+#include "gameplay/ConfirmWindow.h"
 #include "gameplay/FrontEndWindows.h"
 #include "managers/ScenesManager.h"
 #include "managers/WidgetRegistry.h"
@@ -96,8 +98,19 @@ protected:
         SFrontEndWindows::Clear();
         scenes->SetScene(nullptr);
         Run(0.1f);
+        // The program's manager and the shared dialog outlive the test: the next one finds
+        // neither this test's scenes and cursor output nor a dialog it left busy.
+        for (const std::string& name : testScenes) scenes->RegisterScene(name, nullptr);
+        scenes->SetSystemCursorOutput(nullptr);
+        CConfirmWindow::ReleaseShared();
         QVX::SEngineServices::Install(nullptr);
         QVX::g_pApplication = nullptr;
+    }
+
+    // A scene on the program's manager for this test only.
+    void RegisterTestScene(const std::string& name, CScenesManager::SceneCreator creator) {
+        testScenes.push_back(name);
+        scenes->RegisterScene(name, std::move(creator));
     }
 
     void Frame(float dt = kFrame) {
@@ -137,6 +150,7 @@ protected:
     CScenesManager* scenes = nullptr;
     CRunnerPlayer* profile = nullptr;
     std::vector<std::string> systemCursor;
+    std::vector<std::string> testScenes;
 };
 
 }  // namespace front_end_test

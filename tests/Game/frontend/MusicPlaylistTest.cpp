@@ -141,6 +141,21 @@ TEST_F(MusicPlaylistTest, InitRunsOnce) {
     EXPECT_TRUE(playlist.IsPlaying());
 }
 
+// Read before its list was configured, the playlist takes the list a reload finds, once.
+TEST_F(MusicPlaylistTest, AReloadReadsTheConfiguredListAfresh) {
+    playlist.Init();
+    EXPECT_EQ(playlist.GetCount(), 0);
+    fs.files["xml/music.xml"] = "<music><first name='track_a'/><object name='track_b'/></music>";
+    app.GetConfigStore().SetString(CMusicPlaylist::kConfigKey, "xml/music.xml");
+    playlist.Reload();
+    playlist.Play(-1);
+    ASSERT_TRUE(playlist.IsPlaying());
+    playlist.Reload();
+    EXPECT_EQ(playlist.GetTracks(), (std::vector<std::string>{"track_a", "track_b"}));
+    EXPECT_FALSE(playlist.IsPlaying());
+    EXPECT_EQ(playlist.GetCurrent(), -1);
+}
+
 TEST_F(MusicPlaylistTest, PlayWithoutAvoidLeavesAPlayingTrackAlone) {
     Load({"track_a", "track_b", "track_c"});
     playlist.Play(-1);

@@ -73,7 +73,7 @@ protected:
         scenes->SetScene(scene);
     }
     void TearDown() override {
-        // The shared windows outlive the test: closed, so the next test finds them idle.
+        // Closed first, so their callbacks have run.
         CConfirmWindow* dialog = CConfirmWindow::GetShared();
         for (int i = 0; i < 4 && dialog->IsBusy(); ++i) {
             if (dialog->IsShown()) dialog->Hide();
@@ -83,10 +83,9 @@ protected:
             CAddPlayerWindow::GetShared()->Hide();
             Run(0.4f);
         }
-        using QVX::stratum::ui::CBaseWidget;
-        for (CBaseWidget* shared : {static_cast<CBaseWidget*>(CConfirmWindow::GetShared()),
-                                    static_cast<CBaseWidget*>(CAddPlayerWindow::GetShared())})
-            if (shared->GetParent()) shared->GetParent()->RemoveChild(shared);
+        // A test may draw them from a cache of its own: they go while it lives.
+        CConfirmWindow::ReleaseShared();
+        CAddPlayerWindow::ReleaseShared();
         scenes->SetScene(nullptr);
         Run(0.1f);
         manager.reset();

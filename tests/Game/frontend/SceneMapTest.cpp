@@ -109,8 +109,8 @@ protected:
         CBallance::GetInstance()->Reload();
         CObjectsConfig::GetInstance()->Reload();
         InstallFrontEndWindows();
-        scenes->RegisterScene(CSceneMap::kSceneName, [] { return CSceneMap::Create(); });
-        scenes->RegisterScene("title", [this] {
+        RegisterTestScene(CSceneMap::kSceneName, [] { return CSceneMap::Create(); });
+        RegisterTestScene("title", [this] {
             ++titles;
             return CBaseWidget::Create();
         });

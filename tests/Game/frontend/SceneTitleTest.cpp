@@ -54,9 +54,11 @@ protected:
     void SetUp() override {
         FrontEndWindowTest::SetUp();
         app.GetConfigStore().SetString(CMusicPlaylist::kConfigKey, "xml/music/in_game.xml");
+        // The program's playlist may have been read by an earlier test without this list.
+        CMusicPlaylist::GetInstance().Reload();
         app.GetConfigStore().SetInt("morvane_version", 1);
         g_mapsMade = 0;
-        scenes->RegisterScene(CSceneMap::kSceneName, [] {
+        RegisterTestScene(CSceneMap::kSceneName, [] {
             ++g_mapsMade;
             return CSceneMap::Create();
         });

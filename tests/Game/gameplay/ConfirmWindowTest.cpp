@@ -64,11 +64,25 @@ protected:
         if (dialog->GetParent()) dialog->GetParent()->RemoveChild(dialog);
         dialog->SetPersistent(false);
         dialog->Destroy();
+        // The manager and the shared dialog outlive the test: later tests of the run meet
+        // neither this test's scenes nor a dialog built on its cache.
+        CConfirmWindow::ReleaseShared();
+        for (const std::string& name : registered) scenes->RegisterScene(name, nullptr);
         scenes->SetScene(nullptr);
         Run(0.1f);
         gl.cache.ReleaseUnused();
         QVX::SEngineServices::Install(nullptr);
         QVX::g_pApplication = nullptr;
+    }
+
+    // The program's scenes, on the program's manager, given up again at the end.
+    void RegisterProgramScenes() {
+        RegisterScenes(
+            [this](const std::string& name, CScenesManager::SceneCreator creator) {
+                registered.push_back(name);
+                scenes->RegisterScene(name, std::move(creator));
+            },
+            [this](const std::string& name) { scenes->ChangeScene(name); });
     }
 
     void Frame(float dt = 0.02f) {
@@ -120,6 +134,7 @@ protected:
     QVX::CGameApplication app;
     CScenesManager* scenes = nullptr;
     CConfirmWindow* dialog = nullptr;
+    std::vector<std::string> registered;
     std::vector<std::string> ran;
 };
 
@@ -337,7 +352,7 @@ TEST_F(ConfirmWindowTest, AWaitingQuestionOfAScreenThatWentIsDropped) {
 
 // The sample scene's question button asks through the shared dialog, over the scene.
 TEST_F(ConfirmWindowTest, TheSampleSceneAsksItsQuestionOverItself) {
-    RegisterScenes(*scenes);
+    RegisterProgramScenes();
     scenes->ChangeScene(CSampleScene::kSceneName);
     auto* scene = dynamic_cast<CSampleScene*>(scenes->GetScene());
     ASSERT_NE(scene, nullptr);
@@ -357,6 +372,25 @@ TEST_F(ConfirmWindowTest, TheSampleSceneAsksItsQuestionOverItself) {
     Run(0.3f);
     EXPECT_EQ(scene->GetAnswer(), "yes");
     EXPECT_EQ(shared->GetParent(), nullptr);
+}
+
+// Given up while on screen, the shared dialog leaves the tree and is freed; the next use gets a
+// new one.
+TEST_F(ConfirmWindowTest, AReleasedSharedDialogIsFreedAndMadeAfresh) {
+    CConfirmWindow* shared = CConfirmWindow::GetShared();
+    ASSERT_EQ(CConfirmWindow::GetShared(), shared);
+    shared->SetButtons(0, nullptr, nullptr);
+    shared->ShowRaised();
+    Run(0.1f);
+    ASSERT_EQ(shared->GetParent(), scenes->GetRoot());
+    CConfirmWindow::ReleaseShared();
+    Frame();
+    EXPECT_FALSE(CWidgetRegistry::GetInstance().IsLive(shared));
+    for (CBaseWidget* child : scenes->GetRoot()->GetChildren()) EXPECT_NE(child, shared);
+    CConfirmWindow* fresh = CConfirmWindow::GetShared();
+    EXPECT_TRUE(CWidgetRegistry::GetInstance().IsLive(fresh));
+    EXPECT_EQ(fresh->GetParent(), nullptr);
+    EXPECT_FALSE(fresh->IsBusy());
 }
 
 }  // namespace

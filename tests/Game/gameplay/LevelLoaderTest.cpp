@@ -89,14 +89,14 @@ protected:
         services.files = &fs;
         services.textures = &textures;
         QVX::g_pApplication = &m_app;
-        // Before the pool is first made, which it is once for the whole run.
+        // Before the pool is made (once for the whole program; once a test here).
         Config().SetInt("max_workers", 3);
         // The tables load once per run, and not inside a test's captured load.
         CBallance::GetInstance();
         CObjectsConfig::GetInstance();
         RegisterPersonTypes();
-        // The persons take their looks once per run, which these files lack: not inside a
-        // captured load.
+        // The persons take their looks when the pool is made, which these files lack: not
+        // inside a captured load.
         CPersonsPool* pool = CPersonsPool::GetInstance();
         if (pool->GetMorvane()) pool->GetMorvane()->ChangeSkin("xml/screens/game/morvane.xml");
         for (IFieldPerson* worker : pool->GetWorkers()) worker->ChangeSkin("xml/screens/game/worker.xml");
@@ -104,6 +104,8 @@ protected:
         scene = NewScene();
     }
     void TearDown() override {
+        // The pooled persons took their looks from this test's cache.
+        CPersonsPool::ReleaseShared();
         WidgetTest::TearDown();
         cache.ReleaseUnused();
         QVX::g_pApplication = nullptr;

@@ -147,6 +147,7 @@ protected:
         CTutorialWindow::ReleaseShared();
         CWinWindow::ReleaseShared();
         CPauseWindow::ReleaseShared();
+        CConfirmWindow::ReleaseShared();
         CSceneDuskmoor::SetSceneSwitch(nullptr);
         WidgetTest::TearDown();
         QVX::g_pApplication = nullptr;

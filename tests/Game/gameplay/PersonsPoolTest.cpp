@@ -79,4 +79,29 @@ TEST_F(PersonsPoolTest, ResetForLevelDetachesAndLeavesOnlyTheFirstWorkerInPlay) 
     EXPECT_EQ(pool.GetWorkers()[2]->GetJob(), 0);
 }
 
+// The program's pool, given up in a level's layer: its persons leave the layer and are freed,
+// and the next use fills a new pool.
+TEST_F(PersonsPoolTest, TheReleasedProgramPoolFreesItsPersonsAndIsMadeAnew) {
+    m_app.GetConfigStore().SetInt("max_workers", 2);
+    CPersonsPool::ReleaseShared();
+    CPersonsPool* shared = CPersonsPool::GetInstance();
+    ASSERT_EQ(shared->GetWorkers().size(), 2u);
+    std::vector<QVX::stratum::ui::CBaseWidget*> widgets{shared->GetMorvane()->GetWidget()};
+    for (IFieldPerson* worker : shared->GetWorkers()) widgets.push_back(worker->GetWidget());
+    for (QVX::stratum::ui::CBaseWidget* widget : widgets) layer->AddChild(widget);
+
+    CPersonsPool::ReleaseShared();
+    widget_test::CWidgetRegistry::GetInstance().Flush();
+    EXPECT_TRUE(layer->GetChildren().empty());
+    for (QVX::stratum::ui::CBaseWidget* widget : widgets)
+        EXPECT_FALSE(widget_test::CWidgetRegistry::GetInstance().IsLive(widget));
+
+    m_app.GetConfigStore().SetInt("max_workers", 1);
+    CPersonsPool* fresh = CPersonsPool::GetInstance();
+    ASSERT_NE(fresh->GetMorvane(), nullptr);
+    EXPECT_TRUE(widget_test::CWidgetRegistry::GetInstance().IsLive(fresh->GetMorvane()->GetWidget()));
+    EXPECT_EQ(fresh->GetWorkers().size(), 1u);
+    CPersonsPool::ReleaseShared();
+}
+
 }  // namespace

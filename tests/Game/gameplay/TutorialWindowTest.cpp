@@ -84,6 +84,8 @@ protected:
     }
     void TearDown() override {
         CTutorialWindow::ReleaseShared();
+        // The shared dialog was built from this test's files.
+        CConfirmWindow::ReleaseShared();
         if (ui::CBaseWidget* parent = panel->GetParent()) parent->RemoveChild(panel);
         panel->Unload();
         CraftTest::TearDown();

@@ -15,6 +15,7 @@
 #include "gameplay/Ballance.h"
 #include "gameplay/CraftWindow.h"
 #include "gameplay/PauseWindow.h"
+#include "gameplay/PersonsPool.h"
 #include "gameplay/WinWindow.h"
 #include "gameplay/GameCraftManager.h"
 #include "gameplay/ObjectsConfig.h"
@@ -51,7 +52,7 @@ protected:
         services.files = m_files.get();
         services.textures = &textures;
         QVX::g_pApplication = &m_app;
-        // Before the pool is first made, which it is once for the whole run.
+        // Before the pool is made (once for the whole program; once a test here).
         m_app.GetConfigStore().SetInt("max_workers", 3);
         m_app.GetConfigStore().SetInt("morvane_version", 4);
         // The tables load once per run, and not inside a test's captured load.
@@ -73,6 +74,8 @@ protected:
         CTutorialWindow::ReleaseShared();
         CWinWindow::ReleaseShared();
         CPauseWindow::ReleaseShared();
+        // So do the pooled persons: the next test makes its own.
+        CPersonsPool::ReleaseShared();
         WidgetTest::TearDown();
         m_cache->ReleaseUnused();
         QVX::g_pApplication = nullptr;
