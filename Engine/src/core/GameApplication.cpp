@@ -1,5 +1,6 @@
 #include "core/GameApplication.h"
 
+#include <thread>
 #include <utility>
 
 #include "platform/GLRenderDevice.h"
@@ -115,7 +116,13 @@ void CGameApplication::InstallServices() {
 bool CGameApplication::RunEngine() {
     m_requestedSize = m_windowedSize;
     m_screen.SetViewport(m_windowedSize, m_baseSize, m_requestedSize);
-    if (!m_operatingSystem->CreateMainWindow()) return false;
+    // The audio library starts while the display and GL libraries load; joined before the
+    // sound manager's Init.
+    std::thread audio;
+    if (m_resourceManager) audio = std::thread([this] { m_sound.OpenDeviceEarly(); });
+    const bool windowMade = m_operatingSystem->CreateMainWindow();
+    if (audio.joinable()) audio.join();
+    if (!windowMade) return false;
     m_timer->Init();
     SeedRand15(static_cast<unsigned>(static_cast<long long>(m_timer->GetTime())));
     if (platform::CWindow* window = m_operatingSystem->GetWindow()) {
