@@ -1,5 +1,6 @@
 #include "core/GameApplication.h"
 
+#include <thread>
 #include <utility>
 
 #include "platform/GLRenderDevice.h"
@@ -115,7 +116,19 @@ void CGameApplication::InstallServices() {
 bool CGameApplication::RunEngine() {
     m_requestedSize = m_windowedSize;
     m_screen.SetViewport(m_windowedSize, m_baseSize, m_requestedSize);
-    if (!m_operatingSystem->CreateMainWindow()) return false;
+    // The audio library starts and the fonts are read while the display and GL libraries load
+    // (neither needs the GL context); joined before the rest of the engine loads.
+    std::thread early;
+    if (m_resourceManager)
+        early = std::thread([this] {
+            m_sound.OpenDeviceEarly();
+            m_fonts.Init(m_resourceManager.get());
+            m_fonts.LoadFonts(m_fontsPath);
+            m_fontsLoaded = true;
+        });
+    const bool windowMade = m_operatingSystem->CreateMainWindow();
+    if (early.joinable()) early.join();
+    if (!windowMade) return false;
     m_timer->Init();
     SeedRand15(static_cast<unsigned>(static_cast<long long>(m_timer->GetTime())));
     if (platform::CWindow* window = m_operatingSystem->GetWindow()) {
@@ -172,8 +185,10 @@ SRenderViewport CGameApplication::GetRenderViewport() const {
 void CGameApplication::LoadEngine() {
     m_textures.Init();
     if (m_resourceManager) {
-        m_fonts.Init(m_resourceManager.get());
-        m_fonts.LoadFonts(m_fontsPath);
+        if (!std::exchange(m_fontsLoaded, false)) {
+            m_fonts.Init(m_resourceManager.get());
+            m_fonts.LoadFonts(m_fontsPath);
+        }
         m_textures.LoadAtlases(*m_fileSystem, *m_resourceManager, m_atlasesFolder);
         IOperatingSystem* os = m_operatingSystem.get();
         m_sound.Init(m_resourceManager.get(), [os] { return os->IsForeground(); });

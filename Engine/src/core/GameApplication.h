@@ -221,6 +221,8 @@ private:
     std::unique_ptr<CResourceManager> m_resourceManager;
     SEngineServices m_services;
     double m_drawAccumulator = 0.0;
+    // The fonts were read beside the window's creation; LoadEngine leaves them.
+    bool m_fontsLoaded = false;
     float m_drawDue = 0.0f;
     int m_debugBatchLimit = -1;
     std::function<void()> m_beforeShutdown;

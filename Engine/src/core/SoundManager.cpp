@@ -1,6 +1,7 @@
 #include "core/SoundManager.h"
 
 #include <chrono>
+#include <utility>
 #include <pugixml.hpp>
 
 #include "core/Logger.h"
@@ -27,14 +28,16 @@ CSoundManager::CSoundManager(std::unique_ptr<platform::IAudioDevice> device) : m
 CSoundManager::~CSoundManager() { Shutdown(); }
 
 void CSoundManager::Init(FileLoader loader, ForegroundTest isForeground, std::unique_ptr<platform::IAudioDevice> device) {
-    Shutdown();
+    // A device opened early is kept, unless Init is handed another.
+    const bool early = std::exchange(m_openedEarly, false) && !device && m_device->IsOpen();
+    if (!early) Shutdown();
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_loader = std::move(loader);
     m_isForeground = std::move(isForeground);
     if (device) m_device = std::move(device);
     m_stop = false;
     m_active = true;
-    if (!m_device->Open()) {
+    if (!early && !m_device->Open()) {
         platform::ConsolePrint(platform::ConsoleKind::Plain, "Default sound device not present");
         return;
     }
@@ -65,6 +68,12 @@ void CSoundManager::Init(CResourceManager* cache, ForegroundTest isForeground,
         };
     }
     Init(std::move(loader), std::move(isForeground), std::move(device));
+}
+
+void CSoundManager::OpenDeviceEarly() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_device->IsOpen()) return;
+    m_openedEarly = m_device->Open();
 }
 
 void CSoundManager::Shutdown() {

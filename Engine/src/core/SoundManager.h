@@ -53,6 +53,9 @@ public:
               std::unique_ptr<platform::IAudioDevice> device = nullptr);
     // Ends the focus thread, frees every sound and source, then closes the device.
     void Shutdown();
+    // Opens the device ahead of Init, which then keeps it, so a slow audio library can start
+    // on another thread while the window is made. The thread is joined before Init.
+    void OpenDeviceEarly();
 
     // Adds the list's sounds; a name already known keeps its first definition.
     void LoadSounds(const std::string& path);
@@ -104,6 +107,7 @@ private:
     std::unique_ptr<platform::IAudioDevice> m_device;
     std::atomic<bool> m_active{true};
     bool m_loaded = false;
+    bool m_openedEarly = false;
     std::map<std::string, std::unique_ptr<CSound>> m_sounds;
     std::vector<SSoundSource> m_pool;
     std::atomic<bool> m_stop{false};

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/Console.h"
+
 
 namespace QVX::platform {
 
@@ -87,6 +89,7 @@ void CGLRenderDevice::Release() {
         if (p.name) glDeleteProgram(p.name);
         p = {};
     }
+    for (bool& failed : m_spriteFailed) failed = false;
     m_effect = 0;
     m_boundProgram = 0;
     glDeleteBuffers(1, &m_vbo);
@@ -141,16 +144,11 @@ bool CGLRenderDevice::Create(int backBufferWidth, int backBufferHeight, std::str
             error = "OpenGL 3.3 is not available (version " + std::to_string(epoxy_gl_version()) + ")";
             return false;
         }
-        for (int i = 0; i < 4; ++i) {
-            const std::string fragment = std::string(kSpriteFragmentHead) + kSpriteFragmentBody[i];
-            if (!BuildProgram(kSpriteVertex, fragment.c_str(), m_sprites[i], error)) {
-                for (SProgram& p : m_sprites) {
-                    if (p.name) glDeleteProgram(p.name);
-                    p = {};
-                }
-                m_boundProgram = 0;
-                return false;
-            }
+        // The textured program proves the device; the other states build at their first draw,
+        // as the driver compiles each one at some cost and a screen may never use them.
+        if (!BuildSprite(kTexturedSprite, error)) {
+            m_boundProgram = 0;
+            return false;
         }
         glGenVertexArrays(1, &m_vao);
         glBindVertexArray(m_vao);
@@ -272,9 +270,23 @@ void CGLRenderDevice::UseProgram(ProgramHandle program) {
     m_effect = program != 0 && program <= m_programs.size() && m_programs[program - 1].name ? program : 0;
 }
 
+bool CGLRenderDevice::BuildSprite(int state, std::string& error) {
+    const std::string fragment = std::string(kSpriteFragmentHead) + kSpriteFragmentBody[state];
+    return BuildProgram(kSpriteVertex, fragment.c_str(), m_sprites[state], error);
+}
+
 CGLRenderDevice::SProgram& CGLRenderDevice::ProgramFor(bool textured) {
     if (m_effect) return m_programs[m_effect - 1];
-    return m_sprites[(textured ? 1 : 0) | (m_alphaTest ? 2 : 0)];
+    const int state = (textured ? 1 : 0) | (m_alphaTest ? 2 : 0);
+    if (!m_sprites[state].name && !m_spriteFailed[state]) {
+        std::string error;
+        if (!BuildSprite(state, error)) {
+            // Said once; the state's draws then use the textured program.
+            m_spriteFailed[state] = true;
+            ConsolePrint(ConsoleKind::Error, "ERROR: sprite program " + std::to_string(state) + ": " + error);
+        }
+    }
+    return m_sprites[state].name ? m_sprites[state] : m_sprites[kTexturedSprite];
 }
 
 void CGLRenderDevice::BindProgram(SProgram& p, bool textured) {

@@ -55,6 +55,7 @@ private:
     bool BuildProgram(const char* vs, const char* fs, SProgram& out, std::string& error);
     // The program of the effect in use, else the sprite program for the draw's state.
     SProgram& ProgramFor(bool textured);
+    bool BuildSprite(int state, std::string& error);
     void BindProgram(SProgram& program, bool textured);
     void DrainDeadTextures();
     void Release();
@@ -65,7 +66,9 @@ private:
     int m_maxTextureSide = 0;
     uint32_t m_vao = 0, m_vbo = 0, m_ibo = 0;
     // The sprite programs by state: bit 0 textured, bit 1 alpha test.
+    static constexpr int kTexturedSprite = 1;
     SProgram m_sprites[4];
+    bool m_spriteFailed[4] = {false, false, false, false};
     std::vector<SProgram> m_programs;  // handle = index + 1
     ProgramHandle m_effect = 0;
     uint32_t m_boundProgram = 0;

@@ -39,8 +39,14 @@ class CRecordingDevice : public IAudioDevice {
 public:
     explicit CRecordingDevice(bool openable = true) : m_real(QVX::platform::CreateOpenALAudioDevice()), m_openable(openable) {}
 
-    bool Open() override { return m_openable && m_real->Open(); }
-    void Close() override { m_real->Close(); }
+    bool Open() override {
+        ++opens;
+        return m_openable && m_real->Open();
+    }
+    void Close() override {
+        if (m_real->IsOpen()) ++closes;
+        m_real->Close();
+    }
     bool IsOpen() const override { return m_real->IsOpen(); }
     uint32_t CreateSource() override { return m_real->CreateSource(); }
     void DeleteSource(uint32_t s) override { m_real->DeleteSource(s); }
@@ -82,6 +88,8 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_calls.clear();
     }
+
+    std::atomic<int> opens{0}, closes{0};
 
 private:
     void Note(uint32_t s, const std::string& what) {
@@ -431,6 +439,31 @@ TEST_F(SoundManagerTest, NoDeviceRunsSilentAndSaysSoOnce) {
     EXPECT_EQ(out, "Default sound device not present\n");
     EXPECT_EQ(manager.GetSourceCount(), 0);
     EXPECT_FALSE(manager.IsPlaying("tone"));
+}
+
+// The application opens the device on a thread of its own while the window is made; Init then
+// keeps that device instead of closing and opening it again.
+TEST_F(SoundManagerTest, DeviceOpenedEarlyOnAnotherThreadIsKeptByInit) {
+    auto dev = std::make_unique<CRecordingDevice>();
+    CRecordingDevice* early = dev.get();
+    CSoundManager own(std::move(dev));
+    std::thread opener([&own] { own.OpenDeviceEarly(); });
+    opener.join();
+    EXPECT_EQ(early->opens.load(), 1);
+    own.Init([this](const std::string& path) { return Load(path); }, nullptr);
+    EXPECT_EQ(early->opens.load(), 1);
+    EXPECT_EQ(early->closes.load(), 0);
+    ASSERT_EQ(own.GetSourceCount(), CSoundManager::kMaxSources);
+    files["xml/sounds.xml"] = R"(<sounds><sound name="tone" path="tone.ogg"/></sounds>)";
+    own.LoadSounds("xml/sounds.xml");
+    own.Play("tone");
+    EXPECT_TRUE(own.IsPlaying("tone"));
+    // A second Init starts over on the same device.
+    own.Init([this](const std::string& path) { return Load(path); }, nullptr);
+    EXPECT_EQ(early->opens.load(), 2);
+    EXPECT_EQ(early->closes.load(), 1);
+    EXPECT_EQ(own.GetSourceCount(), CSoundManager::kMaxSources);
+    own.Shutdown();
 }
 
 // The wave backend writes what was mixed to a file. Its configuration is read once per
