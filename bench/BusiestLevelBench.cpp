@@ -165,21 +165,11 @@ public:
         RegisterTypes();
         m_app = std::make_unique<QVX::CGameApplication>();
         QVX::g_pApplication = m_app.get();
-        m_app->SetFullscreenSize(Vector(1366.0f, 768.0f, 0.0f));
-        m_app->SetBaseSize(Vector(1024.0f, 768.0f, 0.0f));
-        m_app->SetWindowedSize(Vector(1366.0f, 768.0f, 0.0f));
+        ConfigureApplication(*m_app);
         // The level records were made with the sounds loaded at start.
         m_app->SetSoundsPath("xml/sounds.xml");
         if (!m_app->InitEngine()) return false;
-        m_app->InitCallback = OnApplicationInit;
-        m_app->MouseMoveCallback = OnApplicationMouseMove;
-        m_app->MouseUpCallback = OnApplicationMouseUp;
-        m_app->MouseDownCallback = OnApplicationMouseDown;
-        m_app->SetUpdateCallback(OnApplicationUpdate);
-        m_app->SetDrawCallback(OnApplicationDraw);
-        m_app->SetAfterDrawCallback(OnApplicationAfterDraw);
-        m_app->SetKeyUpCallback(OnApplicationKeyUp);
-        m_app->SetKeyDownCallback(OnApplicationKeyDown);
+        InstallApplicationCallbacks(*m_app, false);
         m_app->GetConfigStore().SetBool("cheats", false);
         SetupPlayers(m_app->GetPlayers(), 8);
         m_app->GetConfigStore().SetString("start_scene", CSceneDuskmoor::kSceneName);

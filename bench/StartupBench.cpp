@@ -98,31 +98,16 @@ int Program(bool chain) {
     Say("types");
     auto app = std::make_unique<QVX::CGameApplication>();
     QVX::g_pApplication = app.get();
-    app->SetFullscreenSize(QVX::Vector(1366.0f, 768.0f, 0.0f));
-    app->SetBaseSize(QVX::Vector(1024.0f, 768.0f, 0.0f));
-    app->SetWindowedSize(QVX::Vector(1366.0f, 768.0f, 0.0f));
-    app->SetFontsPath("xml/fonts.xml");
-    app->SetStringsPath("xml/strings.xml");
-    app->SetConfigPath("xml/config.xml");
-    app->SetAtlasesFolder("atlases");
-    app->SetEditionFile("edition.xml");
-    app->SetEditionsFolder("xml/editions");
+    ConfigureApplication(*app);
     app->InitEngine();
     Say("engine");
     if (!chain) app->GetConfigStore().SetString("start_scene", CSceneTitle::kSceneName);
+    InstallApplicationCallbacks(*app);
     app->InitCallback = [] {
         Say("window");
         OnApplicationInit();
         Say("scenes");
     };
-    app->MouseMoveCallback = OnApplicationMouseMove;
-    app->MouseUpCallback = OnApplicationMouseUp;
-    app->MouseDownCallback = OnApplicationMouseDown;
-    app->SetMouseWheelCallback(OnApplicationMouseWheel);
-    app->SetKeyUpCallback(OnApplicationKeyUp);
-    app->SetKeyDownCallback(OnApplicationKeyDown);
-    app->SetRenderChangeCallback(OnApplicationRenderChange);
-    app->SetFocusChangeCallback(OnApplicationFocusChange);
     app->SetUpdateCallback([] {
         OnApplicationUpdate();
         if (!g_chain || DrawnScene() != 1 || ++g_splashUpdates % kClickEvery) return;

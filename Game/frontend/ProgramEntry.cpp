@@ -104,32 +104,10 @@ bool RunApplication() {
     auto app = std::make_unique<QVX::CGameApplication>();
     QVX::g_pApplication = app.get();
 
-    app->SetFullscreenSize(QVX::Vector(1366.0f, 768.0f, 0.0f));
-    app->SetBaseSize(QVX::Vector(1024.0f, 768.0f, 0.0f));
-    app->SetWindowedSize(QVX::Vector(1366.0f, 768.0f, 0.0f));
-    app->SetFontsPath("xml/fonts.xml");
-    app->SetStringsPath("xml/strings.xml");
-    app->SetConfigPath("xml/config.xml");
-    app->SetAtlasesFolder("atlases");
-    app->SetEditionFile("edition.xml");
-    app->SetEditionsFolder("xml/editions");
-    // No sounds file: the preloader's loader thread loads the sounds.
-
+    ConfigureApplication(*app);
     // Also installs the record of the engine's services that widgets reach them through.
     app->InitEngine();
-
-    app->InitCallback = OnApplicationInit;
-    app->MouseMoveCallback = OnApplicationMouseMove;
-    app->MouseUpCallback = OnApplicationMouseUp;
-    app->MouseDownCallback = OnApplicationMouseDown;
-    app->SetMouseWheelCallback(OnApplicationMouseWheel);
-    app->SetKeyUpCallback(OnApplicationKeyUp);
-    app->SetKeyDownCallback(OnApplicationKeyDown);
-    app->SetRenderChangeCallback(OnApplicationRenderChange);
-    app->SetFocusChangeCallback(OnApplicationFocusChange);
-    app->SetUpdateCallback(OnApplicationUpdate);
-    app->SetDrawCallback(OnApplicationDraw);
-    app->SetAfterDrawCallback(OnApplicationAfterDraw);
+    InstallApplicationCallbacks(*app);
     // A quit during the start-up load: the loader stops between steps before the services close.
     app->SetBeforeShutdownCallback([] { CLoaderThread::StopAndJoin(); });
 
@@ -144,6 +122,35 @@ bool RunApplication() {
     app->GetPlayers().SaveAll();
     QVX::g_pApplication = nullptr;
     return ran;
+}
+
+void ConfigureApplication(QVX::CGameApplication& app) {
+    app.SetFullscreenSize(QVX::Vector(1366.0f, 768.0f, 0.0f));
+    app.SetBaseSize(QVX::Vector(1024.0f, 768.0f, 0.0f));
+    app.SetWindowedSize(QVX::Vector(1366.0f, 768.0f, 0.0f));
+    app.SetFontsPath("xml/fonts.xml");
+    app.SetStringsPath("xml/strings.xml");
+    app.SetConfigPath("xml/config.xml");
+    app.SetAtlasesFolder("atlases");
+    app.SetEditionFile("edition.xml");
+    app.SetEditionsFolder("xml/editions");
+}
+
+void InstallApplicationCallbacks(QVX::CGameApplication& app, bool systemEvents) {
+    app.InitCallback = OnApplicationInit;
+    app.MouseMoveCallback = OnApplicationMouseMove;
+    app.MouseUpCallback = OnApplicationMouseUp;
+    app.MouseDownCallback = OnApplicationMouseDown;
+    app.SetMouseWheelCallback(OnApplicationMouseWheel);
+    app.SetKeyUpCallback(OnApplicationKeyUp);
+    app.SetKeyDownCallback(OnApplicationKeyDown);
+    if (systemEvents) {
+        app.SetRenderChangeCallback(OnApplicationRenderChange);
+        app.SetFocusChangeCallback(OnApplicationFocusChange);
+    }
+    app.SetUpdateCallback(OnApplicationUpdate);
+    app.SetDrawCallback(OnApplicationDraw);
+    app.SetAfterDrawCallback(OnApplicationAfterDraw);
 }
 
 void SetupConfiguredPlayers(QVX::CGameApplication& app) {

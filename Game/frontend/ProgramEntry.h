@@ -12,6 +12,12 @@ int ProgramEntry();
 // Builds the application, gives it the game's names, sizes and handlers, and runs it until
 // the window closes. False when the engine could not start.
 bool RunApplication();
+// The game's window sizes and data files on a new application (no sounds file: the preloader's
+// loader thread reads the sounds).
+void ConfigureApplication(QVX::CGameApplication& app);
+// The game's handlers on the application: input, update, draw and after-draw, and with
+// systemEvents the render and focus changes too (runs on a fake clock leave those out).
+void InstallApplicationCallbacks(QVX::CGameApplication& app, bool systemEvents = true);
 // The widget registry, then every layout and object type of the engine and the game; once, before
 // the first widget.
 void RegisterTypes();

@@ -847,22 +847,12 @@ int main(int argc, char** argv) {
     RegisterTypes();
     auto app = std::make_unique<QVX::CGameApplication>();
     QVX::g_pApplication = app.get();
-    app->SetFullscreenSize(Vector(1366.0f, 768.0f, 0.0f));
-    app->SetBaseSize(Vector(1024.0f, 768.0f, 0.0f));
-    app->SetWindowedSize(Vector(1366.0f, 768.0f, 0.0f));
+    ConfigureApplication(*app);
     // The level and sample records were made with the sounds loaded at start; a start run has the
     // preloader's thread load them, as the program does.
     if (!start) app->SetSoundsPath("xml/sounds.xml");
     if (!app->InitEngine()) return 1;
-    app->InitCallback = OnApplicationInit;
-    app->MouseMoveCallback = OnApplicationMouseMove;
-    app->MouseUpCallback = OnApplicationMouseUp;
-    app->MouseDownCallback = OnApplicationMouseDown;
-    app->SetUpdateCallback(OnApplicationUpdate);
-    app->SetDrawCallback(OnApplicationDraw);
-    app->SetAfterDrawCallback(OnApplicationAfterDraw);
-    app->SetKeyUpCallback(OnApplicationKeyUp);
-    app->SetKeyDownCallback(OnApplicationKeyDown);
+    InstallApplicationCallbacks(*app, false);
     // Focus changes and the developer keys stay off: nothing outside the loop decides.
     app->GetConfigStore().SetBool("cheats", false);
     if (start) SetupConfiguredPlayers(*app);
