@@ -42,7 +42,7 @@ TEST_F(SampleTextData, GermanShowsItsFewTextsAndEnglishForTheRest) {
     for (const Case& c : {Case{"de", "de", "common_cancel", u"Abbrechen"}, Case{"de", "de", "map_back", u"Zur\u00FCck"},
                           Case{"de", "de", "common_back", u"Abbrechen"},
                           Case{"de", "de", "common_window_title", u"Morvane: Collector's Edition"},
-                          Case{"de", "de", "sg_1_hints", u"Food keeps the workers going; wood opens the road."},
+                          Case{"de", "de", "sg_1_hints", u"Food keeps the workers going; wood and stone are there for the taking."},
                           Case{"fr", "en", "common_cancel", u"Cancel"}, Case{"en", "en", "map_back", u"Back"}}) {
         config.SetString("locale", c.locale);
         QVX::CLocalization loc;

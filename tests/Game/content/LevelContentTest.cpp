@@ -108,6 +108,7 @@ int LevelCount(const QVX::CValuesStore& config, const char* key) {
 
 TEST_F(LevelContent, EveryCountedLevelHasItsContent) {
     const std::set<std::string> commonSounds = SoundNames("xml/sounds.xml");
+    const std::regex heroOnly(R"(only Morvane[^.]*finish)", std::regex::icase);
     const std::regex soundCall(R"(g_SoundManager\s*:\s*(Play|Stop|IsPlaying)\s*\(\s*['"]([^'"]+)['"])");
     std::vector<std::string> missing;
     for (const SLevelSet& set : kSets) {
@@ -154,6 +155,16 @@ TEST_F(LevelContent, EveryCountedLevelHasItsContent) {
             for (const char* part : {"_hints", "_strategy"}) {
                 const std::string text = set.textPrefix + id + part;
                 if (!HasText(text)) missing.push_back(what + "no text \"" + text + "\"");
+            }
+            // The guide tells of the hero-only finish exactly where the balance asks for it.
+            if (record != records.end()) {
+                const bool heroFinish = std::string(record->second.attribute("only_hero_finish").value()) == "yes";
+                const std::string texts = QVX::Utf16ToUtf8(strings.GetText(set.textPrefix + id + "_hints")) + " " +
+                                          QVX::Utf16ToUtf8(strings.GetText(set.textPrefix + id + "_strategy"));
+                const bool claimed = std::regex_search(texts, heroOnly);
+                if (claimed != heroFinish)
+                    missing.push_back(what + (heroFinish ? "the guide does not tell that only Morvane finishes"
+                                                         : "the guide claims only Morvane finishes, the balance says no"));
             }
         }
     }
