@@ -1,7 +1,6 @@
 // The start-up benchmark's baseline: an empty SDL2 + GL 3.3 window made as the engine makes its
 // window, cleared, swapped once and finished; prints "frame <ms from main>" and ends.
-#include <SDL.h>
-#include <epoxy/gl.h>
+#include "EmptyWindowFrame.h"
 
 #include <chrono>
 #include <cstdio>
@@ -9,25 +8,7 @@
 
 int main(int, char**) {
     const auto start = std::chrono::steady_clock::now();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window = SDL_CreateWindow("empty", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1366, 768,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window) return 1;
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (!context) return 1;
-    SDL_GL_SetSwapInterval(0);
-    SDL_ShowWindow(window);
-    glViewport(0, 0, 1366, 768);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    SDL_GL_SwapWindow(window);
-    glFinish();
+    if (!DrawEmptyWindowFrame()) return 1;
     std::printf("frame %.2f\n", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     std::fflush(stdout);
     std::_Exit(0);

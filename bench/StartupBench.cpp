@@ -9,8 +9,8 @@
 //           title frames. The preloader's bar and the loader's pauses are paced on purpose, so the
 //           chain is printed beside the others without a target.
 //   bench_startupbench [rounds]   (SDL_VIDEODRIVER=offscreen needs no display)
-#include <SDL.h>
-#include <epoxy/gl.h>
+
+#include "EmptyWindowFrame.h"
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,24 +55,7 @@ void Say(const char* what) {
 
 // ---- children ----
 int EmptyWindow() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window = SDL_CreateWindow("empty", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1366, 768,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window) return 1;
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (!context) return 1;
-    SDL_GL_SetSwapInterval(0);
-    SDL_ShowWindow(window);
-    glViewport(0, 0, 1366, 768);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    SDL_GL_SwapWindow(window);
-    glFinish();
+    if (!DrawEmptyWindowFrame()) return 1;
     Say("frame");
     std::_Exit(0);
 }
