@@ -479,7 +479,7 @@ def scene(n, name):
             f"<!-- Level {n} ({name}), written by tools/levels/make_levels.py. The field layer (tag 300) takes the\n"
             "     road's objects and persons. -->\n"
             f'<screen name="level_{n}" width="1024" height="768">\n'
-            '  <object type="image" name="background" texture="images/layout_sample/photo.jpg" width="1024" height="768"\n'
+            f'  <object type="image" name="background" texture="images/levels/backdrop_{"night" if n in NIGHT else "day"}.jpg" width="1024" height="768"\n'
             '          anchor="HS_UL" hot_spot="HS_UL" layer="-100"/>\n'
             '  <object type="container" name="field" tag="300" touch="1" width="1024" height="768" anchor="HS_UL" '
             'hot_spot="HS_MID"/>\n'

@@ -171,7 +171,7 @@ def settings(n, road, piles):
 SCENE = """<?xml version="1.0" encoding="utf-8"?>
 <!-- Lux level {n}, written by {generator}. The field layer (tag 300) takes the road's objects and persons. -->
 <screen name="lux_level_{n}" width="1024" height="768">
-  <object type="image" name="background" texture="images/layout_sample/photo.jpg" width="1024" height="768"
+  <object type="image" name="background" texture="images/levels/backdrop_{skin}.jpg" width="1024" height="768"
           anchor="HS_UL" hot_spot="HS_UL" layer="-100"/>
   <object type="image" name="house" texture="{badge}" width="96" height="96"
           anchor="HS_UL" hot_spot="HS_MD" x="100" y="{house_y}" layer="-50"/>
@@ -235,8 +235,8 @@ def main():
         with open(os.path.join(folder, "path.xml"), "w", encoding="utf-8") as out:
             road.write(out, GENERATOR, before, after)
         with open(os.path.join(folder, "scene.xml"), "w", encoding="utf-8") as out:
-            out.write(SCENE.format(n=n, generator=GENERATOR, badge=BADGE, house_y=road.points[0][1] + 10,
-                                   tree=n % 2, bush=(n + 1) % 2, tree_x=300 + (n * 37) % 400,
+            out.write(SCENE.format(n=n, generator=GENERATOR, badge=BADGE, skin="night" if n % 2 else "day",
+                                   house_y=road.points[0][1] + 10, tree=n % 2, bush=(n + 1) % 2, tree_x=300 + (n * 37) % 400,
                                    bush_x=200 + (n * 53) % 600))
         with open(os.path.join(folder, "sounds.xml"), "w", encoding="utf-8") as out:
             out.write(SOUNDS)

@@ -79,5 +79,32 @@ bool WriteFieldImages(const std::filesystem::path& folder) {
     ok &= Write(folder / "hud/progress_fill.png", 60, 6, [](float x, float) -> uint32_t {
         return 0xFF30A030u | uint32_t(120 + 100 * x / 60) << 8;
     });
+    // The levels' ground behind the road: a meadow of soft patches and grass tufts, the night
+    // one darker and bluer. Value noise on a coarse grid, so the patches are smooth.
+    std::error_code made;
+    std::filesystem::create_directories(folder / "levels", made);
+    const auto lattice = [](int gx, int gy, uint32_t seed) {
+        return float(HashMix(uint32_t(gx) * 73856093u ^ uint32_t(gy) * 19349663u ^ seed) & 0xFFFF) / 65535.0f;
+    };
+    const auto noise = [&](float x, float y, float cell, uint32_t seed) {
+        const float fx = x / cell, fy = y / cell;
+        const int gx = int(std::floor(fx)), gy = int(std::floor(fy));
+        const float tx = fx - float(gx), ty = fy - float(gy);
+        const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
+        const float top = lattice(gx, gy, seed) + (lattice(gx + 1, gy, seed) - lattice(gx, gy, seed)) * sx;
+        const float bottom = lattice(gx, gy + 1, seed) + (lattice(gx + 1, gy + 1, seed) - lattice(gx, gy + 1, seed)) * sx;
+        return top + (bottom - top) * sy;
+    };
+    for (const bool night : {false, true}) {
+        ok &= WriteJpeg(folder / "levels" / (night ? "backdrop_night.jpg" : "backdrop_day.jpg"), 1024, 768,
+                        [&](int x, int y, int, int) -> uint32_t {
+                            const float patch = noise(float(x), float(y), 160.0f, 11u) * 0.6f +
+                                                noise(float(x), float(y), 40.0f, 23u) * 0.3f +
+                                                noise(float(x), float(y), 6.0f, 37u) * 0.1f;
+                            float r = 70 + 50 * patch, g = 110 + 60 * patch, b = 45 + 25 * patch;
+                            if (night) r = r * 0.35f, g = g * 0.45f, b = b * 0.6f + 30;
+                            return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+                        });
+    }
     return ok;
 }
