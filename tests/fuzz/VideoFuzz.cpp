@@ -18,7 +18,7 @@ class SinkAudio : public QVX::platform::TheoraAudioInterface {
 public:
     using TheoraAudioInterface::TheoraAudioInterface;
     void QueueSamples(const float* samples, int count) override {
-        for (int i = 0; i < count; ++i) sum += samples[i];
+        for (int i = 0; i < count; ++i) sum = sum + samples[i];
     }
     volatile float sum = 0.0f;
 };
