@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "FuzzGameApplication.h"
 #include "../support/LevelTestSupport.h"
 #include "../support/MemoryFileSystem.h"
 #include "../support/ResourceServices.h"
@@ -27,17 +28,7 @@ constexpr const char* kLayout =
     "<object type='text' tag='400'/></screen>";
 
 QVX::CGameApplication& Application() {
-    static QVX::CGameApplication* app = [] {
-        auto* made = new QVX::CGameApplication();
-        made->GetConfigStore().SetInt("morvane_version", 4);
-        QVX::g_pApplication = made;
-        QVX::stratum::managers::RegisterEngineWidgetTypes();
-        RegisterPersonTypes();
-        level_test::RegisterTestObjects();
-        RegisterObjectTypes();
-        return made;
-    }();
-    return *app;
+    return FuzzGameApplication([](QVX::CValuesStore&) {});
 }
 
 }  // namespace

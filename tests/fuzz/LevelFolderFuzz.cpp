@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "FuzzGameApplication.h"
 #include "../support/LevelTestSupport.h"
 #include "../support/MemoryFileSystem.h"
 #include "../support/ResourceServices.h"
@@ -26,21 +27,11 @@ constexpr const char* kPlainScene = "<screen><object type='container' tag='300'/
 constexpr size_t kSearchedPoints = 12;
 
 QVX::CGameApplication& Application() {
-    static QVX::CGameApplication* app = [] {
-        auto* made = new QVX::CGameApplication();
-        QVX::CValuesStore& config = made->GetConfigStore();
+    return FuzzGameApplication([](QVX::CValuesStore& config) {
         config.SetInt("max_workers", 3);
-        config.SetInt("morvane_version", 4);
         config.SetBool("stable_workers_mode", true);
         config.SetInt("stable_workers_mode_1", 1);
-        QVX::g_pApplication = made;
-        QVX::stratum::managers::RegisterEngineWidgetTypes();
-        RegisterPersonTypes();
-        level_test::RegisterTestObjects();
-        RegisterObjectTypes();
-        return made;
-    }();
-    return *app;
+    });
 }
 
 }  // namespace
