@@ -64,6 +64,21 @@ public:
     std::vector<std::pair<IFieldObject*, std::string>> runs;
 };
 
+// A writable resource folder one level down a private temporary folder, so that what lies
+// beside it (the outside editor's scratch folder) is the test's own too.
+class ResourceFolder {
+public:
+    ResourceFolder() : m_path(m_parent.Path() / "Resources") { std::filesystem::create_directories(m_path); }
+    const std::filesystem::path& Path() const { return m_path; }
+    std::string Write(const std::string& relative, const std::string& content) const {
+        return m_parent.Write((std::filesystem::path("Resources") / relative).string(), content);
+    }
+
+private:
+    TempDir m_parent;
+    std::filesystem::path m_path;
+};
+
 // An editor over the sample game with a writable resource folder of its own (`top`): levels
 // are written there and read from there first.
 class EditorTest : public widget_test::WidgetTest {
@@ -160,7 +175,7 @@ protected:
         Send(QVX::stratum::ui::WidgetEvent_KeyUp, at.x, at.y, 0, key);
     }
 
-    TempDir top;
+    ResourceFolder top;
     QVX::CGameApplication m_app;
     QVX::CEditionMap editionMap;
     QVX::CTextureManager textures;
