@@ -1,10 +1,11 @@
 #pragma once
 // The start-up baseline's one frame: an SDL2 + GL 3.3 window made as the engine makes its window,
 // cleared, swapped once and finished. Shared by the baseline program and the benchmark's own copy.
+// With `draw`, it is called after the clear, in the new context, before the swap.
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-inline bool DrawEmptyWindowFrame() {
+inline bool DrawEmptyWindowFrame(bool (*draw)() = nullptr) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -22,6 +23,7 @@ inline bool DrawEmptyWindowFrame() {
     glViewport(0, 0, 1366, 768);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (draw && !draw()) return false;
     SDL_GL_SwapWindow(window);
     glFinish();
     return true;

@@ -2,6 +2,8 @@
 // and finished on the GPU, in fresh processes of this program, in turn, round after round:
 //   window: an empty SDL2 + GL 3.3 window cleared and swapped once, bench_emptywindow, a program
 //           of its own (the baseline); empty: the same from this program, with our libraries;
+//   sprite: bench_emptywindow --one-sprite, whose first frame draws one textured, blended sprite
+//           with the raw program: what the driver asks of the first frame that shows anything;
 //   title:  the program's own set-up with "start_scene" "title", to the title scene's first frame
 //           (target: under 1.2x the empty window);
 //   chain:  the configured start chain, splash, preloader and title, a click every other frame
@@ -137,15 +139,16 @@ SRun RunChild(const std::string& kind) {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     std::string self = "/proc/self/exe", flag = "--child", copy = kind;
     char* argv[] = {self.data(), flag.data(), copy.data(), nullptr};
-    std::string beside;
-    if (kind == "window") {
+    std::string beside, option = "--one-sprite";
+    if (kind == "window" || kind == "sprite") {
         char path[4096];
         const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
         beside = std::string(path, n > 0 ? size_t(n) : 0);
         beside = beside.substr(0, beside.rfind('/') + 1) + "bench_emptywindow";
         self = beside;
         argv[0] = self.data();
-        argv[1] = nullptr;
+        argv[1] = kind == "sprite" ? option.data() : nullptr;
+        argv[2] = nullptr;
     }
     pid_t pid = 0;
     const double start = NowMs();
@@ -200,7 +203,7 @@ int main(int argc, char** argv) {
     if (getloadavg(load, 3) > 0) std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
     std::map<std::string, std::vector<double>> frames;
     std::map<std::string, std::vector<double>> marks;
-    const char* kinds[] = {"window", "empty", "title", "chain"};
+    const char* kinds[] = {"window", "sprite", "empty", "title", "chain"};
     for (int round = 0; round <= rounds; ++round)
         for (const char* kind : kinds) {
             const SRun run = RunChild(kind);
@@ -218,8 +221,11 @@ int main(int argc, char** argv) {
     std::printf("  empty SDL2 + GL window %8.1f  (a program of its own; %.1f from main)\n", window,
                 Median(marks["window frame"]));
     std::printf("  the same in this binary %7.1f  (with the game's libraries to link)\n", Median(frames["empty"]));
-    std::printf("  title scene            %8.1f  (%.2fx the empty window; in the process %.1f from main)\n", title,
-                title / empty, Median(marks["title frame"]));
+    const double sprite = Median(frames["sprite"]);
+    std::printf("  one raw sprite drawn    %7.1f  (%.2fx the empty window: the driver's first draw)\n", sprite,
+                sprite / empty);
+    std::printf("  title scene            %8.1f  (%.2fx the empty window, %.2fx one raw sprite; in the process %.1f from main)\n",
+                title, title / empty, title / sprite, Median(marks["title frame"]));
     std::printf("  title, in the process from main: types %.1f, engine %.1f, window, GL, fonts, atlases and sound %.1f, game set-up %.1f, "
                 "first frame %.1f\n",
                 Median(marks["title types"]), Median(marks["title engine"]), Median(marks["title window"]),

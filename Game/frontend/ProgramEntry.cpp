@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "core/EngineServices.h"
 #include "core/GameApplication.h"
@@ -197,6 +198,10 @@ void RegisterScenes(CScenesManager& scenes) {
 
 namespace {
 
+// Set when the sounds were listed at start: they are read once the first frame is out, so their
+// decoding does not compete with it.
+bool g_readSoundsAfterFirstFrame = false;
+
 // Only the preloader's thread loads the sounds list. A start on another scene (a level started
 // directly, the title, the map) loads it here, or the game would play sounds it does not know.
 void LoadSoundsPastThePreloader(const std::string& start) {
@@ -205,7 +210,9 @@ void LoadSoundsPastThePreloader(const std::string& start) {
     if (!QVX::g_pApplication || !QVX::g_pApplication->GetSoundsPath().empty()) return;
     QVX::CSoundManager* sounds = QVX::SEngineServices::Get().sounds;
     if (!sounds) return;
-    sounds->LoadSounds(CLoaderThread::kSoundsFile);
+    // Known at once, so the first frame need not wait for every sound to be decoded.
+    sounds->ListSounds(CLoaderThread::kSoundsFile);
+    g_readSoundsAfterFirstFrame = true;
     CLoaderThread::ApplyGroupVolumes();
 }
 
@@ -260,6 +267,9 @@ void OnApplicationAfterDraw() {
     std::lock_guard<std::recursive_mutex> lock(QVX::stratum::managers::SceneMutex);
     if (CScenesManager* scenes = CScenesManager::GetExisting()) scenes->AfterDraw();
     QVX::stratum::managers::CWidgetRegistry::GetInstance().Flush();
+    if (std::exchange(g_readSoundsAfterFirstFrame, false)) {
+        if (QVX::CSoundManager* sounds = QVX::SEngineServices::Get().sounds) sounds->ReadListedSounds();
+    }
 }
 
 void OnApplicationKeyDown(int key) {

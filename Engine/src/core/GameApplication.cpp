@@ -133,6 +133,7 @@ bool CGameApplication::RunEngine() {
     SeedRand15(static_cast<unsigned>(static_cast<long long>(m_timer->GetTime())));
     if (platform::CWindow* window = m_operatingSystem->GetWindow()) {
         auto device = std::make_shared<platform::CGLRenderDevice>();
+        device->SetProgramCache(platform::CProgramBinaryCache(platform::CProgramBinaryCache::DefaultFolder()));
         device->SetPresentCallback([window] { window->Swap(); });
         m_render.SetRenderChangeCallback([this](int type) {
             if (RenderChangeCallback) RenderChangeCallback(static_cast<RenderChangeType>(type));

@@ -16,46 +16,76 @@ CSound::~CSound() {
 }
 
 bool CSound::Load(const std::string& path, bool looped, bool streamed, float volume) {
+    Prepare(path, looped, streamed, volume);
+    return m_pending && Complete(Read(m_manager, path, streamed));
+}
+
+void CSound::Prepare(const std::string& path, bool looped, bool streamed, float volume) {
     m_looped = looped;
     m_streamed = streamed;
     m_volume = volume;
     m_path = path;
     const size_t dot = path.rfind('.');
-    if (dot == std::string::npos || path.compare(dot + 1, std::string::npos, "ogg") != 0) return false;
-    return OpenOgg(path);
+    m_pending = dot != std::string::npos && path.compare(dot + 1, std::string::npos, "ogg") == 0;
 }
 
-bool CSound::OpenOgg(const std::string& path) {
-    // A stream keeps them for its life: it decodes from these bytes while it plays.
-    m_file = m_manager.LoadFile(path);
-    if (!m_file.data || m_file.size == 0) {
-        m_file = {};
-        return false;
-    }
-    if (!m_decoder.Open(m_file.data, m_file.size)) {
+namespace {
+
+// Opens the decoder on the bytes; says why a file cannot play.
+bool OpenPlayable(COggDecoder& decoder, const SSoundFile& file, const std::string& path) {
+    if (!decoder.Open(file.data, file.size)) {
         GetLog().Write("Error: this is not OGG file! " + path);
-        m_file = {};
         return false;
     }
-    m_channels = m_decoder.GetChannels();
-    m_frequency = m_decoder.GetFrequency();
-    if (m_channels > 2) {
+    if (decoder.GetChannels() > 2) {
         // The output takes mono or stereo frames only; more channels would play as noise.
-        GetLog().WriteError("Sound " + path + " has " + std::to_string(m_channels) +
+        GetLog().WriteError("Sound " + path + " has " + std::to_string(decoder.GetChannels()) +
                             " channels; only mono and stereo sounds play");
-        m_decoder.Close();
-        m_file = {};
+        decoder.Close();
         return false;
     }
-    if (!m_streamed) {
-        m_buffer = m_manager.GetDevice().CreateBuffer();
-        if (m_buffer != 0) {
-            const std::vector<uint8_t> pcm = m_decoder.ReadAll();
-            if (!pcm.empty()) m_manager.GetDevice().SetBufferData(m_buffer, m_channels, pcm.data(), pcm.size(), m_frequency);
+    return true;
+}
+
+}  // namespace
+
+CSound::SRead CSound::Read(CSoundManager& manager, const std::string& path, bool streamed) {
+    SRead read;
+    read.file = manager.LoadFile(path);
+    if (!read.file.data || read.file.size == 0) return {};
+    // A stream's decoder is opened once, by Complete: opening sets up the codebooks, which costs.
+    if (!streamed) {
+        COggDecoder decoder;
+        if (!OpenPlayable(decoder, read.file, path)) return {};
+        read.channels = decoder.GetChannels();
+        read.frequency = decoder.GetFrequency();
+        read.pcm = decoder.ReadAll();
+        // Played from a buffer: the file's bytes are not needed again.
+        decoder.Close();
+        read.file = {};
+    }
+    read.ok = true;
+    return read;
+}
+
+bool CSound::Complete(SRead read) {
+    m_pending = false;
+    if (!read.ok) return false;
+    if (m_streamed) {
+        // A stream keeps its bytes for its life: it decodes from them while it plays.
+        m_file = std::move(read.file);
+        if (!OpenPlayable(m_decoder, m_file, m_path)) {
+            m_file = {};
+            return false;
         }
-        // Played from the buffer from now on: the decoder's state and the file's bytes are not needed again.
-        m_decoder.Close();
-        m_file = {};
+        m_channels = m_decoder.GetChannels();
+        m_frequency = m_decoder.GetFrequency();
+    } else {
+        m_channels = read.channels;
+        m_frequency = read.frequency;
+        m_buffer = m_manager.GetDevice().CreateBuffer();
+        if (m_buffer != 0 && !read.pcm.empty())
+            m_manager.GetDevice().SetBufferData(m_buffer, m_channels, read.pcm.data(), read.pcm.size(), m_frequency);
     }
     m_loaded = true;
     return true;
@@ -97,6 +127,7 @@ void CSound::DeleteStreamBuffers() {
 }
 
 void CSound::Play() {
+    if (m_pending) Complete(Read(m_manager, m_path, m_streamed));
     if (!m_loaded) return;
     auto& device = m_manager.GetDevice();
     m_pausedByFocus = false;
@@ -109,9 +140,10 @@ void CSound::Play() {
         ApplyGain();
         if (m_streamed) {
             device.SetLooping(m_source, false);
-            for (uint32_t& b : m_streamBuffers) {
-                b = device.CreateBuffer();
-                if (b != 0 && FillBuffer(b, kStreamBufferBytes) > 0) device.QueueBuffer(m_source, b);
+            for (uint32_t& b : m_streamBuffers) b = device.CreateBuffer();
+            for (m_streamStarted = 0; m_streamStarted < kStreamStartBuffers; ++m_streamStarted) {
+                const uint32_t b = m_streamBuffers[m_streamStarted];
+                if (b != 0 && !m_streamEnded && FillBuffer(b, kStreamBufferBytes) > 0) device.QueueBuffer(m_source, b);
             }
         } else {
             device.SetLooping(m_source, m_looped);
@@ -164,6 +196,10 @@ void CSound::Update() {
         const uint32_t b = device.UnqueueBuffer(m_source);
         if (b == 0) break;
         if (!m_streamEnded && FillBuffer(b, kStreamBufferBytes) > 0) device.QueueBuffer(m_source, b);
+    }
+    if (m_streamStarted < kStreamBuffers) {
+        const uint32_t b = m_streamBuffers[m_streamStarted++];
+        if (b != 0 && !m_streamEnded && FillBuffer(b, kStreamBufferBytes) > 0) device.QueueBuffer(m_source, b);
     }
     if (device.GetState(m_source) != ESourceState::Stopped) return;
     if (device.GetQueuedBuffers(m_source) > 0) {

@@ -26,14 +26,35 @@ public:
     // Stream buffers and their size: about 0.73 s each of 44.1 kHz stereo.
     static constexpr int kStreamBuffers = 10;
     static constexpr size_t kStreamBufferBytes = 128000;
+    static constexpr int kStreamStartBuffers = 1;
+    // Filled when a stream starts; the others follow one an update, so a start decodes under a
+    // second of sound, not seven.
 
     explicit CSound(CSoundManager& manager);
     virtual ~CSound();
     CSound(const CSound&) = delete;
     CSound& operator=(const CSound&) = delete;
 
+    // What loading reads and decodes, made without the sound or the manager's lock: the file's
+    // bytes, or for a whole sound its samples.
+    struct SRead {
+        bool ok = false;
+        SSoundFile file;
+        int channels = 0;
+        int frequency = 0;
+        std::vector<uint8_t> pcm;
+    };
+
     // Stores the flags and volume, then opens the file when its extension is "ogg".
     bool Load(const std::string& path, bool looped, bool streamed, float volume);
+    // Stores the flags and volume only: an "ogg" sound is then pending until Complete, or
+    // until its first Play, which reads it there and then.
+    void Prepare(const std::string& path, bool looped, bool streamed, float volume);
+    static SRead Read(CSoundManager& manager, const std::string& path, bool streamed);
+    // Makes the pending sound playable from what Read gave; false when that failed.
+    bool Complete(SRead read);
+    bool IsPending() const { return m_pending; }
+    const std::string& GetPath() const { return m_path; }
     void Play();
     void Stop();
     // Per frame: refills a stream's played buffers; gives back the source of a finished sound.
@@ -61,7 +82,6 @@ public:
     uint32_t GetSource() const { return m_source; }
 
 private:
-    bool OpenOgg(const std::string& path);
     // Decodes up to `bytes` into the buffer; returns the bytes handed over.
     size_t FillBuffer(uint32_t buffer, size_t bytes);
     void RewindStream();
@@ -71,12 +91,15 @@ private:
     CSoundManager& m_manager;
     bool m_looped = false;
     uint32_t m_streamBuffers[kStreamBuffers] = {};
+    // How many of them have been filled and queued once since the start.
+    int m_streamStarted = 0;
     uint32_t m_source = 0;
     uint32_t m_buffer = 0;
     int m_channels = 0;
     int m_frequency = 0;
     bool m_streamed = false;
     bool m_loaded = false;
+    bool m_pending = false;
     bool m_pausedByFocus = false;
     // Set once a stream's decoder has given its last sample.
     bool m_streamEnded = false;

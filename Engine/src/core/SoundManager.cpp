@@ -83,6 +83,7 @@ void CSoundManager::Shutdown() {
     }
     m_wake.notify_all();
     if (m_focusThread.joinable()) m_focusThread.join();
+    StopReading();
     ResumeAll();
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     // Sounds hold buffers and sources of the context: free them before it goes.
@@ -115,8 +116,7 @@ SSoundFile CSoundManager::LoadFile(const std::string& path) {
 
 void CSoundManager::LoadSounds(const std::string& path) { AddSounds(DecodeSounds(path)); }
 
-CSoundManager::SoundBatch CSoundManager::DecodeSounds(const std::string& path) {
-    // Parsed and decoded without the lock, so the frame and the focus thread go on meanwhile.
+CSoundManager::SoundBatch CSoundManager::PrepareSounds(const std::string& path) {
     const SSoundFile file = LoadFile(path);
     pugi::xml_document doc;
     if (file.data && file.size > 0) {
@@ -139,12 +139,77 @@ CSoundManager::SoundBatch CSoundManager::DecodeSounds(const std::string& path) {
         if (seen) continue;
         auto sound = std::make_unique<CSound>(*this);
         const pugi::xml_attribute volume = node.attribute("volume");
-        sound->Load(node.attribute("path").value(), IsTrue(node.attribute("looped")), IsTrue(node.attribute("streamed")),
-                    volume ? volume.as_float() : 1.0f);
+        sound->Prepare(node.attribute("path").value(), IsTrue(node.attribute("looped")),
+                       IsTrue(node.attribute("streamed")), volume ? volume.as_float() : 1.0f);
         sound->SetGroup(node.attribute("group").value());
         added.emplace_back(name, std::move(sound));
     }
     return added;
+}
+
+CSoundManager::SoundBatch CSoundManager::DecodeSounds(const std::string& path) {
+    // Parsed and decoded without the lock, so the frame and the focus thread go on meanwhile.
+    SoundBatch added = PrepareSounds(path);
+    for (auto& [name, sound] : added) {
+        if (sound->IsPending()) sound->Complete(CSound::Read(*this, sound->GetPath(), sound->IsStreamed()));
+    }
+    return added;
+}
+
+void CSoundManager::ListSounds(const std::string& path) {
+    SoundBatch added = PrepareSounds(path);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    for (const auto& [name, sound] : added) {
+        if (sound->IsPending()) m_unread.push_back(name);
+    }
+    AddSounds(std::move(added));
+}
+
+void CSoundManager::ReadListedSounds() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    // A running reader takes the new names too.
+    if (m_reading || m_unread.empty()) return;
+    if (m_readThread.joinable()) m_readThread.join();
+    m_stopReading = false;
+    m_reading = true;
+    m_readThread = std::thread(&CSoundManager::ReadLoop, this);
+}
+
+void CSoundManager::ReadLoop() {
+    for (;;) {
+        std::string name, path;
+        bool streamed = false;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_mutex);
+            if (m_stopReading || m_unread.empty()) {
+                m_reading = false;
+                return;
+            }
+            name = m_unread.front();
+            m_unread.erase(m_unread.begin());
+            auto it = m_sounds.find(name);
+            if (it == m_sounds.end() || !it->second->IsPending()) continue;
+            path = it->second->GetPath();
+            streamed = it->second->IsStreamed();
+        }
+        // Read and decoded without the lock; a Play meanwhile reads the sound itself.
+        CSound::SRead read = CSound::Read(*this, path, streamed);
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        auto it = m_sounds.find(name);
+        if (it != m_sounds.end() && it->second->IsPending()) it->second->Complete(std::move(read));
+    }
+}
+
+void CSoundManager::FinishReading() {
+    if (m_readThread.joinable()) m_readThread.join();
+}
+
+void CSoundManager::StopReading() {
+    m_stopReading = true;
+    if (m_readThread.joinable()) m_readThread.join();
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_unread.clear();
+    m_reading = false;
 }
 
 void CSoundManager::AddSounds(SoundBatch added) {

@@ -64,6 +64,13 @@ public:
     using SoundBatch = std::vector<std::pair<std::string, std::unique_ptr<CSound>>>;
     SoundBatch DecodeSounds(const std::string& path);
     void AddSounds(SoundBatch batch);
+    // The list's sounds known at once but not read: a listed sound is read at its first Play,
+    // or by ReadListedSounds. For a start that does not wait for a loader.
+    void ListSounds(const std::string& path);
+    // Reads the listed sounds not read yet on a thread of their own, in the lists' order.
+    void ReadListedSounds();
+    // Waits until that reading is done.
+    void FinishReading();
 
     // An unknown name plays nothing; once the lists are loaded, it is told to the listener
     // (a test run that must play only listed sounds sets one).
@@ -102,6 +109,10 @@ public:
     SSoundFile LoadFile(const std::string& path);
 
 private:
+    // The list's sounds not known yet, each named and with its settings, not read.
+    SoundBatch PrepareSounds(const std::string& path);
+    void ReadLoop();
+    void StopReading();
     void FocusLoop();
 
     std::unique_ptr<platform::IAudioDevice> m_device;
@@ -120,6 +131,11 @@ private:
     // source from the pool while the manager already holds the lock.
     std::recursive_mutex m_mutex;
     std::thread m_focusThread;
+    std::thread m_readThread;
+    std::atomic<bool> m_stopReading{false};
+    // Listed names not read yet, and whether the reading thread runs (both under m_mutex).
+    std::vector<std::string> m_unread;
+    bool m_reading = false;
     std::mutex m_wakeMutex;
     std::condition_variable m_wake;
 };

@@ -100,29 +100,37 @@ void CGLRenderDevice::Release() {
 }
 
 bool CGLRenderDevice::BuildProgram(const char* vs, const char* fs, SProgram& out, std::string& error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
-    GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs, error) : 0;
-    if (!v || !f) {
-        if (v) glDeleteShader(v);
-        return false;
-    }
+    const std::string key = m_programCache.IsEnabled() ? CProgramBinaryCache::Key(vs, fs) : std::string();
     GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glBindAttribLocation(p, 0, "aPosition");
-    glBindAttribLocation(p, 1, "aColor");
-    glBindAttribLocation(p, 2, "aUV");
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(p, sizeof(log) - 1, nullptr, log);
-        error = std::string("shader link failed: ") + log;
+    if (!m_programCache.Load(key, p)) {
+        // A refused binary may leave the program in any state: start from a fresh one.
         glDeleteProgram(p);
-        return false;
+        GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+        GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs, error) : 0;
+        if (!v || !f) {
+            if (v) glDeleteShader(v);
+            return false;
+        }
+        p = glCreateProgram();
+        glAttachShader(p, v);
+        glAttachShader(p, f);
+        glBindAttribLocation(p, 0, "aPosition");
+        glBindAttribLocation(p, 1, "aColor");
+        glBindAttribLocation(p, 2, "aUV");
+        if (m_programCache.IsEnabled()) glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+        glLinkProgram(p);
+        glDeleteShader(v);
+        glDeleteShader(f);
+        GLint ok = 0;
+        glGetProgramiv(p, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[1024] = {};
+            glGetProgramInfoLog(p, sizeof(log) - 1, nullptr, log);
+            error = std::string("shader link failed: ") + log;
+            glDeleteProgram(p);
+            return false;
+        }
+        m_programCache.Store(key, p);
     }
     out.name = p;
     out.transform = glGetUniformLocation(p, "uTransform");

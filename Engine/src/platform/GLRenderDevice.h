@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ProgramBinaryCache.h"
 #include "platform/RenderDevice.h"
 
 namespace QVX::platform {
@@ -21,6 +22,8 @@ public:
     CGLRenderDevice& operator=(const CGLRenderDevice&) = delete;
 
     void SetPresentCallback(std::function<void()> present) { m_present = std::move(present); }
+    // Where linked programs are kept between runs; none by default.
+    void SetProgramCache(CProgramBinaryCache cache) { m_programCache = std::move(cache); }
 
     bool Create(int backBufferWidth, int backBufferHeight, std::string& error) override;
     bool IsReady() const override { return m_ready; }
@@ -77,6 +80,7 @@ private:
     bool m_alphaTest = false;
     bool m_wrap = false;
     std::function<void()> m_present;
+    CProgramBinaryCache m_programCache;
     std::thread::id m_owner;
     std::mutex m_deadMutex;
     std::vector<uint32_t> m_deadTextures;

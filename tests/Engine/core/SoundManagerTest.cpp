@@ -123,6 +123,8 @@ protected:
     }
 
     QVX::SSoundFile Load(const std::string& path) {
+        // Also called on the manager's reading thread.
+        std::lock_guard<std::mutex> lock(loadMutex);
         auto it = files.find(path);
         if (it == files.end()) return {};
         auto bytes = std::make_shared<std::string>(it->second);
@@ -153,6 +155,7 @@ protected:
     std::map<std::string, std::string> files;
     // The bytes handed out per path, seen without holding them.
     std::map<std::string, std::weak_ptr<std::string>> loaded;
+    std::mutex loadMutex;
     std::atomic<bool> front{true};
     CSoundManager manager;
     CRecordingDevice* device = nullptr;
@@ -261,6 +264,23 @@ TEST_F(SoundManagerTest, LoopedStreamWrapsWhilePlainStreamFreesItsSource) {
 }
 
 // Longer than the ten queued blocks, so its end only plays if the frame update refills them.
+// A stream starts on one filled buffer and queues one more each update up to ten, so a start
+// does not decode seven seconds of sound at once.
+TEST_F(SoundManagerTest, StreamStartsOnTwoBuffersAndFillsTheRestOneAnUpdate) {
+    Start();
+    List(R"(<sound name="music" path="long.ogg" streamed="1"/>)");
+    manager.Play("music");
+    const uint32_t source = SourceOf("music");
+    ASSERT_NE(source, 0u);
+    EXPECT_EQ(device->GetQueuedBuffers(source), QVX::CSound::kStreamStartBuffers);
+    manager.Update();
+    EXPECT_EQ(device->GetQueuedBuffers(source) + device->GetProcessedBuffers(source),
+              QVX::CSound::kStreamStartBuffers + 1);
+    for (int i = 0; i < 2 * QVX::CSound::kStreamBuffers; ++i) manager.Update();
+    EXPECT_EQ(device->GetQueuedBuffers(source), QVX::CSound::kStreamBuffers);
+    EXPECT_TRUE(manager.IsPlaying("music"));
+}
+
 TEST_F(SoundManagerTest, LongStreamIsRefilledToItsEnd) {
     Start();
     List(R"(<sound name="long" path="long.ogg" streamed="1"/>)");
@@ -313,6 +333,70 @@ TEST_F(SoundManagerTest, DecodedSoundsArriveOnlyWhenAddedWithTheGroupVolumeSetMe
     ASSERT_NE(manager.GetSound("theme"), nullptr);
     manager.Play("theme");
     EXPECT_FLOAT_EQ(device->Gain(SourceOf("theme")), 0.3f);
+}
+
+// A listed sound is known at once: unknown names are told at once too, and a sound played before
+// it is read is read there and then, whole or streamed; the reading thread reads the rest.
+TEST_F(SoundManagerTest, ListedSoundsAreKnownAtOnceAndPlayBeforeTheirTurn) {
+    Start();
+    std::string list = "<sounds>";
+    for (int i = 0; i < 12; ++i) list += "<sound name=\"filler" + std::to_string(i) + "\" path=\"long.ogg\"/>";
+    list += R"(<sound name="tone" path="tone.ogg" group="sounds"/><sound name="music" path="music.ogg" streamed="1"/>
+               <sound name="broken" path="missing.ogg"/></sounds>)";
+    files["xml/sounds.xml"] = list;
+    files["music.ogg"] = files["long.ogg"];
+    std::vector<std::string> told;
+    manager.SetUnknownSoundListener([&told](const std::string& name) { told.push_back(name); });
+    manager.ListSounds("xml/sounds.xml");
+    manager.SetGroupVolume(0.4f, "sounds");
+    for (const std::string name : {"tone", "music", "broken", "filler0", "filler11"})
+        EXPECT_NE(manager.GetSound(name), nullptr) << name;
+    manager.Play("tone");
+    manager.Play("music");
+    manager.Play("missing");
+    EXPECT_EQ(told, std::vector<std::string>{"missing"});
+    EXPECT_TRUE(manager.IsPlaying("tone"));
+    EXPECT_TRUE(manager.IsPlaying("music"));
+    EXPECT_FLOAT_EQ(device->Gain(SourceOf("tone")), 0.4f);
+
+    EXPECT_TRUE(manager.GetSound("filler0")->IsPending());
+    manager.ReadListedSounds();
+    manager.FinishReading();
+    for (const std::string name : {"tone", "music", "filler0", "filler11"}) {
+        EXPECT_TRUE(manager.GetSound(name)->IsLoaded()) << name;
+        EXPECT_FALSE(manager.GetSound(name)->IsPending()) << name;
+    }
+    EXPECT_FALSE(manager.GetSound("broken")->IsLoaded());
+    EXPECT_FALSE(manager.GetSound("broken")->IsPending());
+    manager.Play("broken");
+    EXPECT_FALSE(manager.IsPlaying("broken"));
+    EXPECT_FALSE(loaded["music.ogg"].expired()) << "the stream keeps its file";
+}
+
+// A second list while the first is still being read: both end up read; a shut-down meanwhile
+// stops the reading before the sounds go.
+TEST_F(SoundManagerTest, ListsReadInTurnAndShutdownStopsTheReading) {
+    Start();
+    std::string first = "<sounds>", second = "<sounds>";
+    for (int i = 0; i < 8; ++i) {
+        first += "<sound name=\"a" + std::to_string(i) + "\" path=\"long.ogg\"/>";
+        second += "<sound name=\"b" + std::to_string(i) + "\" path=\"stereo.ogg\"/>";
+    }
+    files["first.xml"] = first + "</sounds>";
+    files["second.xml"] = second + "</sounds>";
+    manager.ListSounds("first.xml");
+    manager.ReadListedSounds();
+    manager.ListSounds("second.xml");
+    manager.ReadListedSounds();
+    manager.FinishReading();
+    for (const std::string name : {"a0", "a7", "b0", "b7"}) EXPECT_TRUE(manager.GetSound(name)->IsLoaded()) << name;
+
+    manager.Shutdown();
+    Start();
+    manager.ListSounds("first.xml");
+    manager.ReadListedSounds();
+    manager.Shutdown();
+    EXPECT_EQ(manager.GetSound("a0"), nullptr);
 }
 
 TEST_F(SoundManagerTest, GroupVolumeScalesAndIsRemembered) {

@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "GLTestContext.h"
+#include "TempDir.h"
 #include "core/ImageCodec.h"
 #include "core/Mesh.h"
 #include "core/Render.h"
 #include "core/Texture.h"
 #include "platform/GLRenderDevice.h"
+#include "platform/ProgramBinaryCache.h"
 
 namespace {
 
@@ -268,3 +274,66 @@ TEST_F(GLRenderTest, BrokenShaderReturnsItsErrorText) {
 }
 
 }  // namespace
+
+// A device with a program cache draws the same pixels whether it compiles its programs (and
+// stores them), links them from the stored binaries, or finds the stored files damaged (and
+// builds and stores them again).
+TEST_F(GLRenderTest, ProgramsComeBackFromTheirCacheAndDamagedEntriesAreBuiltAgain) {
+    TempDir dir;
+    const std::filesystem::path folder = dir.Path() / "programs";
+    auto halves = Texture(2, 1, {0xFFFF0000u, 0xFF00FF00u});
+    auto draw = [&](std::vector<uint8_t>& out) {
+        auto cached = std::make_shared<QVX::platform::CGLRenderDevice>();
+        cached->SetProgramCache(QVX::platform::CProgramBinaryCache(folder.string()));
+        QVX::CRender r;
+        ASSERT_TRUE(r.Create(cached, QVX::SRenderViewport{kW, kH, 1, 1, kH}));
+        r.BeginFrame();
+        QVX::CMesh m;
+        m.SetQuad(QVX::SUVRect{}, QVX::Matrix3::Identity(), 400, 200, QVX::Color(0xFF0000FFu), QVX::Vector(), false,
+                  -200, -100);
+        r.AddMesh(nullptr, m);
+        m.SetQuad(QVX::SUVRect{}, QVX::Matrix3::Identity(), 40, 30, QVX::Color(0x80FFFFFFu), QVX::Vector(), false, 20,
+                  -40);
+        r.AddMesh(halves.get(), m);
+        r.EndFrame();
+        ASSERT_TRUE(cached->ReadPixels(kW, kH, out));
+    };
+    auto files = [&] {
+        std::map<std::string, std::string> found;
+        if (std::filesystem::is_directory(folder))
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                found[entry.path().filename().string()] = ReadWholeFile(entry.path());
+        return found;
+    };
+
+    std::vector<uint8_t> compiled, linked, rebuilt;
+    draw(compiled);
+    const auto stored = files();
+    ASSERT_GE(stored.size(), 2u) << "the untextured and the textured program";
+    for (const auto& [name, bytes] : stored) EXPECT_EQ(name.substr(name.size() - 4), ".bin") << name;
+
+    // Dated back, so a file written again shows.
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
+    for (const auto& [name, bytes] : stored) std::filesystem::last_write_time(folder / name, old);
+    draw(linked);
+    EXPECT_EQ(linked, compiled);
+    EXPECT_EQ(files(), stored);
+    for (const auto& [name, bytes] : stored)
+        EXPECT_EQ(std::filesystem::last_write_time(folder / name), old) << name << ": linked from the file, not stored again";
+
+    // One file cut short, the others with their binary's last bytes changed.
+    bool first = true;
+    for (const auto& [name, bytes] : stored) {
+        std::string damaged = bytes;
+        if (first) damaged.resize(damaged.size() / 2);
+        else
+            for (size_t i = damaged.size() - 16; i < damaged.size(); ++i) damaged[i] = char(~damaged[i]);
+        first = false;
+        std::ofstream(folder / name, std::ios::binary | std::ios::trunc) << damaged;
+    }
+    draw(rebuilt);
+    EXPECT_EQ(rebuilt, compiled);
+    const auto again = files();
+    ASSERT_EQ(again.size(), stored.size());
+    for (const auto& [name, bytes] : again) EXPECT_EQ(bytes.size(), stored.at(name).size()) << name << " stored again";
+}
