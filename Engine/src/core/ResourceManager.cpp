@@ -9,6 +9,7 @@
 #include "core/ResourcePath.h"
 #include "core/TextureResource.h"
 #include "core/XMLResource.h"
+#include "platform/Processes.h"
 
 namespace QVX {
 
@@ -76,13 +77,18 @@ void CResourceManager::ReleaseResource(IResource* resource) {
 
 void CResourceManager::ReleaseUnused() {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    size_t released = 0;
     for (auto it = m_table.begin(); it != m_table.end();) {
-        if (it->second->m_refCount == 0)
+        if (it->second->m_refCount == 0) {
             it = m_table.erase(it);
-        else
+            ++released;
+        } else {
             ++it;
+        }
     }
-    std::erase_if(m_forgotten, [](const std::unique_ptr<IResource>& r) { return r->m_refCount == 0; });
+    released += std::erase_if(m_forgotten, [](const std::unique_ptr<IResource>& r) { return r->m_refCount == 0; });
+    // Scenes and levels let go of their files here, in bulk.
+    if (released > 0) platform::ReturnFreeHeap();
 }
 
 std::vector<std::string> CResourceManager::GetPaths() const {

@@ -19,8 +19,15 @@ void CTexture::SetPixels(int width, int height, std::vector<uint8_t> bgra) {
     m_width = count ? width : 0;
     m_height = count ? height : 0;
     m_size = Vector(float(m_width), float(m_height));
-    m_alpha.resize(count);
-    for (size_t i = 0; i < count; ++i) m_alpha[i] = bgra[i * 4 + 3];
+    // A picture without a see-through pixel (a photo, a backdrop) keeps no copy: its mask is full.
+    m_opaque = count > 0;
+    for (size_t i = 0; i < count && m_opaque; ++i) m_opaque = bgra[i * 4 + 3] == 255;
+    m_alpha.clear();
+    if (!m_opaque) {
+        m_alpha.resize(count);
+        for (size_t i = 0; i < count; ++i) m_alpha[i] = bgra[i * 4 + 3];
+    }
+    m_alpha.shrink_to_fit();
     m_pixels = std::move(bgra);
 }
 
@@ -45,17 +52,18 @@ void CTexture::SetDeviceTexture(const std::shared_ptr<platform::IRenderDevice>& 
     m_size = Vector(float(width), float(height));
     m_pixels.clear();
     m_alpha.clear();
+    m_opaque = false;
 }
 
 std::vector<std::vector<uint8_t>> CTexture::CreateAlphaMask(int x1, int y1, int x2, int y2) const {
     std::vector<std::vector<uint8_t>> mask;
     if (x2 <= x1 || y2 <= y1) return mask;
     mask.assign(size_t(x2 - x1) + 1, std::vector<uint8_t>(size_t(y2 - y1) + 1, 0));
-    if (m_alpha.empty()) return mask;
+    if (m_alpha.empty() && !m_opaque) return mask;
     // Pixels outside the image are skipped; a negative x must not wrap into the previous row.
     for (int x = x1 < 0 ? 0 : x1; x < x2 && x < m_width; ++x)
         for (int y = y1 < 0 ? 0 : y1; y < y2 && y < m_height; ++y)
-            if (m_alpha[size_t(y) * size_t(m_width) + size_t(x)] != 0) mask[size_t(x - x1)][size_t(y - y1)] = 1;
+            if (m_opaque || m_alpha[size_t(y) * size_t(m_width) + size_t(x)] != 0) mask[size_t(x - x1)][size_t(y - y1)] = 1;
     return mask;
 }
 

@@ -17,15 +17,18 @@ public:
     CTexture(const CTexture&) = delete;
     CTexture& operator=(const CTexture&) = delete;
 
-    // Takes width x height B, G, R, A pixels, rows top to bottom; keeps a copy of the alpha for masks.
+    // Takes width x height B, G, R, A pixels, rows top to bottom; keeps a copy of the alpha for masks
+    // unless every pixel is opaque.
     void SetPixels(int width, int height, std::vector<uint8_t> bgra);
 
     // Width and height in pixels (z 0).
     const Vector& GetSize() const { return m_size; }
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
-    // One byte a pixel, rows top to bottom; empty for textures made without pixels.
+    // One byte a pixel, rows top to bottom; empty for textures made without pixels or opaque ones.
     const std::vector<uint8_t>& GetAlpha() const { return m_alpha; }
+    // Made from pixels that are all opaque.
+    bool IsOpaque() const { return m_opaque; }
     // Pixels not yet handed to a device (empty afterwards).
     const std::vector<uint8_t>& GetPendingPixels() const { return m_pixels; }
 
@@ -48,6 +51,7 @@ private:
     int m_height = 0;
     std::vector<uint8_t> m_pixels;
     std::vector<uint8_t> m_alpha;
+    bool m_opaque = false;
     platform::TextureHandle m_handle = 0;
     std::weak_ptr<platform::IRenderDevice> m_device;
 };

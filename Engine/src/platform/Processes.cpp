@@ -1,5 +1,7 @@
 #include "platform/Processes.h"
 
+#include <malloc.h>
+
 #include <cctype>
 #include <cstdio>
 #include <spawn.h>
@@ -53,5 +55,7 @@ uint64_t GetWorkingSetBytes() {
     if (read != 2 || page <= 0) return 0;
     return static_cast<uint64_t>(resident) * static_cast<uint64_t>(page);
 }
+
+void ReturnFreeHeap() { malloc_trim(0); }
 
 }  // namespace QVX::platform

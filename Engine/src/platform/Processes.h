@@ -12,5 +12,8 @@ bool IsOpenableLink(const std::string& url);
 bool OpenLink(const std::string& url);
 // The pages of this process held in memory, in bytes (from /proc/self/statm); 0 when unknown.
 uint64_t GetWorkingSetBytes();
+// Gives the heap's free pages back to the system, so memory freed in bulk (a level's pictures,
+// its decoded files) stops counting as this process's.
+void ReturnFreeHeap();
 
 }  // namespace QVX::platform

@@ -83,6 +83,25 @@ TEST(Texture, AlphaMaskMarksOpaquePixelsAndLeavesLastRowAndColumn) {
     EXPECT_TRUE(t->CreateAlphaMask(2, 0, 1, 2).empty());
 }
 
+// An opaque picture keeps no alpha copy, yet its mask is full inside it and empty outside; one
+// see-through pixel keeps the copy.
+TEST(Texture, OpaquePictureKeepsNoAlphaCopyAndMasksFull) {
+    QVX::CTexture opaque, seeThrough;
+    opaque.SetPixels(2, 2, std::vector<uint8_t>(16, 255));
+    std::vector<uint8_t> pixels(16, 255);
+    pixels[7] = 254;
+    seeThrough.SetPixels(2, 2, pixels);
+    EXPECT_TRUE(opaque.IsOpaque());
+    EXPECT_TRUE(opaque.GetAlpha().empty());
+    EXPECT_FALSE(seeThrough.IsOpaque());
+    EXPECT_EQ(seeThrough.GetAlpha().size(), 4u);
+    // Columns x -1..2, rows y -1..3 (the mask takes one past each end).
+    const std::vector<std::vector<uint8_t>> full = {
+        {0, 0, 0, 0, 0}, {0, 1, 1, 0, 0}, {0, 1, 1, 0, 0}, {0, 0, 0, 0, 0}};
+    EXPECT_EQ(opaque.CreateAlphaMask(-1, -1, 2, 3), full);
+    EXPECT_EQ(seeThrough.CreateAlphaMask(-1, -1, 2, 3), full);
+}
+
 class AtlasTest : public ::testing::Test {
 protected:
     void Parse(const char* xml, const char* name) {
