@@ -263,10 +263,9 @@ TEST_F(SoundManagerTest, LoopedStreamWrapsWhilePlainStreamFreesItsSource) {
     EXPECT_TRUE(manager.IsPlaying("once"));
 }
 
-// Longer than the ten queued blocks, so its end only plays if the frame update refills them.
 // A stream starts on one filled buffer and queues one more each update up to ten, so a start
 // does not decode seven seconds of sound at once.
-TEST_F(SoundManagerTest, StreamStartsOnTwoBuffersAndFillsTheRestOneAnUpdate) {
+TEST_F(SoundManagerTest, StreamStartsOnOneBufferAndFillsTheRestOneAnUpdate) {
     Start();
     List(R"(<sound name="music" path="long.ogg" streamed="1"/>)");
     manager.Play("music");
@@ -281,6 +280,7 @@ TEST_F(SoundManagerTest, StreamStartsOnTwoBuffersAndFillsTheRestOneAnUpdate) {
     EXPECT_TRUE(manager.IsPlaying("music"));
 }
 
+// Longer than the ten queued blocks, so its end only plays if the frame update refills them.
 TEST_F(SoundManagerTest, LongStreamIsRefilledToItsEnd) {
     Start();
     List(R"(<sound name="long" path="long.ogg" streamed="1"/>)");
