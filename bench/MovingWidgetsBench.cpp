@@ -3,8 +3,9 @@
 // hidden 1366 x 768 GL 3.3 window, alternating frame by frame with a raw SDL2 + GL program that
 // draws the same sprites with one upload and one draw call. Prints frame time, main-thread CPU
 // and resident memory per widget, each beside the raw program's.
-//   bench_movingwidgetsbench [frames] [--profile N]   (SDL_VIDEODRIVER=offscreen needs no display)
-// --profile N runs only the widget frames of N widgets, for a sampling profiler. Memory is
+//   bench_movingwidgetsbench [frames] [--profile N | --profile-raw N]   (SDL_VIDEODRIVER=offscreen needs no display)
+// --profile N runs only the widget frames of N widgets, --profile-raw N only the raw program's,
+// for a sampling profiler. Memory is
 // measured in fresh processes of this program (--memory widgets|raw N), one side each, so
 // neither inherits what the driver or the heap kept from the other.
 #include <epoxy/gl.h>
@@ -167,12 +168,14 @@ double MemoryPerItem(const char* side, int n) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int frames = 200, profile = 0, memoryCount = 0;
+    int frames = 200, profile = 0, profileRaw = 0, memoryCount = 0;
     std::string memorySide;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--profile" && i + 1 < argc)
             profile = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--profile-raw" && i + 1 < argc)
+            profileRaw = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--memory" && i + 2 < argc) {
             memorySide = argv[++i];
             memoryCount = std::max(1, std::atoi(argv[++i]));
@@ -259,6 +262,19 @@ int main(int argc, char** argv) {
             glFinish();
         }
         std::printf("%d widgets: %.3f ms a frame\n", profile, (rawbench::WallMs() - t0) / frames);
+        QVX::SEngineServices::Install(nullptr);
+        return 0;
+    }
+
+    if (profileRaw > 0) {
+        rawbench::CRawSpriteProgram program;
+        makeRaw(program, profileRaw);
+        const double t0 = rawbench::WallMs();
+        for (int f = 0; f < frames; ++f) {
+            rawFrame(program);
+            glFinish();
+        }
+        std::printf("%d raw sprites: %.3f ms a frame\n", profileRaw, (rawbench::WallMs() - t0) / frames);
         QVX::SEngineServices::Install(nullptr);
         return 0;
     }

@@ -4,16 +4,20 @@ namespace QVX {
 
 void CEventDispatcher::AddEventListener(int type, Listener listener, uint32_t group) {
     if (!listener) return;
-    m_listeners[type][group].push_back(std::move(listener));
+    if (!m_listeners) m_listeners = std::make_unique<ListenerMap>();
+    (*m_listeners)[type][group].push_back(std::move(listener));
 }
 
-void CEventDispatcher::RemoveEventListeners(int type) { m_listeners.erase(type); }
+void CEventDispatcher::RemoveEventListeners(int type) {
+    if (m_listeners) m_listeners->erase(type);
+}
 
-bool CEventDispatcher::HasEventListeners(int type) const { return m_listeners.count(type) != 0; }
+bool CEventDispatcher::HasEventListeners(int type) const { return m_listeners && m_listeners->count(type) != 0; }
 
 void CEventDispatcher::DispatchEvent(const CEvent& event) {
-    auto it = m_listeners.find(event.type);
-    if (it == m_listeners.end()) return;
+    if (!m_listeners) return;
+    auto it = m_listeners->find(event.type);
+    if (it == m_listeners->end()) return;
     // A listener may register or drop listeners of this very key; call a copy.
     const auto groups = it->second;
     for (const auto& [group, listeners] : groups)

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "core/Event.h"
@@ -20,7 +21,10 @@ public:
     void DispatchEvent(const CEvent& event);
 
 protected:
-    std::map<int, std::map<uint32_t, std::vector<Listener>>> m_listeners;
+    using ListenerMap = std::map<int, std::map<uint32_t, std::vector<Listener>>>;
+    // Made at the first listener: most dispatchers (every widget is one) never get any, and an
+    // empty map would take six words of each.
+    std::unique_ptr<ListenerMap> m_listeners;
 };
 
 }  // namespace QVX

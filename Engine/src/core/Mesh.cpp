@@ -10,8 +10,8 @@ namespace QVX {
 void CMesh::Create(int vertexCount_, int indexCount_) {
     vertexCount = std::max(0, vertexCount_);
     indexCount = std::max(0, indexCount_);
-    vertices = std::make_unique<SVertex[]>(size_t(vertexCount));
-    indices = std::make_unique<uint16_t[]>(size_t(indexCount));
+    vertices.Allocate(size_t(vertexCount));
+    indices.Allocate(size_t(indexCount));
     vertexBytes = vertexCount * int(sizeof(SVertex));
     triangleCount = indexCount / 3;
     quadCount = indexCount / 6;

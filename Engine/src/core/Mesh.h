@@ -4,6 +4,7 @@
 
 #include "core/Color.h"
 #include "core/Matrix3.h"
+#include "core/MeshArray.h"
 #include "core/Transform.h"
 #include "core/UVRect.h"
 #include "core/Vector.h"
@@ -37,17 +38,18 @@ public:
     // A rectangle of the size centred on the transform's world position, scaled by the world scale, added to the batch.
     void DrawRect(CRender& render, CTexture* texture, const STransform& transform, const Vector& size);
 
-    std::unique_ptr<SVertex[]> vertices;
-    std::unique_ptr<uint16_t[]> indices;
+    // What filling and drawing a quad read, together; a quad's indices are known without reading them.
+    CMeshArray<SVertex, 4> vertices;
     int vertexCount = 0;
-    int vertexBytes = 0;
     int indexCount = 0;
+    bool dirty = false;
+    bool quadIndicesSet = false;
+    Vector cornerOffsets[4];
+    int vertexBytes = 0;
     int triangleCount = 0;
     int quadCount = 0;
     int indexBytes = 0;
-    Vector cornerOffsets[4];
-    bool dirty = false;
-    bool quadIndicesSet = false;
+    CMeshArray<uint16_t, 6> indices;
 
 private:
     void FillQuad(float left, float top, float right, float bottom, const Matrix3& matrix, bool mirrorX, bool mirrorY,

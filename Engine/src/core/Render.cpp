@@ -125,7 +125,17 @@ void CRender::AddMesh(CTexture* texture, const CMesh& mesh) {
         out[1] = in[1];
         out[2] = in[2];
         out[3] = in[3];
-        for (int i = 0; i < 6; ++i) dst[i] = uint16_t(src[i] + base);
+        if (mesh.quadIndicesSet) {
+            // The quad's own pattern, known without reading it.
+            dst[0] = base;
+            dst[1] = uint16_t(base + 1);
+            dst[2] = uint16_t(base + 2);
+            dst[3] = uint16_t(base + 3);
+            dst[4] = uint16_t(base + 2);
+            dst[5] = uint16_t(base + 1);
+        } else {
+            for (int i = 0; i < 6; ++i) dst[i] = uint16_t(src[i] + base);
+        }
     } else {
         std::memcpy(out, in, size_t(vc) * sizeof(SVertex));
         for (int i = 0; i < ic; ++i) dst[i] = uint16_t(src[i] + base);

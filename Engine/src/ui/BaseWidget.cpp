@@ -73,7 +73,7 @@ CBaseWidget::~CBaseWidget() {
 // Walk helper
 
 template <class Visit>
-void CBaseWidget::WalkChildren(bool lastToFirst, Visit&& visit) {
+void CBaseWidget::WalkChildren(bool lastToFirst, Visit&& visit, int ahead, int lines) {
     const uint64_t serial = ++t_walkSerial;
     const uint32_t version = m_childrenVersion;
     const int count = static_cast<int>(m_children.size());
@@ -84,13 +84,13 @@ void CBaseWidget::WalkChildren(bool lastToFirst, Visit&& visit) {
             if (index < 0 || index >= count) break;
             child = m_children[static_cast<size_t>(index)];
             index += lastToFirst ? -1 : 1;
-            // Widgets lie in memory in creation order; walking backwards defeats the hardware
-            // prefetcher, so ask for the next sibling ahead of time.
-            if (index >= 0 && index < count) {
-                const CBaseWidget* next = m_children[static_cast<size_t>(index)];
-                __builtin_prefetch(next);
-                __builtin_prefetch(&next->m_released);
-                __builtin_prefetch(&next->m_walkMark);
+            // Siblings lie apart in memory, a walk backwards defeats the hardware prefetcher and
+            // a leaf's visit is short: the sibling `ahead` places on is asked for now, its first
+            // `lines` cache lines.
+            const int next = index + (lastToFirst ? 1 - ahead : ahead - 1);
+            if (next >= 0 && next < count) {
+                const char* at = reinterpret_cast<const char*>(m_children[static_cast<size_t>(next)]);
+                for (int line = 0; line < lines; ++line) __builtin_prefetch(at + 64 * line);
             }
         } else {
             // A callback changed the list (removal, sort, destruction of this widget): go on with
@@ -142,7 +142,7 @@ ReturnCodes CBaseWidget::Update(float seconds) {
         if (child->m_released) return false;
         result = child->Update(seconds);
         return !child->m_released && IsHandled(result);
-    });
+    }, 8, 2);
     --m_walking;
     return result;
 }
@@ -200,7 +200,7 @@ ReturnCodes CBaseWidget::DrawTree(CRenderState& state) {
                 return true;
             }
             return false;
-        });
+        }, 2, 14);
         state.PopMatrix();
     }
     --m_walking;
@@ -273,8 +273,11 @@ void CBaseWidget::AttachChild(CBaseWidget* child) {
     child->SetColor(child->m_displayedColor, true);
     if (m_walking > 0) {
         m_pendingChildren.push_back(child);
+        MarkPendingUp();
         return;
     }
+    // A released child, or one with work waiting below, needs this chain's clean-up too.
+    if (child->m_released || child->m_pendingBelow) MarkPendingUp();
     m_children.push_back(child);
     ChildrenChanged();
     OnChildAdded(child);
@@ -322,6 +325,7 @@ void CBaseWidget::Destroy() {
             ClearParentLinks();
     } else {
         m_released = true;
+        if (m_parent) m_parent->MarkPendingUp();
     }
     if (IWidgetOwner* owner = GetWidgetOwner())
         owner->Release(this);
@@ -406,12 +410,12 @@ void CBaseWidget::MoveToParent(CBaseWidget* newParent, bool keep) {
     OnPositionChanged();
     OnRotationChanged();
     OnScaleChanged();
-    m_layoutTransform = m_transform;
+    m_layoutPosition = m_transform.position;
     // The requested position is the one that the anchor places at the computed spot.
     Vector shift;
     if (!m_loading && ComputeAnchorShift(shift)) {
-        m_layoutTransform.position.x -= shift.x;
-        m_layoutTransform.position.y -= shift.y;
+        m_layoutPosition.x -= shift.x;
+        m_layoutPosition.y -= shift.y;
     }
     UpdateLayout();
 }
@@ -438,8 +442,19 @@ CBaseWidget* CBaseWidget::GetChildByName(const std::string& name, bool recursive
     return nullptr;
 }
 
+void CBaseWidget::SetReleased(bool value) {
+    m_released = value;
+    if (value && m_parent) m_parent->MarkPendingUp();
+}
+
+void CBaseWidget::MarkPendingUp() {
+    // Not stopped at a widget already flagged: a skipped clean-up may leave a flag below a cleared one.
+    for (CBaseWidget* w = this; w; w = w->m_parent) w->m_pendingBelow = true;
+}
+
 void CBaseWidget::ApplyPendingChanges() {
     if (m_released || m_skipCleanup) return;
+    m_pendingBelow = false;
     if (!m_pendingChildren.empty()) {
         std::vector<CBaseWidget*> pending = std::move(m_pendingChildren);
         m_pendingChildren.clear();
@@ -467,9 +482,7 @@ void CBaseWidget::ApplyPendingChanges() {
         if (i > m_children.size()) i = m_children.size();
         if (i == 0) break;
         CBaseWidget* child = m_children[i - 1];
-        // A leaf has nothing to attach or drop; skipping the call spares a visit to most widgets.
-        if (child->m_children.empty() && child->m_pendingChildren.empty()) continue;
-        child->ApplyPendingChanges();
+        if (child->m_pendingBelow) child->ApplyPendingChanges();
     }
 }
 
@@ -608,30 +621,29 @@ void CBaseWidget::ApplyChildOrderOps() {
 // Geometry
 
 void CBaseWidget::SetPosition(const Vector& position) {
-    m_layoutTransform = m_transform;
     m_transform.position = position;
-    m_layoutTransform.position = position;
+    m_layoutPosition = position;
     if (!m_parent) OnPositionChanged();
     UpdateLayout();
 }
 
 void CBaseWidget::SetPositionF(float x, float y, float z) {
     m_transform.position = Vector(x, y, z);
-    m_layoutTransform.position = Vector(x, y, z);
+    m_layoutPosition = Vector(x, y, z);
     if (!m_parent) OnPositionChanged();
     UpdateLayout();
 }
 
 void CBaseWidget::SetPositionX(float x) {
     m_transform.position.x = x;
-    m_layoutTransform.position.x = x;
+    m_layoutPosition.x = x;
     if (!m_parent) OnPositionChanged();
     UpdateLayout();
 }
 
 void CBaseWidget::SetPositionY(float y) {
     m_transform.position.y = y;
-    m_layoutTransform.position.y = y;
+    m_layoutPosition.y = y;
     if (!m_parent) OnPositionChanged();
     UpdateLayout();
 }
@@ -743,8 +755,8 @@ void CBaseWidget::UpdateLayout() {
         // parent correction to it would move the widget further on every layout.
         Vector shift;
         if (ComputeAnchorShift(shift)) {
-            m_transform.position.x = m_layoutTransform.position.x + shift.x;
-            m_transform.position.y = m_layoutTransform.position.y + shift.y;
+            m_transform.position.x = m_layoutPosition.x + shift.x;
+            m_transform.position.y = m_layoutPosition.y + shift.y;
         }
         OnPositionChanged();
     }

@@ -147,7 +147,7 @@ public:
     virtual bool IsVisible() const { return m_visible; }
     virtual void SetVisible(bool value) { m_visible = value; }
     virtual bool IsReleased() const { return m_released; }
-    virtual void SetReleased(bool value) { m_released = value; }
+    virtual void SetReleased(bool value);
     virtual bool IsCascadeOpacity() const { return m_cascadeOpacity; }
     virtual void SetCascadeOpacity(bool value) { m_cascadeOpacity = value; }
     virtual bool IsCascadeColorChange() const { return m_cascadeColorChange; }
@@ -224,8 +224,8 @@ public:
     void SetPositionX(float x);
     void SetPositionY(float y);
     // The requested position, before anchoring.
-    Vector GetPosition() const { return m_layoutTransform.position; }
-    float GetPositionY() const { return m_layoutTransform.position.y; }
+    Vector GetPosition() const { return m_layoutPosition; }
+    float GetPositionY() const { return m_layoutPosition.y; }
     void SetScale(const Vector& scale);
     void SetScaleF(float x, float y, float z);
     void SetScaleOne(float scale);
@@ -304,59 +304,75 @@ protected:
         bool valid = false;
     };
 
-    std::vector<SChildOrderOp> m_childOrderOps;
-    std::unique_ptr<SDrawCache> m_drawCache;
-    std::string m_name;
-    int32_t m_blendMode = CRender::kBlendNormal;
-    int32_t m_tag = -1;
-    int32_t m_order = 0;
-    bool m_catchTouch = false;
-    bool m_catchKeyboard = true;
-    bool m_updatable = true;
-    bool m_drawable = true;
-    bool m_disabled = false;
-    bool m_scale9 = false;
-    bool m_visible = true;
-    bool m_released = false;
-    bool m_cascadeOpacity = true;
-    bool m_cascadeColorChange = false;
-    bool m_ignoreCascadeColor = false;
-    bool m_hovered = false;
-    bool m_debug = false;
-    bool m_pressed = false;
-    bool m_childrenUseHotSpot = false;
-    int32_t m_sortMode = 1;
-    bool m_persistent = false;
-    bool m_skipCleanup = false;
-    bool m_loading = false;
-    Vector m_size;
-    int32_t m_hotSpotKind = HS_MID;
-    Vector m_customHotSpot;
-    STransform m_transform;
-    STransform m_layoutTransform;
-    Color m_displayedColor{0xFFFFFFFFu};
-    Color m_ownColor{0xFFFFFFFFu};
-    float m_angle = 0.0f;
-    int32_t m_layer = 0;
-    int32_t m_highestChildLayer = 0;
-    int32_t m_anchorKind = HS_MID;
-    // Empty until the first UpdateBounds: most widgets are never hit-tested.
-    std::vector<Vector> m_corners;
-    // A depth rather than a flag, so a nested walk of the same widget does not end the outer one.
-    int32_t m_walking = 0;
-
+    // The fields every walk reads come first, so that a widget visited by the update, drawing and
+    // clean-up walks costs a few cache lines rather than one per field: the update walk reads the
+    // first line (with the table pointer and the dispatcher), drawing and moving the first three.
 private:
-    // Bookkeeping of the walks, kept beside the children list so a walk touches one line less.
-    // Bumped on every change of the children list, so a walk notices changes made by callbacks.
-    uint32_t m_childrenVersion = 0;
     // The walk that visited this widget last, stamped by its parent.
     uint64_t m_walkMark = 0;
 
 protected:
-    // Read freely; changed only through the member functions, which keep the order bookkeeping.
+    // Both child lists are read freely and changed only through the member functions, which keep
+    // the order bookkeeping.
     std::vector<CBaseWidget*> m_children;
-    std::vector<CBaseWidget*> m_pendingChildren;
     CBaseWidget* m_parent = nullptr;
+    bool m_released = false;
+    bool m_updatable = true;
+    bool m_drawable = true;
+    bool m_visible = true;
+    bool m_debug = false;
+    bool m_loading = false;
+    bool m_scale9 = false;
+    // What the widget draws is to be built again: set by the changes an image's quad follows,
+    // kept here beside the transform so that moving a widget writes to no line of its own.
+    bool m_drawDirty = true;
+
+    // The requested position, before anchoring.
+    Vector m_layoutPosition;
+    Color m_displayedColor{0xFFFFFFFFu};
+    int32_t m_anchorKind = HS_MID;
+    float m_angle = 0.0f;
+    // A depth rather than a flag, so a nested walk of the same widget does not end the outer one.
+    int32_t m_walking = 0;
+    int32_t m_blendMode = CRender::kBlendNormal;
+    std::vector<SChildOrderOp> m_childOrderOps;
+
+private:
+    // Bumped on every change of the children list, so a walk notices changes made by callbacks.
+    uint32_t m_childrenVersion = 0;
+    // Something below waits for ApplyPendingChanges: a pending child or a released child,
+    // here or further down. Set up the whole chain of parents, so the clean-up skips the rest.
+    bool m_pendingBelow = false;
+
+protected:
+    bool m_childrenUseHotSpot = false;
+    bool m_cascadeOpacity = true;
+    bool m_persistent = false;
+
+    STransform m_transform;
+
+    bool m_skipCleanup = false;
+    std::vector<CBaseWidget*> m_pendingChildren;
+    std::unique_ptr<SDrawCache> m_drawCache;
+    std::string m_name;
+    int32_t m_tag = -1;
+    int32_t m_order = 0;
+    bool m_catchTouch = false;
+    bool m_catchKeyboard = true;
+    bool m_disabled = false;
+    bool m_cascadeColorChange = false;
+    bool m_ignoreCascadeColor = false;
+    bool m_hovered = false;
+    bool m_pressed = false;
+    int32_t m_sortMode = 1;
+    Vector m_size;
+    int32_t m_hotSpotKind = HS_MID;
+    Vector m_customHotSpot;
+    Color m_ownColor{0xFFFFFFFFu};
+    int32_t m_layer = 0;
+    int32_t m_highestChildLayer = 0;
+    // Empty until the first UpdateBounds: most widgets are never hit-tested.
+    std::vector<Vector> m_corners;
     Listener m_listener;
     DestroyCallback m_destroyCallback;
 
@@ -380,6 +396,8 @@ private:
     // Takes the child off the children list, keeping what is known of the order that is left.
     bool EraseChild(const CBaseWidget* child);
     void ForgetChildOrder() { m_childrenInLayerOrder = m_childrenNumbered = 0; }
+    // Flags this widget and every parent up to the root for the next ApplyPendingChanges.
+    void MarkPendingUp();
     void ChildrenChanged() { ++m_childrenVersion; }
     // The registry drops every reference the parent keeps before deleting the widget.
     void UnlinkForDeletion();
@@ -388,9 +406,11 @@ private:
     // anchor kind places nothing.
     bool ComputeAnchorShift(Vector& shift) const;
 
-    // Visits the children in walk order; visit returns true to stop.
+    // Visits the children in walk order; visit returns true to stop. The sibling `ahead` places on
+    // is prefetched by its first `lines` cache lines (the walk's own fields lie in the first two,
+    // an image's drawing about fourteen).
     template <class Visit>
-    void WalkChildren(bool lastToFirst, Visit&& visit);
+    void WalkChildren(bool lastToFirst, Visit&& visit, int ahead = 1, int lines = 2);
     // The children's part of a pointer walk; true when the widget's own part is to run.
     template <class Offer>
     bool OfferPointer(Offer&& offer, ReturnCodes& result);

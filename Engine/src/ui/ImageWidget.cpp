@@ -43,7 +43,7 @@ CImageWidget::~CImageWidget() {
 void CImageWidget::Init() {
     CBaseWidget::Init();
     m_mesh.CreateQuad();
-    m_dirty = true;
+    m_drawDirty = true;
 }
 
 void CImageWidget::EnsureScale9Container() {
@@ -61,7 +61,7 @@ void CImageWidget::EnsureScale9Container() {
 void CImageWidget::SetUnmanagedTexture(CTextureResource* resource) {
     ReleaseTexture();
     m_texture = resource;
-    m_dirty = true;
+    m_drawDirty = true;
 }
 
 void CImageWidget::HoldTexture(CTextureResource* resource) {
@@ -151,7 +151,7 @@ void CImageWidget::SetTexture(const std::string& path) {
             m_path = path;
         }
     }
-    m_dirty = true;
+    m_drawDirty = true;
 }
 
 void CImageWidget::SetTextureResource(CTextureResource* resource) {
@@ -164,7 +164,7 @@ void CImageWidget::SetTextureResource(CTextureResource* resource) {
     m_drawOffset = Vector();
     SetSizeF(float(resource->width), float(resource->height), 0.0f);
     m_quadSize = m_size;
-    m_dirty = true;
+    m_drawDirty = true;
     BuildScale9();
 }
 
@@ -178,7 +178,7 @@ Vector CImageWidget::GetDrawSize() const {
 }
 
 void CImageWidget::OnSizeChanged() {
-    m_dirty = true;
+    m_drawDirty = true;
     m_quadSize = m_size;
     BuildScale9();
 }
@@ -186,7 +186,7 @@ void CImageWidget::OnSizeChanged() {
 void CImageWidget::OnHotSpotChanged() {
     if (m_fromAtlas && m_atlasImage) m_drawOffset = m_atlasImage->offset;
     // The anchor moved, so the quad's local matrix is stale.
-    m_dirty = true;
+    m_drawDirty = true;
 }
 
 void CImageWidget::SetCrop(float fx, float fy, bool fromEnd) {
@@ -223,7 +223,7 @@ void CImageWidget::SetCrop(float fx, float fy, bool fromEnd) {
         SetSizeF(pixels.x * fx, pixels.y * fy, 0.0f);
         m_quadSize = m_size;
     }
-    m_dirty = true;
+    m_drawDirty = true;
 }
 
 // ---------------------------------------------------------------------------
@@ -251,7 +251,7 @@ void CImageWidget::ParseXMLAttributes(const pugi::xml_node& node) {
             m_mesh.cornerOffsets[i].x = xy.empty() ? 0.0f : float(std::strtod(xy[0].c_str(), nullptr));
             m_mesh.cornerOffsets[i].y = xy.size() < 2 ? 0.0f : float(std::strtod(xy[1].c_str(), nullptr));
         }
-        m_dirty = true;
+        m_drawDirty = true;
     }
 }
 
@@ -381,7 +381,7 @@ void CImageWidget::BuildScale9() {
     for (int i = 0; i < 9; ++i) {
         const int column = i % 3, row = i / 3;
         parts[i]->m_textureRect = SUVRect{columns[column], rows[row], columns[column + 1], rows[row + 1]};
-        parts[i]->m_dirty = true;
+        parts[i]->m_drawDirty = true;
     }
 
     const float width = m_size.x, height = m_size.y;
@@ -443,7 +443,7 @@ void CImageWidget::BuildScale9() {
 // Drawing
 
 bool CImageWidget::RebuildQuad(const Matrix3& top, bool force) {
-    if (!force && !m_dirty && m_matricesValid && top == m_parentMatrix) return false;
+    if (!force && !m_drawDirty && m_matricesValid && top == m_parentMatrix) return false;
     m_parentMatrix = top;
     m_matricesValid = true;
     // The local matrix T(-anchor) S R + position, then times the parent's, written out: the same
@@ -473,7 +473,7 @@ void CImageWidget::FillMesh() {
     m_mesh.SetQuad(m_textureRect, m_worldMatrix, m_quadSize.x, m_quadSize.y, m_displayedColor,
                    m_pixelTextureCoords ? GetTexturePixelSize() : Vector(), m_pixelTextureCoords, m_drawOffset.x,
                    m_drawOffset.y);
-    m_dirty = false;
+    m_drawDirty = false;
 }
 
 ReturnCodes CImageWidget::Draw(CRenderState& state) {
@@ -499,7 +499,7 @@ ReturnCodes CImageWidget::Draw(CRenderState& state) {
                 (origin.x + r < -hw || origin.x - r > hw || origin.y + r < -hh || origin.y - r > hh))
                 return ReturnCodes_NotHandled;
         }
-        if (changed || m_dirty) FillMesh();
+        if (changed || m_drawDirty) FillMesh();
     }
     CTexture* texture = m_texture ? m_texture->texture : nullptr;
     if (!texture) {

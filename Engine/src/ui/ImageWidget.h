@@ -48,10 +48,10 @@ public:
     Vector GetDrawSize() const override;
     // With the alpha mask on, the point must also land on an opaque pixel of the mask.
     bool HitTest(const Vector& point) override;
-    void OnPositionChanged() override { m_dirty = true; }
-    void OnRotationChanged() override { m_dirty = true; }
-    void OnScaleChanged() override { m_dirty = true; }
-    void OnColorChanged() override { m_dirty = true; }
+    void OnPositionChanged() override { m_drawDirty = true; }
+    void OnRotationChanged() override { m_drawDirty = true; }
+    void OnScaleChanged() override { m_drawDirty = true; }
+    void OnColorChanged() override { m_drawDirty = true; }
     void OnSizeChanged() override;
     void OnHotSpotChanged() override;
     // "texture" and "mesh_warp".
@@ -63,8 +63,8 @@ public:
     SMaskSize GetMaskSize() const { return m_mask ? m_mask->size : SMaskSize{}; }
     platform::ProgramHandle GetEffect() const { return m_effect; }
     void SetEffect(platform::ProgramHandle effect) { m_effect = effect; }
-    bool IsDirty() const { return m_dirty; }
-    void SetDirty(bool dirty) { m_dirty = dirty; }
+    bool IsDirty() const { return m_drawDirty; }
+    void SetDirty(bool dirty) { m_drawDirty = dirty; }
     bool IsCullOffscreen() const { return m_cullOffscreen; }
     void SetCullOffscreen(bool cull) { m_cullOffscreen = cull; }
 
@@ -96,7 +96,7 @@ public:
     bool IsFromAtlas() const { return m_fromAtlas; }
     const SUVRect& GetTextureRect() const { return m_textureRect; }
     // Shows that part of the texture (texture units), as a glyph of a font atlas does.
-    void SetTextureRect(const SUVRect& rect) { m_textureRect = rect; m_dirty = true; }
+    void SetTextureRect(const SUVRect& rect) { m_textureRect = rect; m_drawDirty = true; }
     Vector GetQuadSize() const { return m_quadSize; }
     Vector GetDrawOffset() const { return m_drawOffset; }
     Vector GetCrop() const { return Vector(m_cropX, m_cropY, 0.0f); }
@@ -104,7 +104,7 @@ public:
     CBaseWidget* GetScale9Container() const { return m_scale9Container; }
     bool IsWrap() const { return m_wrap; }
     void SetWrap(bool wrap) { m_wrap = wrap; }
-    void SetPixelTextureCoords(bool pixel) { m_pixelTextureCoords = pixel; m_dirty = true; }
+    void SetPixelTextureCoords(bool pixel) { m_pixelTextureCoords = pixel; m_drawDirty = true; }
     void SetHiddenQuad(bool hidden) { m_hiddenQuad = hidden; }
     // A frozen mesh is drawn as it is, never rebuilt.
     void SetMeshFrozen(bool frozen) { m_meshFrozen = frozen; }
@@ -130,31 +130,32 @@ private:
         bool built = false;
     };
 
-    platform::ProgramHandle m_effect = 0;
-    bool m_dirty = true;
+    // What drawing reads every frame first, together; the rest after.
+    bool m_matricesValid = false;
+    bool m_meshFrozen = false;
+    bool m_hiddenQuad = false;
+    bool m_wrap = false;
     bool m_cullOffscreen = false;
-    bool m_useAlphaMask = false;
-    Vector m_quadSize;
-    std::string m_path;
+    bool m_pixelTextureCoords = false;
+    platform::ProgramHandle m_effect = 0;
     CTextureResource* m_texture = nullptr;
+    SUVRect m_textureRect;
+    Vector m_quadSize;
+    Vector m_drawOffset;
+    Matrix3 m_parentMatrix;
+    Matrix3 m_worldMatrix;
+    CMesh m_mesh;
+
+    bool m_useAlphaMask = false;
+    bool m_fromAtlas = false;
+    bool m_buildingScale9 = false;
+    // Once made and then ended by someone else, the container is not made again.
+    bool m_scale9ContainerMade = false;
+    std::string m_path;
     // The cache the held reference belongs to; null when the reference is not counted.
     CResourceManager* m_textureCache = nullptr;
     const SAtlasImage* m_atlasImage = nullptr;
     CBaseWidget* m_scale9Container = nullptr;
-    SUVRect m_textureRect;
-    bool m_fromAtlas = false;
-    bool m_pixelTextureCoords = false;
-    bool m_wrap = false;
-    bool m_hiddenQuad = false;
-    bool m_buildingScale9 = false;
-    // Once made and then ended by someone else, the container is not made again.
-    bool m_scale9ContainerMade = false;
-    Matrix3 m_parentMatrix;
-    Matrix3 m_worldMatrix;
-    bool m_matricesValid = false;
-    Vector m_drawOffset;
-    CMesh m_mesh;
-    bool m_meshFrozen = false;
     std::unique_ptr<SAlphaMaskData> m_mask;
     float m_cropX = 1.0f;
     float m_cropY = 1.0f;

@@ -28,6 +28,29 @@ TEST(Mesh, QuadCornersAndUVs) {
     EXPECT_TRUE(m.dirty);
 }
 
+TEST(Mesh, RecreatedAtAnySizeStartsFromFreshVertices) {
+    // A quad's arrays live inside the mesh and larger ones outside: going from one to the other
+    // and back leaves nothing of the earlier contents.
+    QVX::CMesh m;
+    for (int count : {4, 100, 4, 3, 400, 0, 4}) {
+        SCOPED_TRACE(count);
+        m.Create(count, count * 3 / 2);
+        EXPECT_EQ(m.vertexCount, count);
+        EXPECT_EQ(bool(m.vertices), count > 0);
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(m.vertices[size_t(i)].x, 0.0f);
+            EXPECT_EQ(m.vertices[size_t(i)].color, 0xFFFFFFFFu);
+            m.vertices[size_t(i)].x = 7.0f;
+            m.vertices[size_t(i)].color = 0;
+        }
+        for (int i = 0; i < count * 3 / 2; ++i) {
+            EXPECT_EQ(m.indices[size_t(i)], 0);
+            m.indices[size_t(i)] = 9;
+        }
+        EXPECT_FALSE(m.quadIndicesSet);
+    }
+}
+
 TEST(Mesh, NegativeSizeMirrorsOnTheNegativeSide) {
     QVX::CMesh m;
     m.SetQuad(kUV, QVX::Matrix3::Identity(), -100, 50, QVX::Color(), QVX::Vector(), false, 0, 0);

@@ -150,6 +150,24 @@ TEST_F(RenderTest, FullBufferFlushesAndKeepsEveryQuad) {
     EXPECT_EQ(vertices, 80000);
 }
 
+TEST_F(RenderTest, QuadsKeepTheirOwnIndicesUnlessTheyAreTheQuadPattern) {
+    // A four-vertex, six-index mesh with indices of its own (one triangle twice, the other side)
+    // keeps them; a filled quad's pattern is written from where it lands in the batch.
+    QVX::CMesh own;
+    own.Create(4, 6);
+    const uint16_t mine[6] = {3, 1, 0, 0, 2, 3};
+    for (int i = 0; i < 6; ++i) own.indices[size_t(i)] = mine[i];
+    device->ResetRecords();
+    render.BeginFrame();
+    render.AddMesh(a.get(), quad);
+    render.AddMesh(a.get(), own);
+    render.AddMesh(a.get(), quad);
+    render.EndFrame();
+    const auto& draws = device->GetDrawCalls();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].indices, (std::vector<uint16_t>{0, 1, 2, 3, 2, 1, 7, 5, 4, 4, 6, 7, 8, 9, 10, 11, 10, 9}));
+}
+
 TEST_F(RenderTest, MeshTooLargeForTheBuffersIsRefused) {
     QVX::CMesh big;
     big.Create(QVX::CRender::kMaxVertices, 6);

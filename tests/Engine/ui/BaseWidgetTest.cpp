@@ -416,3 +416,76 @@ TEST_F(WidgetTest, ChangesToTheChildListDuringAWalkNeitherSkipNorRepeat) {
     EXPECT_TRUE(root->GetChildren().empty());
     CWidgetRegistry::GetInstance().Flush();
 }
+
+// The clean-up from the root goes only where something waits, so every way of leaving work deep
+// in the tree has to lead it there.
+TEST_F(WidgetTest, CleanUpFromTheRootReachesWorkLeftAtAnyDepth) {
+    struct Case {
+        const char* name;
+        // Leaves work under the chain root > a > b (b has the leaf c, the root also has s).
+        std::function<void(CBaseWidget* root, CBaseWidget* b, CBaseWidget* c, CBaseWidget* s, Probe* walker,
+                           CBaseWidget* late)>
+            act;
+        // The children of b after the clean-up, and of s.
+        std::vector<std::string> underB, underS;
+    };
+    const Case cases[] = {
+        {"leaf destroyed", [](CBaseWidget*, CBaseWidget*, CBaseWidget* c, CBaseWidget*, Probe*,
+                              CBaseWidget*) { c->Destroy(); },
+         {"walker"}, {}},
+        {"leaf marked released", [](CBaseWidget*, CBaseWidget*, CBaseWidget* c, CBaseWidget*, Probe*,
+                                    CBaseWidget*) { c->SetReleased(true); },
+         {"walker"}, {}},
+        {"child added while its parent walks",
+         [](CBaseWidget* root, CBaseWidget* b, CBaseWidget*, CBaseWidget*, Probe* walker, CBaseWidget* late) {
+             walker->onUpdate = [b, late](Probe*) {
+                 b->AddChild(late);
+                 return ReturnCodes_NotHandled;
+             };
+             root->Update(0.016f);
+         },
+         {"c", "walker", "late"}, {}},
+        {"released widget attached", [](CBaseWidget*, CBaseWidget* b, CBaseWidget*, CBaseWidget*, Probe*,
+                                        CBaseWidget* late) {
+             late->SetReleased(true);
+             b->AddChild(late);
+         },
+         {"c", "walker"}, {}},
+        {"pending work carried to another branch",
+         [](CBaseWidget* root, CBaseWidget* b, CBaseWidget*, CBaseWidget* s, Probe* walker, CBaseWidget* late) {
+             walker->onUpdate = [b, late](Probe*) {
+                 b->AddChild(late);
+                 return ReturnCodes_NotHandled;
+             };
+             root->Update(0.016f);
+             b->GetParent()->RemoveChild(b);
+             s->AddChild(b);
+         },
+         {"c", "walker", "late"}, {"b"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CBaseWidget* root = Make("root");
+        CBaseWidget* a = Make("a");
+        CBaseWidget* b = Make("b");
+        CBaseWidget* c = Make("c");
+        CBaseWidget* s = Make("s");
+        Probe* walker = MakeProbe("walker");
+        CBaseWidget* late = Make("late");
+        root->AddChild(a);
+        root->AddChild(s);
+        a->AddChild(b);
+        b->AddChild(c);
+        b->AddChild(walker);
+        // A frame first, so nothing is left from building the tree.
+        Frame(root);
+        k.act(root, b, c, s, walker, late);
+        walker->onUpdate = nullptr;
+        root->ApplyPendingChanges();
+        EXPECT_EQ(Names(b), k.underB);
+        EXPECT_EQ(Names(s), k.underS);
+        CWidgetRegistry::GetInstance().Flush();
+        // Drawn again without touching what the registry let go.
+        Frame(root);
+    }
+}
