@@ -256,12 +256,13 @@ int main(int argc, char** argv) {
 
     if (profile > 0) {
         CWidgetScene scene(rawbench::MakeRawSprites(profile), &atlasResource);
-        const double t0 = rawbench::WallMs();
+        const double t0 = rawbench::WallMs(), c0 = rawbench::ThreadCpuMs();
         for (int f = 0; f < frames; ++f) {
             scene.Frame(render, state);
             glFinish();
         }
-        std::printf("%d widgets: %.3f ms a frame\n", profile, (rawbench::WallMs() - t0) / frames);
+        std::printf("%d widgets: %.3f ms a frame, %.3f ms main-thread CPU\n", profile,
+                    (rawbench::WallMs() - t0) / frames, (rawbench::ThreadCpuMs() - c0) / frames);
         QVX::SEngineServices::Install(nullptr);
         return 0;
     }
@@ -269,12 +270,13 @@ int main(int argc, char** argv) {
     if (profileRaw > 0) {
         rawbench::CRawSpriteProgram program;
         makeRaw(program, profileRaw);
-        const double t0 = rawbench::WallMs();
+        const double t0 = rawbench::WallMs(), c0 = rawbench::ThreadCpuMs();
         for (int f = 0; f < frames; ++f) {
             rawFrame(program);
             glFinish();
         }
-        std::printf("%d raw sprites: %.3f ms a frame\n", profileRaw, (rawbench::WallMs() - t0) / frames);
+        std::printf("%d raw sprites: %.3f ms a frame, %.3f ms main-thread CPU\n", profileRaw,
+                    (rawbench::WallMs() - t0) / frames, (rawbench::ThreadCpuMs() - c0) / frames);
         QVX::SEngineServices::Install(nullptr);
         return 0;
     }

@@ -306,7 +306,8 @@ protected:
 
     // The fields every walk reads come first, so that a widget visited by the update, drawing and
     // clean-up walks costs a few cache lines rather than one per field: the update walk reads the
-    // first line (with the table pointer and the dispatcher), drawing and moving the first three.
+    // first line (with the table pointer and the dispatcher), moving a widget the first two and a
+    // bit, drawing the first three.
 private:
     // The walk that visited this widget last, stamped by its parent.
     uint64_t m_walkMark = 0;
@@ -332,6 +333,8 @@ protected:
     Color m_displayedColor{0xFFFFFFFFu};
     int32_t m_anchorKind = HS_MID;
     float m_angle = 0.0f;
+    // Right after what a setter reads, so that moving a widget touches one stretch of memory.
+    STransform m_transform;
     // A depth rather than a flag, so a nested walk of the same widget does not end the outer one.
     int32_t m_walking = 0;
     int32_t m_blendMode = CRender::kBlendNormal;
@@ -348,9 +351,6 @@ protected:
     bool m_childrenUseHotSpot = false;
     bool m_cascadeOpacity = true;
     bool m_persistent = false;
-
-    STransform m_transform;
-
     bool m_skipCleanup = false;
     std::vector<CBaseWidget*> m_pendingChildren;
     std::unique_ptr<SDrawCache> m_drawCache;
