@@ -73,7 +73,7 @@ void InstallFrontEndWindows() {
     // ---- map ----
     CSceneMap::InstallFrontEndSlot();
     // ---- end map ----
-    CRunnerPlayer::SetTrophyDisplay(CTrophyWindow::GetInstance());
+    CRunnerPlayer::SetTrophyDisplay(CTrophyWindow::GetSharedDisplay());
     CRunnerPlayer::SetFindNotices(
         [](const std::string& id, int found, int total) {
             CStickerWindow* window = CStickerWindow::GetInstance();

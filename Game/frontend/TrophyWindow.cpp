@@ -7,7 +7,22 @@
 #include "ui/ImageWidget.h"
 #include "ui/TextWidget.h"
 
+namespace {
+
+// Hands each trophy to the run's window, whichever that is by then.
+class CSharedTrophyDisplay : public ITrophyDisplay {
+public:
+    void Present(const STrophyState& state) override { CTrophyWindow::GetInstance()->Present(state); }
+};
+
+}  // namespace
+
 CTrophyWindow* CTrophyWindow::Create() { return CreateWidget<CTrophyWindow>(); }
+
+ITrophyDisplay* CTrophyWindow::GetSharedDisplay() {
+    static CSharedTrophyDisplay display;
+    return &display;
+}
 
 CTrophyWindow* CTrophyWindow::s_instance = nullptr;
 

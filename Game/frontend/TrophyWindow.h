@@ -15,6 +15,9 @@ public:
     static CTrophyWindow* GetInstance();
     // Deletes the run's window (tests: it holds pictures of their cache).
     static void ReleaseShared();
+    // What the profiles show their trophies on: the run's window, made at the first trophy, so
+    // its layout does not load at start.
+    static ITrophyDisplay* GetSharedDisplay();
 
     // Title "<id>_title", description "<id>_description", picture "images/hud/trophies/<id>.png".
     void SetTrophy(const STrophyState& state);

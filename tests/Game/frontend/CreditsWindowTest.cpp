@@ -230,5 +230,24 @@ TEST_F(CreditsWindowTest, TwoTrophiesEarnedATenthApartShowOneAfterTheOtherInOrde
     EXPECT_FALSE(CRunnerPlayer::IsTrophyWindowBusy());
 }
 
+TEST_F(CreditsWindowTest, ATrophyAfterTheWindowWasLetGoIsShownInANewOne) {
+    // The window is made at the first trophy; one let go in between (a scene's clean-up, a
+    // test's) leaves the next trophy a new window rather than a queue nobody shows.
+    profile->ShowTrophy(STrophyState {"trophy_5", 1, 1, true});
+    CTrophyWindow* first = CTrophyWindow::GetInstance();
+    EXPECT_TRUE(first->IsShown());
+    EXPECT_EQ(first->GetTrophyId(), "trophy_5");
+    Run(0.3f);
+    Click(first->GetChildByTag(CNoticeWindow::kCloseTag, true));
+    Run(0.3f);
+    CTrophyWindow::ReleaseShared();
+    Run(0.1f);
+    profile->ShowTrophy(STrophyState {"trophy_6", 1, 1, true});
+    CTrophyWindow* second = CTrophyWindow::GetInstance();
+    EXPECT_TRUE(second->IsShown());
+    EXPECT_EQ(second->GetTrophyId(), "trophy_6");
+    EXPECT_EQ(TextOf(second, CNoticeWindow::kTitleTag), strings.GetText("trophy_6_title"));
+}
+
 }  // namespace
 }  // namespace front_end_test
