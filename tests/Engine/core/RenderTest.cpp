@@ -37,6 +37,15 @@ protected:
         for (int i = 0; i < n; ++i) render.AddMesh(textures[size_t(i) % textures.size()], quad);
         render.EndFrame();
     }
+    // One frame of a quad, the mesh, a quad, all of texture a.
+    void DrawBetweenQuads(const QVX::CMesh& middle) {
+        device->ResetRecords();
+        render.BeginFrame();
+        render.AddMesh(a.get(), quad);
+        render.AddMesh(a.get(), middle);
+        render.AddMesh(a.get(), quad);
+        render.EndFrame();
+    }
     std::shared_ptr<CRecordingRenderDevice> device = std::make_shared<CRecordingRenderDevice>();
     QVX::SRenderViewport viewport{1366, 768, 1, 1, 768};
     QVX::CRender render;
@@ -157,12 +166,7 @@ TEST_F(RenderTest, QuadsKeepTheirOwnIndicesUnlessTheyAreTheQuadPattern) {
     own.Create(4, 6);
     const uint16_t mine[6] = {3, 1, 0, 0, 2, 3};
     for (int i = 0; i < 6; ++i) own.indices[size_t(i)] = mine[i];
-    device->ResetRecords();
-    render.BeginFrame();
-    render.AddMesh(a.get(), quad);
-    render.AddMesh(a.get(), own);
-    render.AddMesh(a.get(), quad);
-    render.EndFrame();
+    DrawBetweenQuads(own);
     const auto& draws = device->GetDrawCalls();
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].indices, (std::vector<uint16_t>{0, 1, 2, 3, 2, 1, 7, 5, 4, 4, 6, 7, 8, 9, 10, 11, 10, 9}));
@@ -171,12 +175,7 @@ TEST_F(RenderTest, QuadsKeepTheirOwnIndicesUnlessTheyAreTheQuadPattern) {
 TEST_F(RenderTest, MeshTooLargeForTheBuffersIsRefused) {
     QVX::CMesh big;
     big.Create(QVX::CRender::kMaxVertices, 6);
-    device->ResetRecords();
-    render.BeginFrame();
-    render.AddMesh(a.get(), quad);
-    render.AddMesh(a.get(), big);
-    render.AddMesh(a.get(), quad);
-    render.EndFrame();
+    DrawBetweenQuads(big);
     ASSERT_EQ(device->GetDrawCalls().size(), 1u);
     EXPECT_EQ(device->GetDrawCalls()[0].vertexCount, 8);
 }
