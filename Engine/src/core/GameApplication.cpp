@@ -8,6 +8,7 @@
 #include "core/OpenAL_AudioInterfaceFactory.h"
 #include "core/Random.h"
 #include "core/SineTable.h"
+#include "core/TextureResource.h"
 #include "core/XMLResource.h"
 #include "platform/Files.h"
 #include "platform/Processes.h"
@@ -116,15 +117,13 @@ void CGameApplication::InstallServices() {
 bool CGameApplication::RunEngine() {
     m_requestedSize = m_windowedSize;
     m_screen.SetViewport(m_windowedSize, m_baseSize, m_requestedSize);
-    // The audio library starts and the fonts are read while the display and GL libraries load
-    // (neither needs the GL context); joined before the rest of the engine loads.
+    // The audio library starts and the fonts are read, their pages decoded, while the display and
+    // GL libraries load (none of it needs the GL context); joined before the rest of the engine loads.
     std::thread early;
     if (m_resourceManager)
         early = std::thread([this] {
             m_sound.OpenDeviceEarly();
-            m_fonts.Init(m_resourceManager.get());
-            m_fonts.LoadFonts(m_fontsPath);
-            m_fontsLoaded = true;
+            ReadFonts();
         });
     const bool windowMade = m_operatingSystem->CreateMainWindow();
     if (early.joinable()) early.join();
@@ -145,6 +144,9 @@ bool CGameApplication::RunEngine() {
             ::QVX::GetLog().WriteError("the window has no usable GL 3.3 device");
         // Images the device could not hold are refused when decoded; 0 (no device) keeps the default.
         m_textures.SetMaxTextureSide(device->GetMaxTextureSide());
+        // The pages were decoded before the device said how large a texture it holds.
+        for (IResource* page : m_warmFontPages)
+            if (auto* texture = dynamic_cast<CTextureResource*>(page)) m_textures.RefuseOversized(*texture);
     }
     LoadEngine();
     m_operatingSystem->Run();
@@ -266,19 +268,40 @@ void CGameApplication::DrawFrame() {
         }
     }
     m_render.BeginFrame();
-    // Nothing outside the visible canvas is drawn: the letterbox stays black.
-    m_render.BeginStencilMask();
-    m_canvasMask.DrawRect(m_render, nullptr, STransform(), m_screen.GetCanvasSize());
-    m_render.ApplyStencilMask();
+    // Nothing outside the visible canvas is drawn: the letterbox stays black. A canvas that
+    // fills the window needs no mask, and the driver then tests no stencil for every pixel.
+    const bool masked = !m_screen.VisibleCanvasFillsWindow();
+    if (masked) {
+        m_render.BeginStencilMask();
+        m_canvasMask.DrawRect(m_render, nullptr, STransform(), m_screen.GetCanvasSize());
+        m_render.ApplyStencilMask();
+    }
     if (DrawCallback) {
         m_renderState.SetDepth(0);
         m_renderState.LoadMatrix(Matrix3::Identity());
         m_renderState.PushMatrix();
         DrawCallback(m_renderState);
     }
-    m_render.EndStencilMask();
+    if (masked) m_render.EndStencilMask();
     m_render.EndFrame();
     if (AfterDrawCallback) AfterDrawCallback();
+    ReleaseWarmFontPages();
+}
+
+void CGameApplication::ReadFonts() {
+    if (!m_resourceManager) return;
+    m_fonts.Init(m_resourceManager.get());
+    m_fonts.LoadFonts(m_fontsPath);
+    m_fontsLoaded = true;
+    for (const auto& [name, font] : m_fonts.GetFonts())
+        if (!font.GetTexturePath().empty())
+            m_warmFontPages.push_back(m_resourceManager->GetResource(font.GetTexturePath()));
+}
+
+void CGameApplication::ReleaseWarmFontPages() {
+    if (m_resourceManager)
+        for (IResource* page : m_warmFontPages) m_resourceManager->ReleaseResource(page);
+    m_warmFontPages.clear();
 }
 
 void CGameApplication::QuitApplication() {

@@ -44,6 +44,10 @@ public:
     bool InitEngine();
     // Window, clock, load, the loop until quit. False only when the window cannot be made.
     bool RunEngine();
+    // Reads the fonts list and decodes every font's page, held until the first frame is drawn so
+    // the first scene finds them; LoadEngine then leaves the fonts. RunEngine does it while the
+    // window is made.
+    void ReadFonts();
     void LoadEngine();
     // The load's profile steps: the save folder from the configuration's names, every
     // profile read and the current one applied, then each profile's after-load hook.
@@ -179,6 +183,7 @@ public:
 private:
     void OpenSurveyLink();
     void RunBeforeShutdown();
+    void ReleaseWarmFontPages();
     void InstallServices();
 
     bool m_updateEnabled = true;
@@ -223,6 +228,9 @@ private:
     double m_drawAccumulator = 0.0;
     // The fonts were read beside the window's creation; LoadEngine leaves them.
     bool m_fontsLoaded = false;
+    // Font pages decoded beside the window's creation, held until the first frame is drawn so the
+    // first scene finds them in the cache.
+    std::vector<IResource*> m_warmFontPages;
     float m_drawDue = 0.0f;
     int m_debugBatchLimit = -1;
     std::function<void()> m_beforeShutdown;

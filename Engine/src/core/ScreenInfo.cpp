@@ -79,6 +79,12 @@ void CScreenInfo::SetViewport(const Vector& window, const Vector& baseSize, Vect
     m_offsetY = (m_scaledCanvas.y - m_windowSize.y) * 0.5f;
 }
 
+bool CScreenInfo::VisibleCanvasFillsWindow() const {
+    // Half a pixel short still covers every pixel centre.
+    constexpr float kSlack = 0.5f;
+    return m_visible.x * m_scale.x >= m_windowSize.x - kSlack && m_visible.y * m_scale.y >= m_windowSize.y - kSlack;
+}
+
 Vector GetBaseSize() {
     if (const CGameApplication* app = g_pApplication) return app->GetBaseSize();
     return Vector(1024.0f, 768.0f, 0.0f);

@@ -25,6 +25,8 @@ public:
 
     // The visible part of the canvas, in canvas units.
     Vector GetCanvasSize() const { return m_visible; }
+    // True when the visible canvas covers the whole window: no letterbox band to keep black.
+    bool VisibleCanvasFillsWindow() const;
     Vector GetSize() const { return m_windowSize; }
     const Vector& GetScale() const { return m_scale; }
     const Vector& GetScaledCanvasSize() const { return m_scaledCanvas; }

@@ -74,6 +74,21 @@ bool CTextureManager::LoadTexture(CTextureResource& resource) {
     return true;
 }
 
+bool CTextureManager::RefuseOversized(CTextureResource& resource) {
+    CTexture* texture = resource.texture;
+    const int maxSide = m_maxTextureSide;
+    if (!texture || texture == m_placeholder.get() || (texture->GetWidth() <= maxSide && texture->GetHeight() <= maxSide))
+        return true;
+    platform::ConsolePrint(platform::ConsoleKind::Plain, "Failed to load texture from memory!");
+    GetLog().WriteError("texture \"" + resource.GetPath() + "\": image too large (" + std::to_string(texture->GetWidth()) +
+                        "x" + std::to_string(texture->GetHeight()) + "; sides up to " + std::to_string(maxSide) +
+                        " here)");
+    ReleaseTexture(texture);
+    resource.texture = m_placeholder.get();
+    resource.width = resource.height = kPlaceholderSize;
+    return false;
+}
+
 void CTextureManager::LoadAtlases(IFileSystem& fs, CResourceManager& cache, const std::string& folder) {
     for (const std::string& name : fs.ListDirectory(folder)) {
         const size_t dot = name.rfind('.');

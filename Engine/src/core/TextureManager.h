@@ -58,6 +58,9 @@ public:
     // the default. Larger images are refused as too large.
     void SetMaxTextureSide(int side) { m_maxTextureSide = side > 0 ? side : kDefaultMaxTextureSide; }
     int GetMaxTextureSide() const { return m_maxTextureSide; }
+    // A texture decoded before the device said its largest side and larger than that: said as a
+    // decode would say it, and the resource gets the placeholder. False then.
+    bool RefuseOversized(CTextureResource& resource);
 
     // A new texture from PNG ("png" extension) or other image bytes; none, with a message, when undecodable.
     CTexture* CreateTextureFromMemory(const uint8_t* data, size_t size, const std::string& path);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/Console.h"
 
@@ -152,8 +153,8 @@ bool CGLRenderDevice::Create(int backBufferWidth, int backBufferHeight, std::str
             error = "OpenGL 3.3 is not available (version " + std::to_string(epoxy_gl_version()) + ")";
             return false;
         }
-        // The textured program proves the device; the other states build at their first draw,
-        // as the driver compiles each one at some cost and a screen may never use them.
+        // The textured program proves the device; the untextured one is built by the warm-up, the
+        // alpha-tested ones at their first draw, as a screen may never use them.
         if (!BuildSprite(kTexturedSprite, error)) {
             m_boundProgram = 0;
             return false;
@@ -193,7 +194,21 @@ bool CGLRenderDevice::Create(int backBufferWidth, int backBufferHeight, std::str
     // Whoever drew in this context before may have bound another program.
     m_boundProgram = 0;
     m_ready = true;
+    if (!std::exchange(m_warmedUp, true)) WarmUp();
     return true;
+}
+
+void CGLRenderDevice::WarmUp() {
+    // A driver builds its code for a state at the first draw in it, which costs a software driver
+    // tens of milliseconds: done here, before the first scene is set up, with one triangle of no
+    // area (nothing drawn) textured and one untextured in the default blending.
+    static const uint8_t white[4] = {255, 255, 255, 255};
+    const TextureHandle texture = CreateTexture(1, 1, white);
+    const uint8_t vertices[3 * kVertexStride] = {};
+    const uint16_t indices[3] = {0, 0, 0};
+    DrawIndexed(texture, vertices, 3, indices, 3);
+    DrawIndexed(0, vertices, 3, indices, 3);
+    DestroyTexture(texture);
 }
 
 void CGLRenderDevice::SetTransform(const float matrix[16]) {

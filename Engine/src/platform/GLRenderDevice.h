@@ -61,10 +61,12 @@ private:
     bool BuildSprite(int state, std::string& error);
     void BindProgram(SProgram& program, bool textured);
     void DrainDeadTextures();
+    void WarmUp();
     void Release();
 
     int m_maxVertices, m_maxIndices;
     bool m_ready = false;
+    bool m_warmedUp = false;
     int m_width = 0, m_height = 0;
     int m_maxTextureSide = 0;
     uint32_t m_vao = 0, m_vbo = 0, m_ibo = 0;

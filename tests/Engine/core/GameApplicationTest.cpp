@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "ScopedEnv.h"
 #include "TempDir.h"
 #include "core/GameApplication.h"
+#include "core/ResourceManager.h"
+#include "platform/RecordingRenderDevice.h"
 #include "managers/WidgetRegistry.h"
 #include "ui/BaseWidget.h"
 
@@ -106,6 +110,48 @@ TEST_F(FrameLoop, AfterDrawFollowsEveryDrawnFrameWithAFreshMatrixStack) {
     Turn(20);
     EXPECT_EQ(afterDraws, 2);
     EXPECT_EQ(depthSeen, 1);
+}
+
+TEST_F(FrameLoop, CanvasMaskIsDrawnOnlyWhenTheWindowHasBands) {
+    auto device = std::make_shared<QVX::platform::CRecordingRenderDevice>();
+    ASSERT_TRUE(m_app.GetRender().Create(device, QVX::SRenderViewport{1024, 1024, 1, 1, 1024}));
+    using QVX::platform::StencilMode;
+    const struct {
+        float width, height;
+        std::vector<StencilMode> steps;
+    } cases[] = {{1366, 768, {}},
+                 {800, 600, {}},
+                 {1024, 1024, {StencilMode::WriteMask, StencilMode::TestMask, StencilMode::Off}}};
+    for (const auto& c : cases) {
+        m_app.GetScreen().SetViewport(QVX::Vector(c.width, c.height), m_app.GetBaseSize(), m_app.GetRequestedSize());
+        device->ResetRecords();
+        const int draws = m_draws;
+        Turn(20);
+        EXPECT_EQ(m_draws, draws + 1) << c.width << "x" << c.height;
+        EXPECT_EQ(device->GetStencilSteps(), c.steps) << c.width << "x" << c.height;
+    }
+}
+
+TEST_F(FrameLoop, FontPagesReadBesideTheWindowAreHeldUntilTheFirstFrame) {
+    ASSERT_TRUE(m_app.InitEngine());
+    m_app.ReadFonts();
+    const QVX::CFont* font = m_app.GetFonts().GetFont("dejavu_sans_20");
+    ASSERT_NE(font, nullptr);
+    const std::string page = font->GetTexturePath();
+    auto cached = [&] {
+        const std::vector<std::string> paths = m_app.GetResources()->GetPaths();
+        return std::find(paths.begin(), paths.end(), page) != paths.end();
+    };
+    EXPECT_TRUE(cached());
+    // A scene change's clean-up before the first frame keeps them.
+    m_app.GetResources()->ReleaseUnused();
+    EXPECT_TRUE(cached());
+    Turn(5);  // no frame drawn yet
+    m_app.GetResources()->ReleaseUnused();
+    EXPECT_TRUE(cached());
+    Turn(20);
+    m_app.GetResources()->ReleaseUnused();
+    EXPECT_FALSE(cached()) << "held after the first frame";
 }
 
 TEST(GameApplication, SecondQuitDoesNothing) {

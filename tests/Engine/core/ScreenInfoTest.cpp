@@ -14,6 +14,7 @@ struct ViewportCase {
     float scaleX, scaleY;
     float visibleX, visibleY;
     float offsetX, offsetY;
+    bool fillsWindow;
 };
 
 void PrintTo(const ViewportCase& c, std::ostream* os) { *os << "window " << c.width << "x" << c.height; }
@@ -32,13 +33,16 @@ TEST_P(Viewport, FitsTheCanvas) {
     EXPECT_FLOAT_EQ(screen.GetCanvasSize().y, c.visibleY);
     EXPECT_FLOAT_EQ(screen.GetOffsetX(), c.offsetX);
     EXPECT_FLOAT_EQ(screen.GetOffsetY(), c.offsetY);
+    EXPECT_EQ(screen.VisibleCanvasFillsWindow(), c.fillsWindow);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, Viewport, ::testing::Values(
-    ViewportCase {1366, 768, 1, 1, 1366, 768, -171, 0},             // wide: more canvas shows
-    ViewportCase {1280, 1024, 1.25f, 1024.0f / 768.0f, 1024, 768, 0, 0},  // 5:4 stretches
-    ViewportCase {800, 600, 0.78125f, 0.78125f, 1024, 768, 0, 0},   // 4:3 height fit
-    ViewportCase {1024, 1024, 1, 1, 1024, 768, 0, -128}));          // narrow: width fit, bands
+    ViewportCase {1366, 768, 1, 1, 1366, 768, -171, 0, true},             // wide: more canvas shows
+    ViewportCase {1280, 1024, 1.25f, 1024.0f / 768.0f, 1024, 768, 0, 0, true},  // 5:4 stretches
+    ViewportCase {800, 600, 0.78125f, 0.78125f, 1024, 768, 0, 0, true},   // 4:3 height fit
+    ViewportCase {1333, 767, 767.0f / 768, 767.0f / 768, 1333.0f / (767.0f / 768), 768,
+                  (767.0f / 768 * 1024 - 1333) / 2, 0, true},                         // scale not exact
+    ViewportCase {1024, 1024, 1, 1, 1024, 768, 0, -128, false}));          // narrow: width fit, bands
 
 TEST(Viewport, ZeroSizedWindowKeepsTheMetrics) {
     QVX::CScreenInfo screen;

@@ -222,6 +222,30 @@ TEST_F(CachedTexturesTest, TooLargeAndCutImagesAreReportedAndGetThePlaceholder) 
     EXPECT_EQ(manager.GetMaxTextureSide(), QVX::CTextureManager::kDefaultMaxTextureSide);
 }
 
+TEST_F(CachedTexturesTest, ImageDecodedBeforeTheDeviceSaidItsSideIsRefusedAsADecodeWouldBe) {
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(QVX::EncodePngRGBA(100, 10, std::vector<uint8_t>(100 * 10 * 4, 7).data(), png));
+    dir.Write("images/wide.png", std::string(png.begin(), png.end()));
+    auto* r = dynamic_cast<QVX::CTextureResource*>(cache.GetResource("images/wide.png"));
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(r->width, 100);
+    manager.SetMaxTextureSide(100);
+    EXPECT_TRUE(manager.RefuseOversized(*r));
+    EXPECT_EQ(r->width, 100);
+    manager.SetMaxTextureSide(64);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(manager.RefuseOversized(*r));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(r->texture, manager.GetDefaultTexture());
+    EXPECT_EQ(r->width, 32);
+    EXPECT_EQ(r->height, 32);
+    EXPECT_NE(out.find("texture \"images/wide.png\": image too large (100x10; sides up to 64 here)"), std::string::npos)
+        << out;
+    // The placeholder itself is never refused.
+    EXPECT_TRUE(manager.RefuseOversized(*r));
+    cache.ReleaseResource(r);
+}
+
 TEST_F(CachedTexturesTest, AtlasFolderIsReadInListingOrderAndOnlyLowerCaseXml) {
     const char* one = R"(<QVXTexturePacker><texture width="64" height="64" id="a.png"><images>
         <image id="images/shared.png" u1="0" u2="1" v1="0" v2="1"/><image id="images/only_a.png"/></images></texture></QVXTexturePacker>)";
