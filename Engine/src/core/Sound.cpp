@@ -11,6 +11,7 @@ CSound::CSound(CSoundManager& manager) : m_manager(manager) {}
 
 CSound::~CSound() {
     Stop();
+    FinishFill(false);
     m_manager.GetDevice().DeleteBuffer(m_buffer);
     m_decoder.Close();
 }
@@ -91,23 +92,56 @@ bool CSound::Complete(SRead read) {
     return true;
 }
 
-size_t CSound::FillBuffer(uint32_t buffer, size_t bytes) {
-    m_block.resize(bytes);
-    size_t done = m_decoder.Read(m_block.data(), bytes);
+CSound::SFill CSound::Decode(COggDecoder& decoder, bool looped, uint32_t buffer, size_t bytes) {
+    SFill fill;
+    fill.buffer = buffer;
+    fill.pcm.resize(bytes);
+    size_t done = decoder.Read(fill.pcm.data(), bytes);
     // A loop goes on from its first sample inside the same block, so even a file shorter
     // than the queue keeps it full and the join has no gap.
-    while (done < bytes && m_looped) {
-        if (!m_decoder.Rewind()) break;
-        const size_t got = m_decoder.Read(m_block.data() + done, bytes - done);
+    while (done < bytes && looped) {
+        if (!decoder.Rewind()) break;
+        const size_t got = decoder.Read(fill.pcm.data() + done, bytes - done);
         if (got == 0) break;  // nothing decodable at all: give up rather than spin
         done += got;
     }
-    if (done < bytes) m_streamEnded = true;
-    if (done > 0) m_manager.GetDevice().SetBufferData(buffer, m_channels, m_block.data(), done, m_frequency);
+    fill.ended = done < bytes;
+    fill.pcm.resize(done);
+    return fill;
+}
+
+size_t CSound::FillBuffer(uint32_t buffer, size_t bytes) {
+    SFill fill = Decode(m_decoder, m_looped, buffer, bytes);
+    const size_t done = fill.pcm.size();
+    QueueFill(std::move(fill));
     return done;
 }
 
+bool CSound::QueueFill(SFill fill) {
+    if (fill.ended) m_streamEnded = true;
+    if (fill.pcm.empty() || fill.buffer == 0 || m_source == 0) return false;
+    auto& device = m_manager.GetDevice();
+    device.SetBufferData(fill.buffer, m_channels, fill.pcm.data(), fill.pcm.size(), m_frequency);
+    device.QueueBuffer(m_source, fill.buffer);
+    return true;
+}
+
+void CSound::StartFill() {
+    if (m_fill.valid() || m_streamEnded || m_waitingBuffers.empty()) return;
+    const uint32_t buffer = m_waitingBuffers.front();
+    m_waitingBuffers.erase(m_waitingBuffers.begin());
+    m_fill = std::async(std::launch::async, &CSound::Decode, std::ref(m_decoder), m_looped, buffer, kStreamBufferBytes);
+}
+
+void CSound::FinishFill(bool keep) {
+    if (!m_fill.valid()) return;
+    SFill fill = m_fill.get();
+    if (keep) QueueFill(std::move(fill));
+}
+
 void CSound::RewindStream() {
+    FinishFill(false);
+    m_waitingBuffers.clear();
     m_decoder.Rewind();
     m_streamEnded = false;
 }
@@ -143,8 +177,14 @@ void CSound::Play() {
             for (uint32_t& b : m_streamBuffers) b = device.CreateBuffer();
             for (m_streamStarted = 0; m_streamStarted < kStreamStartBuffers; ++m_streamStarted) {
                 const uint32_t b = m_streamBuffers[m_streamStarted];
-                if (b != 0 && !m_streamEnded && FillBuffer(b, kStreamBufferBytes) > 0) device.QueueBuffer(m_source, b);
+                if (b != 0 && !m_streamEnded) FillBuffer(b, kStreamBufferBytes);
             }
+            // The next block is decoded while the game goes on; the first update queues it.
+            if (m_streamStarted < kStreamBuffers) {
+                const uint32_t b = m_streamBuffers[m_streamStarted++];
+                if (b != 0) m_waitingBuffers.push_back(b);
+            }
+            StartFill();
         } else {
             device.SetLooping(m_source, m_looped);
             device.AttachBuffer(m_source, m_buffer);
@@ -166,6 +206,7 @@ void CSound::Stop() {
     auto& device = m_manager.GetDevice();
     device.Stop(m_source);
     if (m_streamed) {
+        FinishFill(false);
         // A stopped source counts every queued buffer as played, so all can be taken off.
         for (int n = device.GetQueuedBuffers(m_source); n > 0; --n) {
             if (device.UnqueueBuffer(m_source) == 0) break;
@@ -192,16 +233,21 @@ void CSound::Update() {
         }
         return;
     }
+    // The block decoded since the last update first, then the played buffers wait for theirs.
+    FinishFill(true);
     for (int processed = device.GetProcessedBuffers(m_source); processed > 0; --processed) {
         const uint32_t b = device.UnqueueBuffer(m_source);
         if (b == 0) break;
-        if (!m_streamEnded && FillBuffer(b, kStreamBufferBytes) > 0) device.QueueBuffer(m_source, b);
+        m_waitingBuffers.push_back(b);
     }
     if (m_streamStarted < kStreamBuffers) {
         const uint32_t b = m_streamBuffers[m_streamStarted++];
-        if (b != 0 && !m_streamEnded && FillBuffer(b, kStreamBufferBytes) > 0) device.QueueBuffer(m_source, b);
+        if (b != 0) m_waitingBuffers.push_back(b);
     }
+    StartFill();
     if (device.GetState(m_source) != ESourceState::Stopped) return;
+    // The queue ran dry while the game was busy: the block on its way goes in at once.
+    if (device.GetQueuedBuffers(m_source) == 0) FinishFill(true);
     if (device.GetQueuedBuffers(m_source) > 0) {
         // The queue ran dry while the game was busy; go on with what is queued now.
         device.Play(m_source);

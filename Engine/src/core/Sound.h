@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +21,8 @@ struct SSoundFile {
 };
 
 // One named sound: either decoded whole into one buffer, or a stream that keeps ten
-// buffers queued and refills them while it plays. Used under the manager's lock only.
+// buffers queued and refills them while it plays. Used under the manager's lock only; a stream
+// decodes its next block on a thread of its own between two updates.
 class CSound {
 public:
     // Stream buffers and their size: about 0.73 s each of 44.1 kHz stereo.
@@ -28,7 +30,8 @@ public:
     static constexpr size_t kStreamBufferBytes = 128000;
     static constexpr int kStreamStartBuffers = 1;
     // Filled when a stream starts; the others follow one an update, so a start decodes under a
-    // second of sound, not seven.
+    // second of sound, not seven. Each is decoded ahead, from one update to the next, off the
+    // main thread.
 
     explicit CSound(CSoundManager& manager);
     virtual ~CSound();
@@ -82,8 +85,23 @@ public:
     uint32_t GetSource() const { return m_source; }
 
 private:
-    // Decodes up to `bytes` into the buffer; returns the bytes handed over.
+    // One decoded block of a stream and the buffer it is for.
+    struct SFill {
+        uint32_t buffer = 0;
+        std::vector<uint8_t> pcm;
+        bool ended = false;
+    };
+    // Decodes the next block (a loop goes on from its start inside it); `ended` once the
+    // decoder has given its last sample.
+    static SFill Decode(COggDecoder& decoder, bool looped, uint32_t buffer, size_t bytes);
+    // Decodes up to `bytes` into the buffer here and now; returns the bytes handed over.
     size_t FillBuffer(uint32_t buffer, size_t bytes);
+    // Hands a decoded block to its buffer and queues it; false when it held nothing.
+    bool QueueFill(SFill fill);
+    // Starts decoding the next block for the first buffer waiting, unless one is on its way.
+    void StartFill();
+    // Queues the block on its way, waiting for it; with `keep` false it is dropped instead.
+    void FinishFill(bool keep);
     void RewindStream();
     void ApplyGain();
     void DeleteStreamBuffers();
@@ -109,8 +127,11 @@ private:
     float m_groupVolume = 1.0f;
     std::string m_path;
     SSoundFile m_file;
+    // Touched by the decoding thread only while m_fill is on its way.
     COggDecoder m_decoder;
-    std::vector<uint8_t> m_block;
+    std::future<SFill> m_fill;
+    // Played buffers taken off the queue and fresh ones, waiting for a block.
+    std::vector<uint32_t> m_waitingBuffers;
 };
 
 }  // namespace QVX

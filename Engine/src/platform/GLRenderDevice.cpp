@@ -199,16 +199,14 @@ bool CGLRenderDevice::Create(int backBufferWidth, int backBufferHeight, std::str
 }
 
 void CGLRenderDevice::WarmUp() {
-    // A driver builds its code for a state at the first draw in it, which costs a software driver
-    // tens of milliseconds: done here, before the first scene is set up, with one triangle of no
-    // area (nothing drawn) textured and one untextured in the default blending.
-    static const uint8_t white[4] = {255, 255, 255, 255};
-    const TextureHandle texture = CreateTexture(1, 1, white);
+    // A driver sets itself up and builds its code for a state at the first draw, which costs a
+    // software driver tens of milliseconds: done here, before the first scene is set up, with one
+    // untextured triangle of no area (nothing drawn) in the default blending. A textured one as
+    // well would spare the first frame a little more, but left later textured frames slower on
+    // llvmpipe.
     const uint8_t vertices[3 * kVertexStride] = {};
     const uint16_t indices[3] = {0, 0, 0};
-    DrawIndexed(texture, vertices, 3, indices, 3);
     DrawIndexed(0, vertices, 3, indices, 3);
-    DestroyTexture(texture);
 }
 
 void CGLRenderDevice::SetTransform(const float matrix[16]) {
@@ -241,7 +239,9 @@ TextureHandle CGLRenderDevice::CreateTexture(int width, int height, const uint8_
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
+    // Unsized, so the driver may keep the bytes in their own B, G, R, A order: a sized RGBA8 made
+    // the software driver reorder every texel of every upload.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
     return t;
 }
 

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -52,7 +53,13 @@ public:
     void DeleteSource(uint32_t s) override { m_real->DeleteSource(s); }
     uint32_t CreateBuffer() override { return m_real->CreateBuffer(); }
     void DeleteBuffer(uint32_t b) override { m_real->DeleteBuffer(b); }
-    void SetBufferData(uint32_t b, int ch, const void* d, size_t n, int f) override { m_real->SetBufferData(b, ch, d, n, f); }
+    void SetBufferData(uint32_t b, int ch, const void* d, size_t n, int f) override {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            blocks.push_back(std::hash<std::string_view>()(std::string_view(static_cast<const char*>(d), n)));
+        }
+        m_real->SetBufferData(b, ch, d, n, f);
+    }
     void SetGain(uint32_t s, float g) override {
         Note(s, "gain");
         {
@@ -90,6 +97,8 @@ public:
     }
 
     std::atomic<int> opens{0}, closes{0};
+    // What each buffer was given, in turn, as hashes of the samples.
+    std::vector<size_t> blocks;
 
 private:
     void Note(uint32_t s, const std::string& what) {
@@ -278,6 +287,31 @@ TEST_F(SoundManagerTest, StreamStartsOnOneBufferAndFillsTheRestOneAnUpdate) {
     for (int i = 0; i < 2 * QVX::CSound::kStreamBuffers; ++i) manager.Update();
     EXPECT_EQ(device->GetQueuedBuffers(source), QVX::CSound::kStreamBuffers);
     EXPECT_TRUE(manager.IsPlaying("music"));
+}
+
+// The block decoded between two updates belongs to where the stream was: a stop drops it, so a
+// new start plays from the first sample, and a sound let go while one is decoded waits for it.
+TEST_F(SoundManagerTest, StreamStoppedWhileItsNextBlockIsDecodedStartsAgainFromItsStart) {
+    Start();
+    List(R"(<sound name="music" path="long.ogg" streamed="1"/><sound name="other" path="long.ogg" streamed="1"/>)");
+    manager.Play("music");
+    manager.Update();
+    const std::vector<size_t> first = device->blocks;
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_NE(first[0], first[1]);
+    for (int stopAfterUpdates : {0, 1, 3}) {
+        manager.Stop("music");
+        device->blocks.clear();
+        manager.Play("music");
+        for (int i = 0; i < stopAfterUpdates; ++i) manager.Update();
+        manager.Stop("music");
+        device->blocks.clear();
+        manager.Play("music");
+        manager.Update();
+        EXPECT_EQ(device->blocks, first) << "stopped after " << stopAfterUpdates << " updates";
+        EXPECT_EQ(device->GetQueuedBuffers(SourceOf("music")), 2);
+    }
+    manager.Play("other");  // its next block is on its way when the manager goes
 }
 
 // Longer than the ten queued blocks, so its end only plays if the frame update refills them.
